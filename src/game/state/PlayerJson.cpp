@@ -1,0 +1,231 @@
+#include "game/state/PlayerJson.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+namespace petrun::game::player_json {
+
+namespace {
+using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
+
+// ---- writing -----------------------------------------------------------------------------------
+
+OrderedJson number(float value) {
+  const std::string text = formatFloat(value);
+  if (text.find('.') == std::string::npos) return std::stoll(text);
+  return std::stod(text);  // a double of the float's shortest text prints as that text
+}
+
+template <typename T>
+OrderedJson nullable(const std::optional<T>& value) {
+  return value ? OrderedJson(*value) : OrderedJson(nullptr);
+}
+
+OrderedJson toJson(const Inventory& inventory) {
+  OrderedJson out = OrderedJson::object();
+  out["magnet"] = inventory.magnet;
+  out["snail"] = inventory.snail;
+  out["shield"] = inventory.shield;
+  return out;
+}
+
+OrderedJson toJson(const PlayerData& data) {
+  OrderedJson out = OrderedJson::object();
+  out["id"] = nullable(data.id);
+  out["email"] = nullable(data.email);
+  out["isinitialized"] = data.isinitialized;
+  out["inventory"] = data.inventory ? toJson(*data.inventory) : OrderedJson(nullptr);
+  out["coins"] = nullable(data.coins);
+  out["high_score"] = nullable(data.high_score);
+  out["name"] = nullable(data.name);
+  out["distance"] = number(data.distance);
+  out["lives"] = data.lives;
+  out["lastlivestime"] = data.lastlivestime;
+  out["nextlifetime"] = data.nextlifetime;
+  out["currentTime"] = data.currentTime;
+  return out;
+}
+
+OrderedJson toJson(const AuthData& auth) {
+  OrderedJson out = OrderedJson::object();
+  out["access_token"] = nullable(auth.access_token);
+  out["refresh_token"] = nullable(auth.refresh_token);
+  return out;
+}
+
+OrderedJson toJson(const std::optional<PlayerAttributes::Counts>& counts) {
+  if (!counts) return nullptr;
+  OrderedJson out = OrderedJson::object();
+  for (const auto& [key, value] : *counts) out[key] = value;
+  return out;
+}
+
+// ---- reading -----------------------------------------------------------------------------------
+
+[[noreturn]] void fail(std::string_view member, std::string_view problem) {
+  throw PlayerJsonError("member \"" + std::string(member) + "\": " + std::string(problem));
+}
+
+/// The member's value, or null when it is missing or null: nulls leave the default in place.
+const Json* member(const Json& object, const char* key) {
+  const auto found = object.find(key);
+  if (found == object.end() || found->is_null()) return nullptr;
+  return &*found;
+}
+
+std::optional<std::string> readText(const Json& object, const char* key, std::optional<std::string> fallback) {
+  const Json* value = member(object, key);
+  if (!value) return fallback;
+  if (value->is_string()) return value->get<std::string>();
+  if (value->is_number_integer()) return value->dump();
+  if (value->is_number_float()) return formatFloat(value->get<float>());
+  fail(key, "expected text");
+}
+
+double numericValue(const Json& value, const char* key) {
+  if (value.is_number()) return value.get<double>();
+  if (value.is_string()) {
+    const auto text = value.get<std::string>();
+    double parsed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (error == std::errc() && end == text.data() + text.size()) return parsed;
+  }
+  fail(key, "expected a number");
+}
+
+template <typename Int>
+Int readInteger(const Json& object, const char* key, Int fallback) {
+  const Json* value = member(object, key);
+  if (!value) return fallback;
+  if (value->is_number_integer()) return value->get<Int>();
+  const double number = numericValue(*value, key);
+  if (number != std::trunc(number) || number < double(std::numeric_limits<Int>::min()) ||
+      number > double(std::numeric_limits<Int>::max())) {
+    fail(key, "expected a whole number");
+  }
+  return static_cast<Int>(number);
+}
+
+float readFloat(const Json& object, const char* key, float fallback) {
+  const Json* value = member(object, key);
+  return value ? static_cast<float>(numericValue(*value, key)) : fallback;
+}
+
+bool readBool(const Json& object, const char* key, bool fallback) {
+  const Json* value = member(object, key);
+  if (!value) return fallback;
+  if (!value->is_boolean()) fail(key, "expected true or false");
+  return value->get<bool>();
+}
+
+const Json* readObject(const Json& object, const char* key) {
+  const Json* value = member(object, key);
+  if (value && !value->is_object()) fail(key, "expected an object");
+  return value;
+}
+
+Inventory inventoryFrom(const Json& object) {
+  Inventory inventory;
+  inventory.magnet = readInteger(object, "magnet", inventory.magnet);
+  inventory.snail = readInteger(object, "snail", inventory.snail);
+  inventory.shield = readInteger(object, "shield", inventory.shield);
+  return inventory;
+}
+
+PlayerData playerDataFrom(const Json& object) {
+  PlayerData data;
+  data.id = readText(object, "id", data.id);
+  data.email = readText(object, "email", data.email);
+  data.isinitialized = readBool(object, "isinitialized", data.isinitialized);
+  if (const Json* inventory = readObject(object, "inventory")) data.inventory = inventoryFrom(*inventory);
+  data.coins = readText(object, "coins", data.coins);
+  data.high_score = readText(object, "high_score", data.high_score);
+  data.name = readText(object, "name", data.name);
+  data.distance = readFloat(object, "distance", data.distance);
+  data.lives = readInteger(object, "lives", data.lives);
+  data.lastlivestime = readInteger(object, "lastlivestime", data.lastlivestime);
+  data.nextlifetime = readInteger(object, "nextlifetime", data.nextlifetime);
+  data.currentTime = readInteger(object, "currentTime", data.currentTime);
+  return data;
+}
+
+std::optional<PlayerAttributes::Counts> countsFrom(const Json& object, const char* key) {
+  const Json* counts = readObject(object, key);
+  if (!counts) return std::nullopt;
+  PlayerAttributes::Counts out;
+  for (const auto& [name, value] : counts->items()) {
+    if (!value.is_null()) out[name] = readInteger(*counts, name.c_str(), 0);
+  }
+  return out;
+}
+
+Json parseObject(std::string_view text) {
+  Json parsed = Json::parse(text, nullptr, false);
+  if (parsed.is_discarded()) throw PlayerJsonError("not valid JSON");
+  if (!parsed.is_object()) throw PlayerJsonError("expected a JSON object");
+  return parsed;
+}
+}  // namespace
+
+std::string formatFloat(float value) {
+  if (!std::isfinite(value)) return "0";
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  std::string text(buffer, result.ptr);
+  return text == "-0" ? "0" : text;
+}
+
+float parseFloatOrZero(std::string_view text) {
+  float value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return 0;
+  return value;
+}
+
+std::string write(const Inventory& inventory) { return toJson(inventory).dump(); }
+std::string write(const PlayerData& data) { return toJson(data).dump(); }
+
+std::string write(const PlayerAttributes& attributes) {
+  OrderedJson out = OrderedJson::object();
+  out["PowerUps"] = toJson(attributes.PowerUps);
+  out["Resources"] = toJson(attributes.Resources);
+  out["selectedPlayer"] = attributes.selectedPlayer;
+  out["AuthToken"] = nullable(attributes.AuthToken);
+  out["email"] = nullable(attributes.email);
+  out["PlayerData"] = attributes.PlayerData ? toJson(*attributes.PlayerData) : OrderedJson(nullptr);
+  out["data"] = attributes.authData ? toJson(*attributes.authData) : OrderedJson(nullptr);
+  return out.dump();
+}
+
+PlayerAttributes readPlayerAttributes(std::string_view text) {
+  const Json object = parseObject(text);
+  PlayerAttributes attributes;
+  attributes.PowerUps = countsFrom(object, "PowerUps");
+  attributes.Resources = countsFrom(object, "Resources");
+  attributes.selectedPlayer = readInteger(object, "selectedPlayer", attributes.selectedPlayer);
+  attributes.AuthToken = readText(object, "AuthToken", attributes.AuthToken);
+  attributes.email = readText(object, "email", attributes.email);
+  if (const Json* data = readObject(object, "PlayerData")) attributes.PlayerData = playerDataFrom(*data);
+  if (const Json* auth = readObject(object, "data")) {
+    attributes.authData = AuthData{readText(*auth, "access_token", std::nullopt),
+                                   readText(*auth, "refresh_token", std::nullopt)};
+  }
+  return attributes;
+}
+
+PlayerData readPlayerData(std::string_view text) { return playerDataFrom(parseObject(text)); }
+
+ApiResult readApiResult(std::string_view text) {
+  ApiResult result;
+  if (text.empty()) return result;
+  const Json object = parseObject(text);
+  result.error = readText(object, "error", result.error).value_or("");
+  result.success = readText(object, "success", result.success);
+  return result;
+}
+
+}  // namespace petrun::game::player_json

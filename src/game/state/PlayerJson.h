@@ -1,0 +1,40 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "game/state/ApiResult.h"
+#include "game/state/Inventory.h"
+#include "game/state/PlayerAttributes.h"
+#include "game/state/PlayerData.h"
+
+namespace petrun::game {
+
+/// A document that does not hold the record it is read as; what() names the member.
+class PlayerJsonError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// JSON forms of the player records, written compactly with members in record order, absent
+/// members as null, floats in their shortest decimal form. Readers ignore unknown members and
+/// nulls (the member keeps its default); numbers are accepted for text members and numeric text
+/// for numeric members. Readers throw PlayerJsonError when the text is not such a document.
+namespace player_json {
+
+std::string write(const PlayerAttributes& attributes);
+std::string write(const PlayerData& data);
+std::string write(const Inventory& inventory);
+
+PlayerAttributes readPlayerAttributes(std::string_view text);
+PlayerData readPlayerData(std::string_view text);
+ApiResult readApiResult(std::string_view text);
+
+/// Shortest decimal text of a float with "." and no exponent or separators: 0, 125, 12.5.
+std::string formatFloat(float value);
+/// Parses text written by formatFloat (or any plain decimal); 0 when it does not parse.
+float parseFloatOrZero(std::string_view text);
+
+}  // namespace player_json
+}  // namespace petrun::game

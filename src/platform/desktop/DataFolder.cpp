@@ -1,0 +1,14 @@
+#include "platform/desktop/DataFolder.h"
+
+#include <cstdlib>
+
+namespace petrun::platform {
+
+std::filesystem::path defaultDataFolder() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg) return std::filesystem::path(xdg) / "petrun";
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "petrun";
+}
+
+}  // namespace petrun::platform

@@ -1,0 +1,31 @@
+#include "engine/services/FileIO.h"
+
+#include <gtest/gtest.h>
+
+#include "support/TempDir.h"
+
+using petrun::engine::readTextFile;
+using petrun::engine::writeFileAtomically;
+
+TEST(FileIO, AtomicWriteReplacesContentAndLeavesNoTemporaryFile) {
+  petrun::test::TempDir dir;
+  const auto file = dir / "nested" / "PlayerData.JSON";
+  writeFileAtomically(file, "first");
+  writeFileAtomically(file, "second");
+  EXPECT_EQ(readTextFile(file), "second");
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(file.parent_path())) ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(FileIO, FailedWriteKeepsTheOldContent) {
+  petrun::test::TempDir dir;
+  const auto file = dir / "target";
+  writeFileAtomically(file, "kept");
+  // A folder in the way of the rename makes the replacement fail.
+  std::filesystem::create_directories(dir / "blocked");
+  std::filesystem::create_directories(dir / "blocked" / "inside");
+  EXPECT_THROW(writeFileAtomically(dir / "blocked", "lost"), std::runtime_error);
+  EXPECT_EQ(readTextFile(file), "kept");
+  EXPECT_FALSE(readTextFile(dir / "missing").has_value());
+}
