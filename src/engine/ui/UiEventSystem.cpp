@@ -22,9 +22,10 @@ bool isRaycastTarget(GameObject& object) {
 
 }  // namespace
 
-UiEventSystem::UiEventSystem(Engine& engine, std::function<PixelSize()> screenSize)
+UiEventSystem::UiEventSystem(Engine& engine, std::function<PixelSize()> screenSize, bool routeEachFrame)
     : engine_(engine), screenSize_(std::move(screenSize)), self_(std::make_shared<UiEventSystem*>(this)) {
   engine_.input().setPointerOverUiQuery([this] { return isPointerOverUi(); });
+  if (!routeEachFrame) return;
   engine_.addFrameHook([self = self_] {
     if (*self != nullptr) (*self)->routePointer();
   });

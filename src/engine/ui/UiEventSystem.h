@@ -29,8 +29,9 @@ class Selectable;
 /// simply gone. Must not outlive the engine; the engine may outlive it.
 class UiEventSystem {
  public:
-  /// `screenSize` tells the current drawable size in pixels.
-  UiEventSystem(Engine& engine, std::function<PixelSize()> screenSize);
+  /// `screenSize` tells the current drawable size in pixels. With `routeEachFrame` false no
+  /// frame hook is installed and the owner calls routePointer() itself.
+  UiEventSystem(Engine& engine, std::function<PixelSize()> screenSize, bool routeEachFrame = true);
   ~UiEventSystem();
   UiEventSystem(const UiEventSystem&) = delete;
   UiEventSystem& operator=(const UiEventSystem&) = delete;
