@@ -75,12 +75,13 @@ TEST_F(SoundBankTest, MusicLoopsLastSixteenToThirtyTwoSecondsAndJoinWithoutAJump
     EXPECT_GE(track->duration(), 16.0) << track->name();
     EXPECT_LE(track->duration(), 32.0) << track->name();
     const auto& s = track->samples();
-    // The seam's step must look like any other step around it: a cut note would jump far more.
+    // Read as one circle, the curvature across the seam must look like the curvature around
+    // it: a note cut off at the end or missing its start would bend the wave far more.
+    auto at = [&](long i) { return s[static_cast<std::size_t>((i + static_cast<long>(s.size())) % static_cast<long>(s.size()))]; };
+    auto bend = [&](long i) { return std::fabs(at(i - 1) - 2.0f * at(i) + at(i + 1)); };
     float largestNearby = 0.0f;
-    for (std::size_t i = 1; i < 512; ++i) {
-      largestNearby = std::max({largestNearby, std::fabs(s[i] - s[i - 1]), std::fabs(s[s.size() - i] - s[s.size() - i - 1])});
-    }
-    EXPECT_LE(std::fabs(s.front() - s.back()), largestNearby) << track->name();
+    for (long i = 2; i < 512; ++i) largestNearby = std::max({largestNearby, bend(i), bend(-i)});
+    EXPECT_LE(std::max(bend(0), bend(-1)), largestNearby) << track->name();
     EXPECT_GT(petrun::test::rms(window(s, track->sampleRate(), track->duration() - 2.0, 2.0)), 0.03)
         << track->name() << " is still playing at the loop end";
   }
