@@ -1,2 +1,7 @@
 // petrun: command line, settings and the wiring of backends.
-int main() { return 0; }
+#include "app/CommandLine.h"
+
+int main(int argc, char** argv) {
+  const auto parsed = petrun::app::parseCommandLine(argc, argv);
+  return parsed.options ? 0 : parsed.exitCode;
+}
