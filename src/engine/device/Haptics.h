@@ -2,18 +2,20 @@
 
 namespace petrun::engine {
 
+/// Strength presets of a short haptic impact.
 enum class HapticImpact { Light, Medium, Heavy };
 
-/// Short impacts on the device's haptics facility.
+/// The device's vibration facility.
 ///
-/// Responsible for nothing but playing an impact; switches that silence haptics are the caller's.
+/// Responsible for playing one short impact per call; a device without vibration does nothing.
+/// Never blocks and never throws. Main thread only.
 class Haptics {
  public:
   virtual ~Haptics() = default;
-  virtual void impact(HapticImpact impact) = 0;
+  virtual void impact(HapticImpact strength) = 0;
 };
 
-/// Haptics for a device without any: every impact is dropped.
+/// Haptics for machines without any vibration hardware.
 class NullHaptics final : public Haptics {
  public:
   void impact(HapticImpact) override {}
