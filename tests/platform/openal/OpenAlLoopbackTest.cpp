@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/services/Log.h"
+#include "support/Signal.h"
 
 namespace {
 
@@ -44,26 +45,10 @@ struct LoopbackFixture : ::testing::Test {
   std::unique_ptr<OpenAlAudioDevice> device;
 };
 
-/// Frequency from the interpolated times of the first and last upward zero crossings.
-double measuredFrequency(const std::vector<float>& signal) {
-  double first = -1.0, last = -1.0;
-  int crossings = 0;
-  for (std::size_t i = 1; i < signal.size(); ++i) {
-    if (signal[i - 1] < 0.0f && signal[i] >= 0.0f) {
-      double t = static_cast<double>(i - 1) + signal[i - 1] / (signal[i - 1] - signal[i]);
-      if (crossings == 0) first = t;
-      last = t;
-      ++crossings;
-    }
-  }
-  if (crossings < 2) return 0.0;
-  return (crossings - 1) / ((last - first) / kRate);
-}
+double measuredHz(const std::vector<float>& signal) { return petrun::test::measuredFrequency(signal, kRate); }
 
 double rms(const std::vector<float>& signal, std::size_t from, std::size_t to) {
-  double sum = 0.0;
-  for (std::size_t i = from; i < to; ++i) sum += double(signal[i]) * signal[i];
-  return std::sqrt(sum / static_cast<double>(to - from));
+  return petrun::test::rms(std::span<const float>(signal).subspan(from, to - from));
 }
 
 struct PitchCase {
@@ -78,7 +63,7 @@ TEST_P(LoopbackPitch, ToneComesOutAtThePitchedFrequency) {
   auto voice = device->createVoice();
   device->play(voice, device->createBuffer(tone), {false, GetParam().pitch, 1.0f});
   std::vector<float> out = renderLeft(0.4);
-  EXPECT_NEAR(measuredFrequency(out), GetParam().expectedHz, 2.0);
+  EXPECT_NEAR(measuredHz(out), GetParam().expectedHz, 2.0);
   EXPECT_GT(rms(out, 0, out.size()), 0.1);
 }
 
@@ -91,7 +76,7 @@ TEST_F(LoopbackFixture, PitchChangedWhilePlayingReachesTheOutput) {
   renderLeft(0.1);
   device->apply(voice, {false, 0.7f, 1.0f});
   renderLeft(0.05);
-  EXPECT_NEAR(measuredFrequency(renderLeft(0.3)), 616.0, 2.0);
+  EXPECT_NEAR(measuredHz(renderLeft(0.3)), 616.0, 2.0);
 }
 
 TEST_F(LoopbackFixture, LoopingClipKeepsSoundingAndAOneShotFallsSilent) {
