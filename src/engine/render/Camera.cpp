@@ -31,10 +31,8 @@ Camera* Camera::findMain(Engine& engine) {
     if (camera != nullptr && camera->enabled()) found = camera;
   };
   SceneManager& scenes = engine.scenes();
-  if (Scene* active = scenes.activeScene()) forEachActiveInScene(*active, visit);
-  if (found == nullptr) {
-    if (Scene* persistent = scenes.persistentScene()) forEachActiveInScene(*persistent, visit);
-  }
+  forEachActiveInScene(scenes.activeScene(), visit);
+  if (found == nullptr) forEachActiveInScene(scenes.persistentScene(), visit);
   return found;
 }
 

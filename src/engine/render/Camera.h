@@ -15,6 +15,8 @@ class Engine;
 /// y down): the visible height is twice the orthographic size and the width follows the
 /// screen's aspect ratio. The render pass draws through the first active camera it finds.
 class Camera : public Component {
+  PETRUN_COMPONENT(Camera)
+
  public:
   /// Half the visible height, in world units.
   float orthographicSize() const { return orthographicSize_; }
@@ -31,7 +33,6 @@ class Camera : public Component {
   /// The first active and enabled camera of the active scene, else of the persistent one.
   static Camera* findMain(Engine& engine);
 
-  std::string_view typeName() const override { return "Camera"; }
 
  private:
   float orthographicSize_ = 5.0f;

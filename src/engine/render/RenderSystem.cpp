@@ -35,10 +35,8 @@ void RenderSystem::collect(Engine& engine) {
     }
   };
   SceneManager& scenes = engine.scenes();
-  if (Scene* active = scenes.activeScene()) forEachActiveInScene(*active, visit);
-  if (Scene* persistent = scenes.persistentScene(); persistent != nullptr && persistent != scenes.activeScene()) {
-    forEachActiveInScene(*persistent, visit);
-  }
+  forEachActiveInScene(scenes.activeScene(), visit);
+  forEachActiveInScene(scenes.persistentScene(), visit);
   std::sort(sprites_.begin(), sprites_.end(), [](const SpriteItem& a, const SpriteItem& b) {
     return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
   });

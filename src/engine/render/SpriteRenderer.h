@@ -15,6 +15,8 @@ namespace petrun::engine {
 /// the drawing order (higher sorting orders are drawn later, on top). The object's rotation
 /// turns it; a negative scale flips it.
 class SpriteRenderer : public Component {
+  PETRUN_COMPONENT(SpriteRenderer)
+
  public:
   SpriteRenderer() = default;
   explicit SpriteRenderer(std::string sprite, Vec2 size = {1.0f, 1.0f}) : sprite_(std::move(sprite)), size_(size) {}
@@ -36,7 +38,6 @@ class SpriteRenderer : public Component {
   bool visible() const { return visible_; }
   void setVisible(bool visible) { visible_ = visible; }
 
-  std::string_view typeName() const override { return "SpriteRenderer"; }
 
  private:
   std::string sprite_;

@@ -23,10 +23,8 @@ void Canvas::collect(Engine& engine, std::vector<Canvas*>& out) {
     if (canvas != nullptr && canvas->enabled()) out.push_back(canvas);
   };
   SceneManager& scenes = engine.scenes();
-  if (Scene* active = scenes.activeScene()) forEachActiveInScene(*active, visit);
-  if (Scene* persistent = scenes.persistentScene(); persistent != nullptr && persistent != scenes.activeScene()) {
-    forEachActiveInScene(*persistent, visit);
-  }
+  forEachActiveInScene(scenes.activeScene(), visit);
+  forEachActiveInScene(scenes.persistentScene(), visit);
   // Insertion sort: stable, allocation-free, and the list is short.
   for (std::size_t i = 1; i < out.size(); ++i) {
     for (std::size_t j = i; j > 0 && out[j - 1]->sortingOrder() > out[j]->sortingOrder(); --j) {

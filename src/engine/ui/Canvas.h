@@ -17,6 +17,8 @@ class Engine;
 /// units follows the aspect ratio. Everything below the canvas's object is UI. Canvases with a
 /// higher sorting order are drawn later (on top) and hit first.
 class Canvas : public Component {
+  PETRUN_COMPONENT(Canvas)
+
  public:
   static constexpr Vec2 kReferenceResolution{1920.0f, 1080.0f};
 
@@ -33,7 +35,6 @@ class Canvas : public Component {
   /// scene order. `out` is cleared first and keeps its capacity.
   static void collect(Engine& engine, std::vector<Canvas*>& out);
 
-  std::string_view typeName() const override { return "Canvas"; }
 
  private:
   int sortingOrder_ = 0;

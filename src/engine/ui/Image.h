@@ -15,6 +15,8 @@ namespace petrun::engine {
 /// of it, growing horizontally or sweeping around the centre, for bars and countdowns). A
 /// raycast target catches pointer presses, so whatever lies below it is not pressed.
 class Image : public Component {
+  PETRUN_COMPONENT(Image)
+
  public:
   enum class Type { Simple, Sliced, Filled };
 
@@ -57,7 +59,6 @@ class Image : public Component {
   bool raycastTarget() const { return raycastTarget_; }
   void setRaycastTarget(bool target) { raycastTarget_ = target; }
 
-  std::string_view typeName() const override { return "Image"; }
 
  private:
   std::string sprite_;

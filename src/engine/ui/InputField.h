@@ -18,6 +18,8 @@ class Text;
 /// it shows a caret that blinks every half second of real time (it blinks on a paused game too);
 /// while empty it shows its placeholder instead of its text label.
 class InputField : public Selectable {
+  PETRUN_COMPONENT(InputField)
+
  public:
   enum class ContentType {
     Standard,      ///< any printable text
@@ -59,7 +61,6 @@ class InputField : public Selectable {
 
   void update() override;
   void onDisable() override;
-  std::string_view typeName() const override { return "InputField"; }
 
  protected:
   void onClick() override {}

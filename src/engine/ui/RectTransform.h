@@ -16,6 +16,8 @@ namespace petrun::engine {
 /// anchored area). The object's local scale scales the element and its children about the pivot.
 /// After each layout pass it remembers where it was placed on screen.
 class RectTransform : public Component {
+  PETRUN_COMPONENT(RectTransform)
+
  public:
   Vec2 anchorMin() const { return anchorMin_; }
   Vec2 anchorMax() const { return anchorMax_; }
@@ -49,7 +51,6 @@ class RectTransform : public Component {
     pixelScale_ = pixelScale;
   }
 
-  std::string_view typeName() const override { return "RectTransform"; }
 
  private:
   Vec2 anchorMin_{0.5f, 0.5f};

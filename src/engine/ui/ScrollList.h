@@ -15,6 +15,8 @@ class RectTransform;
 /// pressing inside and dragging more than a few pixels drags the content with the pointer,
 /// and a press that turns into a drag no longer clicks the button it started on.
 class ScrollList : public Component {
+  PETRUN_COMPONENT(ScrollList)
+
  public:
   /// Reference units scrolled by one wheel notch.
   static constexpr float kWheelStep = 90.0f;
@@ -42,7 +44,6 @@ class ScrollList : public Component {
   void start() override;
   void update() override;
   void onDisable() override;
-  std::string_view typeName() const override { return "ScrollList"; }
 
  private:
   void placeContent();

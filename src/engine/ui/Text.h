@@ -15,6 +15,8 @@ namespace petrun::engine {
 /// drop shadow that keeps it legible on busy backgrounds. Text that does not fit overflows.
 /// Labels do not catch pointer presses unless made raycast targets.
 class Text : public Component {
+  PETRUN_COMPONENT(Text)
+
  public:
   enum class Align { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
@@ -50,7 +52,6 @@ class Text : public Component {
   bool caretVisible() const { return caretVisible_; }
   void setCaretVisible(bool visible) { caretVisible_ = visible; }
 
-  std::string_view typeName() const override { return "Text"; }
 
  private:
   void setEffect(TextEffect effect, Color color, float distance) {

@@ -11,6 +11,8 @@ namespace petrun::engine {
 /// Responsible for the isOn value, telling its listeners when it changes, and showing its
 /// `graphic` object (a check mark, a knob) only while on.
 class Toggle : public Selectable {
+  PETRUN_COMPONENT(Toggle)
+
  public:
   bool isOn() const { return isOn_; }
   /// Listeners hear about a change (not about setting the same value again).
@@ -21,7 +23,6 @@ class Toggle : public Selectable {
   /// Shown while on, hidden while off; may be null.
   void setGraphic(GameObject* graphic);
 
-  std::string_view typeName() const override { return "Toggle"; }
 
  protected:
   void onClick() override { setIsOn(!isOn_); }

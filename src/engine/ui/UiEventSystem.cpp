@@ -23,16 +23,13 @@ bool isRaycastTarget(GameObject& object) {
 }  // namespace
 
 UiEventSystem::UiEventSystem(Engine& engine, std::function<PixelSize()> screenSize, bool routeEachFrame)
-    : engine_(engine), screenSize_(std::move(screenSize)), self_(std::make_shared<UiEventSystem*>(this)) {
+    : engine_(engine), screenSize_(std::move(screenSize)) {
   engine_.input().setPointerOverUiQuery([this] { return isPointerOverUi(); });
-  if (!routeEachFrame) return;
-  engine_.addFrameHook([self = self_] {
-    if (*self != nullptr) (*self)->routePointer();
-  });
+  if (routeEachFrame) frameHook_ = engine_.addFrameHook([this] { routePointer(); });
 }
 
 UiEventSystem::~UiEventSystem() {
-  *self_ = nullptr;
+  if (frameHook_ != 0) engine_.removeFrameHook(frameHook_);
   engine_.input().setPointerOverUiQuery(nullptr);
 }
 

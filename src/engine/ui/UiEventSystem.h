@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -63,7 +62,7 @@ class UiEventSystem {
   Engine& engine_;
   std::function<PixelSize()> screenSize_;
   std::vector<Canvas*> canvases_;
-  std::shared_ptr<UiEventSystem*> self_;
+  int frameHook_ = 0;
 };
 
 }  // namespace petrun::engine

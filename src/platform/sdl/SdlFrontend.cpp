@@ -7,18 +7,20 @@ namespace petrun::platform {
 SdlFrontend::SdlFrontend(engine::Engine& engine, SdlFrontendDef def)
     : engine_(engine),
       video_(def.video),
-      device_(video_.renderer(), SdlRenderDeviceDef{.spriteFolders = std::move(def.spriteFolders), .log = engine.log()}),
+      device_(video_.renderer(), SdlRenderDeviceDef{.spriteFolders = std::move(def.spriteFolders), .log = &engine.log()}),
       display_(video_, limiter_),
-      urlOpener_(engine.log()),
+      urlOpener_(&engine.log()),
       ui_(engine, [this] { return device_.outputSize(); }, false),
       pump_(engine, video_, &ui_),
-      render_(device_, engine.log()) {
+      render_(device_, &engine.log()) {
   limiter_.setTargetFrameRate(def.targetFrameRate);
-  engine_.addFrameHook([this] {
+  frameHook_ = engine_.addFrameHook([this] {
     pump_.pump();
     ui_.routePointer();
   });
 }
+
+SdlFrontend::~SdlFrontend() { engine_.removeFrameHook(frameHook_); }
 
 void SdlFrontend::runFrame() {
   if (video_.headless()) {

@@ -33,11 +33,11 @@ struct SdlFrontendDef {
 /// Responsible for owning and wiring the SDL backends: each frame pumps SDL's events and
 /// routes the pointer to the UI (one engine frame hook, in that order), runs the engine frame
 /// (the real, capped frame time paced by the frame limiter when windowed; the engine's fixed
-/// frame time when headless), then draws it with the render pass. The engine must outlive it
-/// and run no frames after it is gone.
+/// frame time when headless), then draws it with the render pass. The engine must outlive it.
 class SdlFrontend {
  public:
   SdlFrontend(engine::Engine& engine, SdlFrontendDef def);
+  ~SdlFrontend();
   SdlFrontend(const SdlFrontend&) = delete;
   SdlFrontend& operator=(const SdlFrontend&) = delete;
 
@@ -66,6 +66,7 @@ class SdlFrontend {
   engine::UiEventSystem ui_;
   SdlEventPump pump_;
   engine::RenderSystem render_;
+  int frameHook_ = 0;
 };
 
 }  // namespace petrun::platform
