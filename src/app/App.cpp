@@ -1,15 +1,20 @@
 #include "app/App.h"
 
 #include <cstdlib>
+#include <iostream>
 #include <stdexcept>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
+#include "engine/script/ScriptParser.h"
+#include "engine/script/ScriptRunner.h"
 #include "engine/services/FileIO.h"
 #include "game/audio/SoundBank.h"
 #include "game/scenes/GameServices.h"
 #include "game/state/GameDataManager.h"
+#include "game/state/PlayerJson.h"
 #include "game/state/Settings.h"
+#include "game/state/TokenMask.h"
 #include "platform/desktop/DataFolder.h"
 #include "platform/haptics/SdlRumbleHaptics.h"
 #include "platform/http/CurlHttpClient.h"
@@ -41,6 +46,21 @@ void overlayFile(game::Settings& settings, const std::filesystem::path& file) {
   }
 }
 
+/// The game's shared state for scene dumps, with tokens masked.
+nlohmann::ordered_json gameState() {
+  using game::GameDataManager;
+  nlohmann::ordered_json state;
+  state["SceneToLoad"] = GameDataManager::SceneToLoad;
+  state["isGuest"] = GameDataManager::isGuest;
+  state["isPractice"] = GameDataManager::isPractice;
+  state["isGameplayActive"] = GameDataManager::isGameplayActive;
+  state["playerAttributes"] = GameDataManager::playerAttributes
+                                  ? nlohmann::ordered_json::parse(game::maskTokensInJson(
+                                        game::player_json::write(*GameDataManager::playerAttributes)))
+                                  : nlohmann::ordered_json();
+  return state;
+}
+
 game::Settings loadSettings(const std::filesystem::path& resources, const AppOptions& options) {
   game::Settings settings;
   overlayFile(settings, resources / "settings.json");
@@ -62,6 +82,7 @@ struct App::Parts {
   game::SoundBank sounds = game::SoundBank::make();
   game::GameServices services;
   std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<engine::ScriptRunner> script;
   std::unique_ptr<platform::SdlFrontend> frontend;
 
   Parts(const AppOptions& options, engine::Log& log)
@@ -91,6 +112,9 @@ App::App(const AppOptions& options) : options_(options) {
                                p.settings});
   game::GameDataManager::EnsureLoaded();
 
+  // The script's frame hook goes before the front end's, so its input is routed in the same frame.
+  if (!options.scriptFile.empty()) startScript(options.scriptFile);
+
   p.services = {&p.http, &p.certificates, p.audio.get(), &p.sounds, options.autoplay};
 
   platform::SdlFrontendDef frontendDef;
@@ -104,9 +128,30 @@ App::App(const AppOptions& options) : options_(options) {
 
 App::~App() = default;
 
+void App::startScript(const std::filesystem::path& file) {
+  std::vector<engine::ScriptAction> actions;
+  try {
+    actions = engine::ScriptParser::parseFile(file);
+  } catch (const engine::ScriptError& error) {
+    throw std::runtime_error(error.what());
+  }
+  Parts& p = *parts_;
+  engine::ScriptRunnerDef def;
+  def.screenSize = [&p] { return p.frontend->device().outputSize(); };
+  def.screenshot = [&p](const std::filesystem::path& shot) { p.frontend->renderSystem().requestScreenshot(shot); };
+  def.textInput = [&p](const std::string& text) { p.frontend->ui().textInput(text); };
+  def.keyDown = [&p](const std::string& key) { p.frontend->ui().keyDown(key); };
+  def.state = gameState;
+  p.script = std::make_unique<engine::ScriptRunner>(*p.engine, std::move(actions), file.string(), std::move(def));
+}
+
 int App::run() {
   const int limit = options_.maxFrames ? static_cast<int>(*options_.maxFrames) : 0;
   parts_->frontend->run(limit);
+  if (parts_->script && parts_->script->failed()) {
+    if (!options_.logFile.empty()) std::cerr << "petrun: " << *parts_->script->failure() << '\n';
+    return 1;
+  }
   return 0;
 }
 

@@ -25,6 +25,7 @@ class App {
 
  private:
   struct Parts;
+  void startScript(const std::filesystem::path& file);
   AppOptions options_;
   engine::Log log_;
   std::unique_ptr<Parts> parts_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/services/FileIO.h"
 #include "support/ProcessRun.h"
 #include "support/TempDir.h"
@@ -33,4 +35,29 @@ TEST(AppRun, BadCommandLinesAndSettingsAreRefusedWithAMessage) {
     EXPECT_NE(result.exitCode, 0) << arguments.front();
     EXPECT_NE(result.output.find(message), std::string::npos) << result.output;
   }
+}
+
+TEST(AppRun, ScriptDumpsTheStateTakesAScreenshotAndQuits) {
+  petrun::test::TempDir dir;
+  petrun::engine::writeFileAtomically(dir / "run.script",
+                                      "frames 2\nscreenshot " + (dir / "shot.png").string() + "\ndump " +
+                                          (dir / "dump.json").string() + "\nwait 0.5\nquit\nframes 100000\n");
+  const auto result = runProcess({PETRUN_BINARY, "--headless", "--data-dir", (dir / "data").string(), "--script",
+                                  (dir / "run.script").string(), "--max-frames", "600"});
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  const auto dump = nlohmann::json::parse(readTextFile(dir / "dump.json").value_or("null"));
+  EXPECT_EQ(dump["frame"], 3) << "two frames ran before the dump";
+  EXPECT_EQ(dump["state"]["SceneToLoad"], "MainMenu");
+  EXPECT_EQ(dump["state"]["playerAttributes"]["selectedPlayer"], 0);
+  EXPECT_TRUE(std::filesystem::exists(dir / "shot.png"));
+}
+
+TEST(AppRun, FailedExpectationExitsNonZeroWithWhatItSaw) {
+  petrun::test::TempDir dir;
+  petrun::engine::writeFileAtomically(dir / "run.script", "# waits a little, then gives up\nexpect-scene Gameplay 0.2\n");
+  const auto result = runProcess({PETRUN_BINARY, "--headless", "--data-dir", (dir / "data").string(), "--script",
+                                  (dir / "run.script").string(), "--max-frames", "600"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.output.find("run.script:2: expect-scene failed: expected scene \"Gameplay\", saw"), std::string::npos)
+      << result.output;
 }
