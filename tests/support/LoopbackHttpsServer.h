@@ -44,7 +44,10 @@ class LoopbackHttpsServer {
     }
   };
 
-  explicit LoopbackHttpsServer(const TestCertificate& certificate) : server_(certificate.cert(), certificate.key()) {
+  /// `threads`: requests served at once (a keep-alive connection holds its thread while open).
+  explicit LoopbackHttpsServer(const TestCertificate& certificate, std::size_t threads = 8)
+      : server_(certificate.cert(), certificate.key()) {
+    server_.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     server_.set_tcp_nodelay(true);
     server_.set_keep_alive_max_count(1000);
     const auto handler = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); };

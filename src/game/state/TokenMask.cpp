@@ -10,7 +10,7 @@ std::string maskToken(std::string_view token) {
 }
 
 std::string maskTokensInJson(std::string_view text) {
-  static const std::regex secretMember(R"re(("(?:AuthToken|access_token|refresh_token)"\s*:\s*")((?:[^"\\]|\\.)*)")re");
+  static const std::regex secretMember(R"re(("(?:AuthToken|auth_token|access_token|refresh_token)"\s*:\s*")((?:[^"\\]|\\.)*)")re");
   std::string masked;
   auto position = std::cregex_iterator(text.data(), text.data() + text.size(), secretMember);
   const char* copiedUpTo = text.data();
