@@ -22,8 +22,7 @@ class SoundManager final : public engine::PersistentSingleton<SoundManager> {
   PETRUN_COMPONENT(SoundManager)
 
  public:
-  /// Effect slots and music tracks the game addresses.
-  static constexpr int kEffectSlots = 25;
+  /// Music tracks the game addresses by name.
   static constexpr int kRunTrack = 0;
   static constexpr int kMenuTrack = 6;
   /// Seconds after the last rising effect at which the climbing pitch starts again.
