@@ -129,6 +129,7 @@ class ServiceFixture : public ::testing::TestWithParam<Backend> {
     auto c = std::make_unique<httplib::SSLClient>("127.0.0.1", app_->port());
     c->enable_server_certificate_verification(false);
     c->set_read_timeout(30, 0);
+    c->set_tcp_nodelay(true);
     return c;
   }
 
