@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+
+namespace petrun::engine {
+namespace {
+
+TEST(Input, EdgesLastOneFrameAndTheHeldStateStays) {
+  Engine engine;
+  Input& input = engine.input();
+  input.pressPointer({100.0f, 50.0f});
+  input.pressKey("Escape");
+  EXPECT_TRUE(input.pointerDown());
+  EXPECT_TRUE(input.pointer());
+  EXPECT_TRUE(input.keyPressed("Escape"));
+  EXPECT_FALSE(input.keyPressed("Space"));
+  engine.runFrames(1);
+  EXPECT_FALSE(input.pointerDown());
+  EXPECT_TRUE(input.pointer());
+  EXPECT_FALSE(input.keyPressed("Escape"));
+
+  input.movePointer({120.0f, 60.0f});
+  input.releasePointer();
+  EXPECT_TRUE(input.pointerUp());
+  EXPECT_FALSE(input.pointer());
+  EXPECT_EQ(input.pointerPosition(), Vec2(120.0f, 60.0f));
+  engine.runFrames(1);
+  EXPECT_FALSE(input.pointerUp());
+  input.releasePointer();
+  EXPECT_FALSE(input.pointerUp()) << "no release without a press";
+}
+
+TEST(Input, PointerOverUiComesFromTheInstalledQuery) {
+  Input input;
+  EXPECT_FALSE(input.isPointerOverUI());
+  bool over = true;
+  input.setPointerOverUiQuery([&] { return over; });
+  EXPECT_TRUE(input.isPointerOverUI());
+  over = false;
+  EXPECT_FALSE(input.isPointerOverUI());
+}
+
+}  // namespace
+}  // namespace petrun::engine
