@@ -9,6 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/services/FileIO.h"
 #include "engine/services/Log.h"
 #include "engine/services/Preferences.h"
@@ -29,7 +32,8 @@ namespace petrun::test {
 /// The game's web service pipeline against a real loopback HTTPS service: GameDataManager bound
 /// to a temp data folder, settings whose three bases point at the server and whose pin is the
 /// server's key, the message bar, the busy indicator and a WebServiceManager over libcurl.
-/// poll() drives the HTTP client like the frame loop until nothing is in flight.
+/// They live as persistent components of a headless engine whose frame hook polls the HTTP
+/// client; poll() runs frames until nothing is in flight.
 class ServiceFixture : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { serverCert = std::make_unique<TestCertificate>(); }
@@ -38,11 +42,13 @@ class ServiceFixture : public ::testing::Test {
   void SetUp() override {
     log.addSink([this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
     game::GameDataManager::bind({dir.path(), &resources, &log, &preferences, nullptr, settings()});
+    engine.addFrameHook([this] { http.poll(); });
+    auto& services = engine.scenes().activeScene().createObject("Services");
+    waitingLoader = &services.addComponent<game::WaitingLoader>();
+    mesgBar = &services.addComponent<game::MesgBar>();
+    engine.runFrames(1);
   }
-  void TearDown() override {
-    web.reset();
-    game::GameDataManager::bind({});
-  }
+  void TearDown() override { game::GameDataManager::bind({}); }
 
   virtual game::Settings settings() const {
     game::Settings s;
@@ -64,7 +70,11 @@ class ServiceFixture : public ::testing::Test {
 
   /// Creates the manager (after the test has adjusted the profile or settings).
   game::WebServiceManager& manager() {
-    if (!web) web = std::make_unique<game::WebServiceManager>(game::WebServiceManagerDef{&http, &reader});
+    if (!web) {
+      web = &engine.scenes().activeScene().createObject("WebServiceManager").addComponent<game::WebServiceManager>(
+          game::WebServiceManagerDef{&http, &reader});
+      engine.runFrames(1);
+    }
     return *web;
   }
 
@@ -87,7 +97,7 @@ class ServiceFixture : public ::testing::Test {
   void poll() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (http.inFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
-      http.poll();
+      engine.runFrames(1);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_EQ(http.inFlight(), 0u) << "requests still in flight after 10 s";
@@ -115,9 +125,12 @@ class ServiceFixture : public ::testing::Test {
   std::vector<std::string> lines;
   platform::CurlHttpClient http;
   platform::OpenSslCertificateReader reader;
-  game::WaitingLoader waitingLoader;
-  game::MesgBar mesgBar;
-  std::unique_ptr<game::WebServiceManager> web;
+  // Declared after what its components use, so it is destroyed first.
+  engine::Engine engine{engine::EngineDef{.fixedFrameTime = 1.0f / 60.0f, .maxFrameTime = 0.1f, .dataFolder = dir.path(),
+                                          .resourceRoot = PETRUN_RESOURCE_DIR, .log = &log}};
+  game::WaitingLoader* waitingLoader = nullptr;
+  game::MesgBar* mesgBar = nullptr;
+  game::WebServiceManager* web = nullptr;
 };
 
 /// Records a request's callbacks.

@@ -2,12 +2,10 @@
 
 namespace petrun::game {
 
-MesgBar::MesgBar() {
-  if (instance_ == nullptr) instance_ = this;
-}
-
-MesgBar::~MesgBar() {
-  if (instance_ == this) instance_ = nullptr;
+void MesgBar::awake() {
+  PersistentSingleton::awake();
+  if (isDuplicate()) return;
+  registerInvokable("hide", [this] { hide(); });
 }
 
 void MesgBar::show(std::string_view text, bool isError) {
@@ -15,6 +13,8 @@ void MesgBar::show(std::string_view text, bool isError) {
   shown_ = true;
   text_ = text;
   kind_ = isError ? Kind::Error : Kind::Notice;
+  cancelInvoke("hide");
+  invoke("hide", kShowSeconds);
 }
 
 }  // namespace petrun::game

@@ -98,7 +98,6 @@ void removeHandler(std::vector<std::pair<int, Handler>>& handlers, int id) {
 }  // namespace
 
 WebServiceManager::WebServiceManager(WebServiceManagerDef def) : def_(def) {
-  if (instance_ == nullptr) instance_ = this;
   const Settings& settings = GameDataManager::settings();
   baseURLGS_ = settings.baseURLGS;
   baseURLAuth_ = settings.baseURLAuth;
@@ -108,12 +107,11 @@ WebServiceManager::WebServiceManager(WebServiceManagerDef def) : def_(def) {
   engine::Log& log = GameDataManager::log();
   authServiceHandler_ = std::make_shared<PinnedCertificateHandler>("PK 1", settings.pinnedPublicKey, *def_.certificates, log);
   gameServiceHandler_ = std::make_shared<PinnedCertificateHandler>("PK 2", settings.pinnedPublicKey, *def_.certificates, log);
-  addResponseHandler([this](const nlohmann::json& reply, const std::string&) { PrintResponse(reply); });
-  addErrorHandler([this](const std::string& error) { ShowServiceError(error); });
 }
 
-WebServiceManager::~WebServiceManager() {
-  if (instance_ == this) instance_ = nullptr;
+void WebServiceManager::start() {
+  addResponseHandler([this](const nlohmann::json& reply, const std::string&) { PrintResponse(reply); });
+  addErrorHandler([this](const std::string& error) { ShowServiceError(error); });
 }
 
 void WebServiceManager::APIRequest(std::string base, std::string path, RequestMethod method,

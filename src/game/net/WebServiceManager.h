@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/PersistentSingleton.h"
+
 #include "game/net/RequestMethod.h"
 #include "game/net/RequestParameters.h"
 #include "game/state/RequestCallbacks.h"
@@ -41,18 +43,16 @@ struct WebServiceManagerDef {
 /// A reply of "Invalid Token" signs the player in again once and repeats the request once; a
 /// second refusal ends the cycle as a failure. Errors are shown on the message bar. Addresses,
 /// the pin and the switches come from the deployment settings. Main thread only.
-class WebServiceManager {
+class WebServiceManager final : public engine::PersistentSingleton<WebServiceManager> {
  public:
+  PETRUN_COMPONENT(WebServiceManager)
+
   using ResponseHandler = std::function<void(const nlohmann::json& reply, const std::string& path)>;
   using ErrorHandler = std::function<void(const std::string& error)>;
 
   explicit WebServiceManager(WebServiceManagerDef def);
-  ~WebServiceManager();
-  WebServiceManager(const WebServiceManager&) = delete;
-  WebServiceManager& operator=(const WebServiceManager&) = delete;
-
-  /// The first manager created; later ones are never registered.
-  static WebServiceManager* instance() { return instance_; }
+  /// Adds the default handlers: the debug print of replies and the message bar for errors.
+  void start() override;
 
   /// Attach the pinned-key check to every request (the settings give the initial value).
   bool SSLPinning = true;
@@ -90,7 +90,6 @@ class WebServiceManager {
   void PrintResponse(const nlohmann::json& reply) const;
   void ShowServiceError(const std::string& error) const;
 
-  static inline WebServiceManager* instance_ = nullptr;
   WebServiceManagerDef def_;
   std::string baseURLGS_, baseURLAuth_, baseURLWithoutAuth_;
   std::shared_ptr<PinnedCertificateHandler> authServiceHandler_, gameServiceHandler_;

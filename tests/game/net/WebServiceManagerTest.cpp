@@ -23,9 +23,9 @@ TEST_F(WebServiceManagerTest, PostSendsFormFieldsInTheirTextFormsWithTheHeaders)
                                      {"tenth", 0.1f}, {"whole", 125.0f}, {"yes", true}, {"no", false}};
   manager().APIRequest("GS", "profile/updatePlayerData", RequestMethod::Post, parameters, calls.onSuccess(),
                        calls.onFail(), true, "bearer-1");
-  EXPECT_TRUE(waitingLoader.isShown());
+  EXPECT_TRUE(waitingLoader->isShown());
   poll();
-  EXPECT_FALSE(waitingLoader.isShown());
+  EXPECT_FALSE(waitingLoader->isShown());
   ASSERT_EQ(calls.successes.size(), 1u);
   EXPECT_EQ(calls.successes[0], std::make_pair(std::string("{}"), int64_t{200}));
   const auto seen = server.requestsTo("/api/v1/profile/updatePlayerData");
@@ -66,7 +66,7 @@ TEST_F(WebServiceManagerTest, DeleteReportsDoneAndThenTheBody) {
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].method, "DELETE");
   EXPECT_EQ(seen[0].body, "");
-  EXPECT_FALSE(waitingLoader.isShown());
+  EXPECT_FALSE(waitingLoader->isShown());
 }
 
 TEST_F(WebServiceManagerTest, HttpErrorsReachOnSuccessSilently) {
@@ -83,7 +83,7 @@ TEST_F(WebServiceManagerTest, HttpErrorsReachOnSuccessSilently) {
   EXPECT_EQ(calls.successes[1].second, 502);
   EXPECT_TRUE(calls.failures.empty());
   EXPECT_EQ(responses, 2);
-  EXPECT_FALSE(mesgBar.isShown());
+  EXPECT_FALSE(mesgBar->isShown());
 }
 
 TEST_F(WebServiceManagerTest, UnknownBaseFailsAsATransportError) {
@@ -92,9 +92,9 @@ TEST_F(WebServiceManagerTest, UnknownBaseFailsAsATransportError) {
   poll();
   EXPECT_EQ(calls.failures, std::vector<std::string>{"notDone"});
   EXPECT_TRUE(calls.successes.empty());
-  EXPECT_TRUE(mesgBar.isShown());
-  EXPECT_EQ(mesgBar.kind(), MesgBar::Kind::Error);
-  EXPECT_NE(mesgBar.text(), "Internet connection is required");
+  EXPECT_TRUE(mesgBar->isShown());
+  EXPECT_EQ(mesgBar->kind(), MesgBar::Kind::Error);
+  EXPECT_NE(mesgBar->text(), "Internet connection is required");
   EXPECT_TRUE(logged("RaiseOnWebServiceError >- from the response of fucntion named as profile/getPlayerData() and error is "));
   EXPECT_TRUE(server.requests().empty());
 }
@@ -105,9 +105,9 @@ TEST_F(WebServiceManagerTest, StoppedServiceMeansNoInternetConnection) {
   manager().APIRequest("GS", "profile/getPlayerData", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail(), true);
   poll();
   EXPECT_EQ(calls.failures, std::vector<std::string>{"notDone"});
-  EXPECT_EQ(mesgBar.text(), "Internet connection is required");
-  EXPECT_EQ(mesgBar.kind(), MesgBar::Kind::Error);
-  EXPECT_FALSE(waitingLoader.isShown());
+  EXPECT_EQ(mesgBar->text(), "Internet connection is required");
+  EXPECT_EQ(mesgBar->kind(), MesgBar::Kind::Error);
+  EXPECT_FALSE(waitingLoader->isShown());
   EXPECT_TRUE(logged("fucntion named as profile/getPlayerData() and error is NotReachable"));
 }
 
@@ -154,7 +154,7 @@ TEST_F(WebServiceManagerTest, InvalidTokenCycleEndsAfterOneReLogin) {
     SCOPED_TRACE(c.name);
     server.script("/api/v1/auth/login", {c.login});
     const std::size_t before = server.requests().size();
-    mesgBar.hide();
+    mesgBar->hide();
     CallRecord calls;
     manager().APIRequest("GS", "profile/getPlayerData", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail(), true);
     poll();
@@ -169,9 +169,9 @@ TEST_F(WebServiceManagerTest, InvalidTokenCycleEndsAfterOneReLogin) {
     }
     EXPECT_EQ(profileRequests, c.expectedProfileRequests);
     EXPECT_EQ(logins, 1u);
-    EXPECT_TRUE(mesgBar.isShown());
-    EXPECT_EQ(mesgBar.text(), "Invalid Token");
-    EXPECT_FALSE(waitingLoader.isShown());
+    EXPECT_TRUE(mesgBar->isShown());
+    EXPECT_EQ(mesgBar->text(), "Invalid Token");
+    EXPECT_FALSE(waitingLoader->isShown());
   }
 }
 
@@ -191,7 +191,7 @@ TEST_F(WebServiceManagerTest, WrongPinRefusesEveryRequestOfBothServices) {
   EXPECT_EQ(calls.failures.size(), 4u);
   EXPECT_TRUE(calls.successes.empty());
   EXPECT_TRUE(server.requests().empty());
-  EXPECT_EQ(mesgBar.text(), "SSL certificate problem: application verification failure");
+  EXPECT_EQ(mesgBar->text(), "SSL certificate problem: application verification failure");
   EXPECT_TRUE(logged("PK 1"));
   EXPECT_TRUE(logged("PK 2"));
   EXPECT_TRUE(logged(serverCert->publicKeyHex())) << "the presented key is logged";
@@ -212,7 +212,7 @@ TEST_F(WebServiceManagerTest, RightPinIsAcceptedAndPinningOffUsesOrdinaryValidat
   poll();
   EXPECT_EQ(ordinary.failures, std::vector<std::string>{"notDone"}) << "a self-signed certificate fails CA validation";
   EXPECT_FALSE(logged("PK 2"));
-  EXPECT_NE(mesgBar.text().find("self-signed"), std::string::npos) << mesgBar.text();
+  EXPECT_NE(mesgBar->text().find("self-signed"), std::string::npos) << mesgBar->text();
 }
 
 TEST_F(WebServiceManagerTest, DebugLogsMaskTokensAndSecrets) {
@@ -239,13 +239,20 @@ TEST_F(WebServiceManagerTest, DebugLogsMaskTokensAndSecrets) {
   }
 }
 
-TEST_F(WebServiceManagerTest, FirstManagerStaysTheInstance) {
+TEST_F(WebServiceManagerTest, FirstManagerStaysTheInstanceAcrossScenes) {
   auto& first = manager();
-  {
-    petrun::game::WebServiceManager later({&http, &reader});
-    EXPECT_EQ(petrun::game::WebServiceManager::instance(), &first);
-  }
+  engine.scenes().registerScene("Next", [this](petrun::engine::Scene& scene) {
+    scene.createObject("WebServiceManager").addComponent<petrun::game::WebServiceManager>(
+        petrun::game::WebServiceManagerDef{&http, &reader});
+  });
+  engine.scenes().loadScene("Next");
+  engine.runFrames(3);
   EXPECT_EQ(petrun::game::WebServiceManager::instance(), &first);
+  server.script("/api/v2/general/version", 200, "{}");
+  CallRecord calls;
+  first.APIRequest("WithoutAuth", "general/version", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail(), false);
+  poll();
+  EXPECT_EQ(calls.successes.size(), 1u);
 }
 
 }  // namespace

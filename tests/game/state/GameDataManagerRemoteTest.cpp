@@ -50,13 +50,13 @@ TEST_F(GameDataManagerRemoteTest, OfflineEveryOperationFailsAndUndoesItsLocalCha
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     signIn(c.lives);
-    mesgBar.hide();
+    mesgBar->hide();
     CallRecord calls;
     c.operation(calls);
     poll();
     EXPECT_EQ(calls.failures, std::vector<std::string>{"notDone"});
     EXPECT_TRUE(calls.successes.empty());
-    EXPECT_EQ(mesgBar.text(), "Internet connection is required");
+    EXPECT_EQ(mesgBar->text(), "Internet connection is required");
     const auto stored = storedProfile();
     EXPECT_EQ(stored.PlayerData->lives, c.expectedLives);
     EXPECT_EQ(stored.PlayerData->coins, c.expectedCoins);
@@ -148,7 +148,7 @@ TEST_F(GameDataManagerRemoteTest, SessionCheckForAGuestDoesNothing) {
   EXPECT_EQ(session.valid, 0);
   EXPECT_TRUE(session.kicks.empty());
   EXPECT_TRUE(server.requests().empty());
-  EXPECT_FALSE(waitingLoader.isShown());
+  EXPECT_FALSE(waitingLoader->isShown());
 }
 
 TEST_F(GameDataManagerRemoteTest, SessionCheckOutcomes) {
