@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "engine/render/RenderDevice.h"
+#include "engine/ui/CanvasPainter.h"
+
+namespace petrun::engine {
+
+class Camera;
+class Canvas;
+class Engine;
+class Log;
+class SpriteRenderer;
+
+/// The render pass: draws the active and the persistent scene into a render device.
+///
+/// Responsible for one frame's picture: clear to the main camera's background, the world's
+/// sprites through that camera (by sorting order, then scene order; sprites off the screen are
+/// skipped), then the UI canvases on top, a requested screenshot, and presenting the frame.
+/// The app owns it and calls draw() once after each engine frame. In steady state it allocates
+/// nothing: its lists keep their capacity from frame to frame.
+class RenderSystem {
+ public:
+  explicit RenderSystem(RenderDevice& device, Log* log = nullptr) : device_(device), painter_(device), log_(log) {}
+
+  void draw(Engine& engine);
+  /// The next draw() saves its frame to `file` (PNG) before presenting it.
+  void requestScreenshot(std::filesystem::path file) { screenshot_ = std::move(file); }
+  /// Whether the last requested screenshot was written.
+  bool lastScreenshotSaved() const { return lastScreenshotSaved_; }
+
+  /// Sprites drawn in the last frame (after culling).
+  int spritesDrawn() const { return spritesDrawn_; }
+
+ private:
+  struct SpriteItem {
+    SpriteRenderer* sprite;
+    int order;
+    int sequence;
+  };
+  void collect(Engine& engine);
+  void drawSprite(const SpriteRenderer& sprite, const Camera& camera, PixelSize screen);
+
+  RenderDevice& device_;
+  CanvasPainter painter_;
+  Log* log_;
+  std::vector<SpriteItem> sprites_;
+  std::vector<Canvas*> canvases_;
+  Camera* camera_ = nullptr;
+  std::optional<std::filesystem::path> screenshot_;
+  bool lastScreenshotSaved_ = false;
+  int spritesDrawn_ = 0;
+};
+
+}  // namespace petrun::engine

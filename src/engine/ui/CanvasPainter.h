@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/render/RenderDevice.h"
+
+namespace petrun::engine {
+
+class Canvas;
+class Image;
+class Text;
+struct UiElement;
+
+/// Draws a canvas's images and texts through a render device.
+///
+/// Responsible for the look of each element: plain, nine-sliced and filled images, texts
+/// with their alignment, wrapping, outline or shadow, the caret of an edited field, the
+/// darker look of pressed controls and the greyed look of disabled ones; elements outside
+/// the screen or their clip rectangle are skipped.
+class CanvasPainter {
+ public:
+  /// Pressed controls are drawn with their colours multiplied by this.
+  static constexpr float kPressedShade = 0.8f;
+  /// Controls that are not interactable: colours and alpha multiplied by these.
+  static constexpr float kDimmedShade = 0.6f;
+  static constexpr float kDimmedAlpha = 0.7f;
+
+  explicit CanvasPainter(RenderDevice& device) : device_(device) {}
+
+  void paint(Canvas& canvas, PixelSize screen);
+
+ private:
+  void paintElement(const UiElement& element);
+  void paintImage(const Image& image, const UiElement& element);
+  void paintSliced(const Image& image, const UiElement& element, Color tint);
+  void paintText(const Text& text, const UiElement& element);
+  void useClip(const std::optional<PixelRect>& clip);
+
+  RenderDevice& device_;
+  PixelRect screenRect_;
+  std::optional<PixelRect> clip_;
+};
+
+}  // namespace petrun::engine

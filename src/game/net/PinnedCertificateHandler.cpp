@@ -1,0 +1,19 @@
+#include "game/net/PinnedCertificateHandler.h"
+
+#include "engine/net/CertificateReader.h"
+#include "engine/services/Log.h"
+
+namespace petrun::game {
+
+PinnedCertificateHandler::PinnedCertificateHandler(std::string label, std::string pinnedKey,
+                                                   const engine::CertificateReader& reader, engine::Log& log)
+    : label_(std::move(label)), PUB_KEY(std::move(pinnedKey)), reader_(reader), log_(log) {}
+
+bool PinnedCertificateHandler::ValidateCertificate(std::span<const std::uint8_t> certificateDer) const {
+  const std::string key = reader_.publicKeyHex(certificateDer).value_or("");
+  log_.info(label_);
+  log_.info(key);
+  return !key.empty() && key == PUB_KEY;
+}
+
+}  // namespace petrun::game

@@ -1,0 +1,308 @@
+#include "game/net/WebServiceManager.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/net/HttpClient.h"
+#include "engine/net/UrlEncoding.h"
+#include "engine/services/Log.h"
+#include "game/menu/MesgBar.h"
+#include "game/menu/WaitingLoader.h"
+#include "game/net/PinnedCertificateHandler.h"
+#include "game/state/GameDataManager.h"
+#include "game/state/TokenMask.h"
+
+namespace petrun::game {
+
+using engine::HttpMethod;
+using engine::HttpReply;
+using engine::HttpRequest;
+using engine::TransportFailure;
+
+struct WebServiceManager::RequestState {
+  std::string base;
+  std::string address;
+  std::string path;
+  RequestMethod method = RequestMethod::Get;
+  RequestParameters parameters;
+  OnSuccess onSuccess;
+  OnFail onFail;
+  bool showLoader = false;
+  std::string bearerToken;
+  /// The repeat after a re-login, or the re-login itself: a further "Invalid Token" ends the cycle.
+  bool refusalEndsCycle = false;
+};
+
+namespace {
+
+constexpr std::string_view kInvalidToken = "Invalid Token";
+constexpr std::string_view kErrorPrefix = "RaiseOnWebServiceError >- from the response of fucntion named as ";
+
+bool isSecretField(std::string_view key) {
+  static constexpr std::array<std::string_view, 5> secrets = {"client_secret", "refresh_token", "access_token",
+                                                              "auth_token", "token"};
+  return std::find(secrets.begin(), secrets.end(), key) != secrets.end();
+}
+
+std::vector<std::pair<std::string, std::string>> fieldsOf(const RequestParameters& parameters, bool maskSecrets) {
+  std::vector<std::pair<std::string, std::string>> fields;
+  fields.reserve(parameters.size());
+  for (const auto& [key, value] : parameters) {
+    const std::string text = requestValueText(value);
+    fields.emplace_back(key, maskSecrets && isSecretField(key) ? maskToken(text) : text);
+  }
+  return fields;
+}
+
+std::string queryOf(const RequestParameters& parameters, bool maskSecrets) {
+  if (parameters.empty()) return "";
+  return "?" + engine::encodeForm(fieldsOf(parameters, maskSecrets));
+}
+
+std::string_view methodName(RequestMethod method) {
+  switch (method) {
+    case RequestMethod::Get: return "GET";
+    case RequestMethod::Post: return "POST";
+    case RequestMethod::Delete: return "DELETE";
+  }
+  return "";
+}
+
+bool isKnownMethod(RequestMethod method) { return !methodName(method).empty(); }
+
+HttpMethod httpMethodOf(RequestMethod method) {
+  switch (method) {
+    case RequestMethod::Post: return HttpMethod::Post;
+    case RequestMethod::Delete: return HttpMethod::Delete;
+    case RequestMethod::Get: break;
+  }
+  return HttpMethod::Get;
+}
+
+bool hasAuthToken(const std::string& body) {
+  const auto reply = nlohmann::json::parse(body, nullptr, false);
+  return reply.is_object() && reply.contains("auth_token") && reply["auth_token"].is_string();
+}
+
+std::string accessToken() {
+  GameDataManager::EnsureLoaded();
+  const auto& authData = GameDataManager::playerAttributes->authData;
+  return authData && authData->access_token ? *authData->access_token : "";
+}
+
+template <class Handler>
+void removeHandler(std::vector<std::pair<int, Handler>>& handlers, int id) {
+  std::erase_if(handlers, [id](const auto& entry) { return entry.first == id; });
+}
+
+}  // namespace
+
+WebServiceManager::WebServiceManager(WebServiceManagerDef def) : def_(def) {
+  const Settings& settings = GameDataManager::settings();
+  baseURLGS_ = settings.baseURLGS;
+  baseURLAuth_ = settings.baseURLAuth;
+  baseURLWithoutAuth_ = settings.baseURLWithoutAuth;
+  SSLPinning = settings.sslPinning;
+  debug = settings.debug;
+  engine::Log& log = GameDataManager::log();
+  authServiceHandler_ = std::make_shared<PinnedCertificateHandler>("PK 1", settings.pinnedPublicKey, *def_.certificates, log);
+  gameServiceHandler_ = std::make_shared<PinnedCertificateHandler>("PK 2", settings.pinnedPublicKey, *def_.certificates, log);
+}
+
+void WebServiceManager::start() {
+  addResponseHandler([this](const nlohmann::json& reply, const std::string&) { PrintResponse(reply); });
+  addErrorHandler([this](const std::string& error) { ShowServiceError(error); });
+}
+
+void WebServiceManager::APIRequest(std::string base, std::string path, RequestMethod method,
+                                   RequestParameters parameters, OnSuccess onSuccess, OnFail onFail, bool showLoader,
+                                   std::string bearerToken) {
+  auto state = std::make_shared<RequestState>();
+  state->base = std::move(base);
+  state->path = std::move(path);
+  state->method = method;
+  state->parameters = std::move(parameters);
+  state->onSuccess = std::move(onSuccess);
+  state->onFail = std::move(onFail);
+  state->showLoader = showLoader;
+  state->bearerToken = std::move(bearerToken);
+  submit(std::move(state));
+}
+
+void WebServiceManager::submit(StatePtr state) {
+  if (!isKnownMethod(state->method)) return;
+  state->address = baseAddress(state->base);
+  if (state->showLoader && WaitingLoader::instance()) WaitingLoader::instance()->show();
+  debugLog("API Request " + std::string(methodName(state->method)) + " >- " + state->address + state->path);
+  WaitForRequest(std::move(state));
+}
+
+const std::string& WebServiceManager::baseAddress(std::string_view selector) const {
+  static const std::string none;
+  if (selector == "GS") return baseURLGS_;
+  if (selector == "Auth") return baseURLAuth_;
+  if (selector == "WithoutAuth") return baseURLWithoutAuth_;
+  return none;
+}
+
+void WebServiceManager::WaitForRequest(StatePtr state) {
+  debugLog("WaitForRequest() is " + state->path);
+  HttpRequest request = buildRequest(*state);
+  const std::weak_ptr<int> alive = lifetime_;
+  def_.http->send(std::move(request), [this, alive, state](const HttpReply& reply) {
+    if (!alive.expired()) handleReply(state, reply);
+  });
+}
+
+HttpRequest WebServiceManager::buildRequest(const RequestState& state) const {
+  HttpRequest request;
+  request.method = httpMethodOf(state.method);
+  request.url = state.address + state.path;
+  if (state.method == RequestMethod::Get) {
+    request.url += queryOf(state.parameters, false);
+    if (!state.parameters.empty()) debugLog(queryOf(state.parameters, true));
+  } else {
+    logParameters(state.parameters);
+    if (state.method == RequestMethod::Post) request.body = engine::encodeForm(fieldsOf(state.parameters, false));
+  }
+  addHeaders(request, state);
+  if (SSLPinning) {
+    const auto handler = state.base == "Auth" ? authServiceHandler_ : gameServiceHandler_;
+    request.certificateCheck = [handler](std::span<const std::uint8_t> der) { return handler->ValidateCertificate(der); };
+  }
+  return request;
+}
+
+void WebServiceManager::logParameters(const RequestParameters& parameters) const {
+  if (!debug) return;
+  for (const auto& [key, value] : fieldsOf(parameters, true)) debugLog(key + " = " + value);
+}
+
+void WebServiceManager::addHeaders(HttpRequest& request, const RequestState& state) const {
+  const std::string gameToken = GameDataManager::GetAuthToken();
+  debugLog("accessToken is = " + maskToken(gameToken));
+  debugLog("bearerToken is = " + maskToken(state.bearerToken));
+  request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+  if (!gameToken.empty()) request.headers.emplace_back("x-access-token", gameToken);
+  if (!state.bearerToken.empty()) request.headers.emplace_back("Authorization", "Bearer " + state.bearerToken);
+}
+
+void WebServiceManager::handleReply(const StatePtr& state, const HttpReply& reply) {
+  const bool transferred = reply.failure == TransportFailure::None;
+  if (state->method == RequestMethod::Delete) {
+    if (WaitingLoader::instance()) WaitingLoader::instance()->hide();
+    if (transferred && state->onSuccess) state->onSuccess("done", reply.status);
+  }
+  if (!transferred) {
+    if (state->onFail) state->onFail("notDone");
+    RaiseOnWebServiceError(reply.errorText, state->path, reply.failure != TransportFailure::NotReachable);
+    return;
+  }
+  debugLog(maskTokensInJson(reply.body));
+  const nlohmann::json object = replyObject(reply.body);
+  if (reply.body == kInvalidToken) {
+    GameDataManager::log().info("Token Expired lets call for new token");
+    if (state->refusalEndsCycle) {
+      endRefusedCycle(*state);
+    } else {
+      signInAgainAndRepeat(state);
+    }
+    return;
+  }
+  RaiseOnWebServiceResponse(object, state->path);
+  if (state->onSuccess) state->onSuccess(reply.body, reply.status);
+}
+
+nlohmann::json WebServiceManager::replyObject(const std::string& body) const {
+  try {
+    nlohmann::json parsed = nlohmann::json::parse(body);
+    if (parsed.is_object()) return parsed;
+  } catch (const nlohmann::json::parse_error& error) {
+    if (debug) GameDataManager::log().error(error.what());
+  }
+  return nlohmann::json::object();
+}
+
+void WebServiceManager::signInAgainAndRepeat(const StatePtr& refused) {
+  auto signIn = std::make_shared<RequestState>();
+  signIn->base = refused->base;
+  signIn->path = "auth/login";
+  signIn->method = RequestMethod::Post;
+  signIn->parameters = {{"client_id", std::string("game")},
+                        {"client_secret", GameDataManager::settings().clientSecret},
+                        {"email", GameDataManager::GetEmail()}};
+  signIn->showLoader = true;
+  signIn->bearerToken = accessToken();
+  signIn->refusalEndsCycle = true;
+  signIn->onFail = [refused](const std::string&) {
+    if (refused->onFail) refused->onFail("notDone");
+  };
+  const std::weak_ptr<int> alive = lifetime_;
+  signIn->onSuccess = [this, alive, refused](const std::string& body, int64_t) {
+    if (alive.expired()) return;
+    if (!hasAuthToken(body)) {
+      endRefusedCycle(*refused);
+      return;
+    }
+    GameDataManager::SetAuthTokenFromLogin(body);
+    auto repeat = std::make_shared<RequestState>(*refused);
+    repeat->bearerToken.clear();
+    repeat->refusalEndsCycle = true;
+    submit(std::move(repeat));
+  };
+  submit(std::move(signIn));
+}
+
+void WebServiceManager::endRefusedCycle(const RequestState& refused) {
+  if (refused.onFail) refused.onFail("notDone");
+  RaiseOnWebServiceError(std::string(kInvalidToken), refused.path);
+}
+
+int WebServiceManager::addResponseHandler(ResponseHandler handler) {
+  onWebServiceResponse_.emplace_back(nextHandlerId_, std::move(handler));
+  return nextHandlerId_++;
+}
+
+void WebServiceManager::removeResponseHandler(int id) { removeHandler(onWebServiceResponse_, id); }
+
+int WebServiceManager::addErrorHandler(ErrorHandler handler) {
+  onWebServiceError_.emplace_back(nextHandlerId_, std::move(handler));
+  return nextHandlerId_++;
+}
+
+void WebServiceManager::removeErrorHandler(int id) { removeHandler(onWebServiceError_, id); }
+
+void WebServiceManager::RaiseOnWebServiceResponse(const nlohmann::json& reply, const std::string& path) {
+  if (WaitingLoader::instance()) WaitingLoader::instance()->hide();
+  const auto handlers = onWebServiceResponse_;  // a handler may remove itself
+  for (const auto& [id, handler] : handlers) handler(reply, path);
+}
+
+void WebServiceManager::RaiseOnWebServiceError(const std::string& error, const std::string& path, bool networkReachable) {
+  if (WaitingLoader::instance()) WaitingLoader::instance()->hide();
+  std::string shown = error;
+  if (!networkReachable) {
+    GameDataManager::log().info(std::string(kErrorPrefix) + path + "() and error is NotReachable");
+    shown = "Internet connection is required";
+  } else if (error.empty()) {
+    return;
+  } else {
+    GameDataManager::log().info(std::string(kErrorPrefix) + path +
+                                (error == "Error" ? "() and error is Check Internet" : "() and error is " + error));
+  }
+  const auto handlers = onWebServiceError_;
+  for (const auto& [id, handler] : handlers) handler(shown);
+}
+
+void WebServiceManager::debugLog(std::string_view text) const {
+  if (debug) GameDataManager::log().info(text);
+}
+
+void WebServiceManager::PrintResponse(const nlohmann::json& reply) const { debugLog(maskTokensInJson(reply.dump())); }
+
+void WebServiceManager::ShowServiceError(const std::string& error) const {
+  if (debug) GameDataManager::log().error(error);
+  if (MesgBar::instance()) MesgBar::instance()->show(error, true);
+}
+
+}  // namespace petrun::game

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/PersistentSingleton.h"
+
+#include "game/net/RequestMethod.h"
+#include "game/net/RequestParameters.h"
+#include "game/state/RequestCallbacks.h"
+
+namespace petrun::engine {
+class CertificateReader;
+class HttpClient;
+struct HttpReply;
+struct HttpRequest;
+}  // namespace petrun::engine
+
+namespace petrun::game {
+
+class PinnedCertificateHandler;
+
+struct WebServiceManagerDef {
+  /// Carries the transfers; polled once per frame by the app's loop and outliving the manager.
+  /// Replies, and so every callback of APIRequest, arrive from that poll, never inside APIRequest.
+  engine::HttpClient* http = nullptr;
+  /// Reads the keys of presented certificates for pinning; outlives the manager.
+  const engine::CertificateReader* certificates = nullptr;
+};
+
+/// The one way the game talks to its REST service.
+///
+/// Responsible for the request envelope: resolving a base selector ("GS", "Auth", "WithoutAuth")
+/// to its address, encoding parameters as a form body or a query, the content-type, game-token
+/// and bearer headers, key pinning per service, the busy indicator, and handing the reply back
+/// (any HTTP status goes to onSuccess; only a transport failure goes to onFail with "notDone").
+/// A reply of "Invalid Token" signs the player in again once and repeats the request once; a
+/// second refusal ends the cycle as a failure. Errors are shown on the message bar. Addresses,
+/// the pin and the switches come from the deployment settings. Main thread only.
+class WebServiceManager final : public engine::PersistentSingleton<WebServiceManager> {
+ public:
+  PETRUN_COMPONENT(WebServiceManager)
+
+  using ResponseHandler = std::function<void(const nlohmann::json& reply, const std::string& path)>;
+  using ErrorHandler = std::function<void(const std::string& error)>;
+
+  explicit WebServiceManager(WebServiceManagerDef def);
+  /// Adds the default handlers: the debug print of replies and the message bar for errors.
+  void start() override;
+
+  /// Attach the pinned-key check to every request (the settings give the initial value).
+  bool SSLPinning = true;
+  /// Log requests, replies and errors (tokens and secrets masked).
+  bool debug = false;
+
+  void APIRequest(std::string base, std::string path, RequestMethod method, RequestParameters parameters,
+                  OnSuccess onSuccess, OnFail onFail, bool showLoader, std::string bearerToken = "");
+
+  int addResponseHandler(ResponseHandler handler);
+  void removeResponseHandler(int id);
+  int addErrorHandler(ErrorHandler handler);
+  void removeErrorHandler(int id);
+
+  void RaiseOnWebServiceResponse(const nlohmann::json& reply, const std::string& path);
+  /// `networkReachable` false means the host could not be resolved or connected to.
+  void RaiseOnWebServiceError(const std::string& error, const std::string& path, bool networkReachable = true);
+
+ private:
+  struct RequestState;
+  using StatePtr = std::shared_ptr<RequestState>;
+
+  void submit(StatePtr state);
+  void WaitForRequest(StatePtr state);
+  engine::HttpRequest buildRequest(const RequestState& state) const;
+  void addHeaders(engine::HttpRequest& request, const RequestState& state) const;
+  void handleReply(const StatePtr& state, const engine::HttpReply& reply);
+  /// The body as a JSON object; an empty object when it is not one.
+  nlohmann::json replyObject(const std::string& body) const;
+  void signInAgainAndRepeat(const StatePtr& refused);
+  void endRefusedCycle(const RequestState& refused);
+  const std::string& baseAddress(std::string_view selector) const;
+  void logParameters(const RequestParameters& parameters) const;
+  void debugLog(std::string_view text) const;
+  void PrintResponse(const nlohmann::json& reply) const;
+  void ShowServiceError(const std::string& error) const;
+
+  WebServiceManagerDef def_;
+  std::string baseURLGS_, baseURLAuth_, baseURLWithoutAuth_;
+  std::shared_ptr<PinnedCertificateHandler> authServiceHandler_, gameServiceHandler_;
+  int nextHandlerId_ = 1;
+  std::vector<std::pair<int, ResponseHandler>> onWebServiceResponse_;
+  std::vector<std::pair<int, ErrorHandler>> onWebServiceError_;
+  /// Replies that arrive after the manager is gone find this expired and are dropped.
+  std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
+};
+
+}  // namespace petrun::game

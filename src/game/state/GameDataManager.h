@@ -1,0 +1,131 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/state/PlayerAttributes.h"
+#include "game/state/RequestCallbacks.h"
+#include "game/state/Settings.h"
+
+namespace petrun::engine {
+class Haptics;
+class Log;
+class Preferences;
+class Resources;
+}  // namespace petrun::engine
+
+namespace petrun::game {
+
+/// What the game data manager works with: where the profile lives and the app's services.
+struct GameDataManagerDef {
+  std::filesystem::path dataFolder;                ///< the profile file is dataFolder/"PlayerData.JSON"
+  const engine::Resources* resources = nullptr;    ///< holds the default profile "Data/PlayerData"
+  engine::Log* log = nullptr;
+  engine::Preferences* preferences = nullptr;      ///< sound, vibration, notification and version keys
+  engine::Haptics* haptics = nullptr;
+  Settings settings;
+};
+
+/// The state shared by all scenes for the whole app run: the player's profile, the flags that
+/// carry decisions from one scene to the next, preference keys and per-run power-up counters.
+///
+/// Responsible for the local profile: loading it on first use (the built-in default on a first
+/// start, written out at once), writing the whole file after every change, the getters and
+/// setters the scenes use, and the remote profile operations that change the local profile and
+/// the service's copy together. Main thread only. `bind` must be called before any operation;
+/// it also resets every field to its initial value (tests call it in their fixtures).
+class GameDataManager {
+ public:
+  GameDataManager() = delete;
+
+  static void bind(GameDataManagerDef def);
+  static const Settings& settings();
+  static engine::Log& log();
+  static engine::Preferences& preferences();
+
+  // Preference keys and names.
+  static inline const std::string soundTogglePrefKey = "SoundTogglePrefKey5";
+  static inline const std::string notificationKey = "notificationKey";
+  static inline const std::string vibrationKey = "vibrationKey";
+  static inline const std::string version = "version";
+  static inline const std::string Snail = "snail";
+  static inline const std::string Magnet = "magnet";
+  static inline const std::string Shield = "shield";
+  static inline const std::string Coins = "coins";
+  static inline const std::string Distance = "distance";
+  static inline const std::string PlayerDataResourcePath = "Data/PlayerData";
+  static std::filesystem::path PlayerDataFilePath();
+
+  // Shared state (initial values restored by bind).
+  static inline std::optional<PlayerAttributes> playerAttributes;
+  static inline int32_t localMagnet = 0, localShield = 0, localSnail = 0;
+  static inline std::string SceneToLoad = "MainMenu";
+  static inline bool initiated = false;
+  static inline std::function<void()> parallaxZoomIn, parallaxZoomOut;
+  static inline bool isGuest = false;
+  static inline bool isPractice = false;
+  static inline bool isGameplayActive = false;
+  static inline bool vibrationFlag = true;
+  static inline bool showAutoLivePopup = false;
+  static inline bool showAutoLoginPopup = false;
+  static inline bool autoKickUser = false;
+  static inline bool isVertionChange = false;
+  static inline bool onPauseFromFlag = false;
+  static inline int32_t onPauseCoin = 0;
+  static inline float onPauseMiles = 0;
+
+  // Local profile.
+  static void EnsureLoaded();
+  static void SavePlayerAttributes(std::optional<std::string> text = std::nullopt);
+  static void DeletePlayerAttributes();
+  static std::string GetEmail();
+  static void SetEmail(const std::string& email);
+  static std::string GetAuthToken();
+  static void SetAuthTokenFromLogin(std::string_view replyText);
+  static PlayerData& GetPlayerData();
+  static void ApplyServerProfile(std::string_view replyText);
+  static int64_t GetServerTime();
+  static int64_t GetNextLifeTime();
+  static float GetCoins();
+  static int32_t GetLives();
+  static float GetDistance();
+  static void SetDistanceIfHigher(float distance);
+  static void SetSelectedPlayer(int32_t index);
+  static void ClearUser();
+  static int32_t GetInventoryCount(std::string_view powerUp);
+  static void UseInventory(int32_t count, std::string_view powerUp);
+  static int32_t GetRunPowerUpCount(std::string_view powerUp);
+  static void AddRunPowerUp(int32_t count, std::string_view powerUp);
+
+  // Helpers.
+  static bool IsValidEmail(std::string_view text);
+  static bool IsValidName(std::string_view text);
+  static std::string FormatName(std::optional<std::string_view> text);
+  static std::string GetPlatform() { return "android"; }
+  /// Plays "LIGHT", "MEDIUM" or "HARD" unless vibration is switched off; other kinds do nothing.
+  static void playHaptic(std::string_view kind);
+
+  // Remote profile operations (all through the web service pipeline, with the busy indicator).
+  static void CheckSession(std::function<void()> onSessionValid, std::function<void(bool outdated)> userKick);
+  static void FetchPlayerData(std::function<void()> callback = nullptr);
+  static void AddCoins(float coins, OnSuccess onSuccess, OnFail onFail);
+  static void SaveRunCoins(float coins, OnSuccess onSuccess, OnFail onFail, float distance);
+  static void AddCoinsAndLives(float coins, OnSuccess onSuccess, OnFail onFail, int32_t lives);
+  static void SaveRunResult(float coins, float distance, OnSuccess onSuccess, OnFail onFail);
+  static void AddLives(int32_t lives, OnSuccess onSuccess, OnFail onFail);
+  static void BuyPowerUp(int32_t count, const std::string& powerUp, OnSuccess onSuccess, OnFail onFail);
+
+ private:
+  static void setCoins(float coins);
+  static void setLives(int32_t lives);
+  static int32_t* inventorySlot(std::string_view powerUp);
+  static int32_t* runCounter(std::string_view powerUp);
+  static std::string loadProfileText();
+  static void loadDefaultProfile();
+};
+
+}  // namespace petrun::game

@@ -1,0 +1,182 @@
+// The remote profile operations of GameDataManager: each changes the local profile, saves it,
+// sends the change through the web service pipeline and, where it has one, undoes the local
+// change when the request could not be made.
+
+#include <algorithm>
+
+#include "engine/services/Log.h"
+#include "game/net/WebServiceManager.h"
+#include "game/state/GameDataManager.h"
+#include "game/state/PlayerJson.h"
+
+namespace petrun::game {
+
+namespace {
+
+constexpr const char* kUpdatePlayerData = "profile/updatePlayerData";
+constexpr const char* kAddPlayerCoins = "profile/addPlayerCoins";
+
+/// Sends with the busy indicator on. Without a pipeline the request cannot be made: onFail runs.
+void request(std::string base, std::string path, RequestMethod method, RequestParameters parameters,
+             OnSuccess onSuccess, OnFail onFail, std::string bearerToken = "") {
+  WebServiceManager* web = WebServiceManager::instance();
+  if (web == nullptr) {
+    GameDataManager::log().error("no web service manager for " + path);
+    if (onFail) onFail("notDone");
+    return;
+  }
+  web->APIRequest(std::move(base), std::move(path), method, std::move(parameters), std::move(onSuccess),
+                  std::move(onFail), true, std::move(bearerToken));
+}
+
+void post(std::string path, RequestParameters parameters, OnSuccess onSuccess, OnFail onFail) {
+  request("GS", std::move(path), RequestMethod::Post, std::move(parameters), std::move(onSuccess), std::move(onFail));
+}
+
+std::string inventoryText(const Inventory& inventory) { return player_json::write(inventory); }
+std::string inventoryText() { return inventoryText(GameDataManager::GetPlayerData().inventory.value_or(Inventory{})); }
+
+std::string coinsText() { return GameDataManager::GetPlayerData().coins.value_or("0"); }
+
+void logCoinRollback(float coins) { GameDataManager::log().info("coinToSave -= " + player_json::formatFloat(coins)); }
+
+/// Calls f(text) then the local rollback; both optional pieces of one failure callback.
+OnFail failThenUndo(OnFail onFail, std::function<void()> undo) {
+  return [onFail = std::move(onFail), undo = std::move(undo)](const std::string& text) {
+    if (onFail) onFail(text);
+    undo();
+  };
+}
+
+ApiResult apiResultOf(const std::string& body) {
+  if (body.empty()) return {};
+  try {
+    return player_json::readApiResult(body);
+  } catch (const PlayerJsonError&) {
+    return {};  // an error page that is not JSON carries no error code
+  }
+}
+
+}  // namespace
+
+void GameDataManager::CheckSession(std::function<void()> onSessionValid, std::function<void(bool outdated)> userKick) {
+  if (GetEmail().empty()) return;
+  const auto valid = [onSessionValid] {
+    if (onSessionValid) onSessionValid();
+  };
+  const auto kick = [userKick](bool outdated) {
+    if (userKick) userKick(outdated);
+  };
+  const auto onRefreshed = [valid, kick](const std::string& body, int64_t status) {
+    if (status != 200) return kick(false);
+    try {
+      playerAttributes->authData = player_json::readPlayerAttributes(body).authData;
+    } catch (const PlayerJsonError&) {
+      return kick(false);
+    }
+    SavePlayerAttributes();
+    valid();
+  };
+  const auto onChecked = [valid, kick, onRefreshed](const std::string& body, int64_t status) {
+    if (status == 200) return valid();
+    if (apiResultOf(body).error == "ERR_OLDVERSION") return kick(true);
+    const auto& authData = playerAttributes->authData;
+    const std::string refreshToken = authData && authData->refresh_token ? *authData->refresh_token : "";
+    request("Auth", "refresh", RequestMethod::Post, {{"refresh_token", refreshToken}}, onRefreshed, nullptr);
+  };
+  const auto& authData = playerAttributes->authData;
+  const std::string accessToken = authData && authData->access_token ? *authData->access_token : "";
+  request("Auth", "check", RequestMethod::Post,
+          {{"platform", GetPlatform()}, {"version", settings().appVersion}}, onChecked, nullptr, accessToken);
+}
+
+void GameDataManager::FetchPlayerData(std::function<void()> callback) {
+  request("GS", "profile/getPlayerData", RequestMethod::Get, {},
+          [callback](const std::string& body, int64_t) {
+            if (body == "Invalid Token") return;
+            ApplyServerProfile(body);
+            if (callback) callback();
+          },
+          nullptr);
+}
+
+void GameDataManager::AddCoins(float coins, OnSuccess onSuccess, OnFail onFail) {
+  setCoins(GetCoins() + coins);
+  SavePlayerAttributes();
+  post(kUpdatePlayerData, {{"coins", coinsText()}}, std::move(onSuccess), failThenUndo(std::move(onFail), [coins] {
+         logCoinRollback(coins);
+         setCoins(GetCoins() - coins);
+         SavePlayerAttributes();
+       }));
+}
+
+void GameDataManager::SaveRunCoins(float coins, OnSuccess onSuccess, OnFail onFail, float distance) {
+  setCoins(GetCoins() + coins);
+  SavePlayerAttributes();
+  if (distance > GetDistance()) {
+    post(kUpdatePlayerData, {{"distance", distance}, {"inventory", inventoryText()}}, onSuccess, std::move(onFail));
+  }
+  post(kAddPlayerCoins, {{"coins", coins}, {"inventory", inventoryText()}}, std::move(onSuccess), nullptr);
+}
+
+void GameDataManager::AddCoinsAndLives(float coins, OnSuccess onSuccess, OnFail onFail, int32_t lives) {
+  setCoins(GetCoins() + coins);
+  setLives(GetLives() + lives);
+  SavePlayerAttributes();
+  post(kUpdatePlayerData, {{"coins", coinsText()}, {"lives", int64_t{GetLives()}}}, std::move(onSuccess),
+       failThenUndo(std::move(onFail), [coins, lives] {
+         logCoinRollback(coins);
+         setCoins(GetCoins() - coins);
+         setLives(GetLives() - lives);
+         SavePlayerAttributes();
+       }));
+}
+
+void GameDataManager::SaveRunResult(float coins, float distance, OnSuccess onSuccess, OnFail onFail) {
+  setCoins(GetCoins() + coins);
+  setLives(std::max(0, GetLives()));
+  SavePlayerAttributes();
+  RequestParameters parameters{{"lives", int64_t{GetLives()}}};
+  if (distance > GetDistance()) parameters.emplace_back("distance", distance);
+  parameters.emplace_back("inventory", inventoryText());
+  post(kUpdatePlayerData, std::move(parameters), onSuccess, failThenUndo(std::move(onFail), [coins] {
+         logCoinRollback(coins);
+         setCoins(GetCoins() - coins);
+         setLives(std::max(0, GetLives()));
+         SavePlayerAttributes();
+       }));
+  post(kAddPlayerCoins, {{"coins", coins}}, std::move(onSuccess), nullptr);
+}
+
+void GameDataManager::AddLives(int32_t lives, OnSuccess onSuccess, OnFail onFail) {
+  const int32_t before = GetLives();
+  setLives(std::max(0, before + lives));
+  SavePlayerAttributes();
+  // The rollback undoes the change actually made: spending a life at 0 changed nothing.
+  const int32_t applied = GetLives() - before;
+  post(kUpdatePlayerData, {{"lives", int64_t{GetLives()}}}, std::move(onSuccess),
+       failThenUndo(std::move(onFail), [applied] {
+         setLives(std::max(0, GetLives() - applied));
+         SavePlayerAttributes();
+       }));
+}
+
+void GameDataManager::BuyPowerUp(int32_t count, const std::string& powerUp, OnSuccess onSuccess, OnFail onFail) {
+  Inventory bought = GetPlayerData().inventory.value_or(Inventory{});
+  if (powerUp == Magnet) bought.magnet += count;
+  if (powerUp == Shield) bought.shield += count;
+  if (powerUp == Snail) bought.snail += count;
+  const auto onReply = [count, powerUp, onSuccess](const std::string& body, int64_t status) {
+    const Inventory owned = GetPlayerData().inventory.value_or(Inventory{});
+    log().error("value = " + std::to_string(count));
+    log().error("playerAttributes.PlayerData.inventory.magnet = " + std::to_string(owned.magnet));
+    log().error("playerAttributes.PlayerData.inventory.shield = " + std::to_string(owned.shield));
+    log().error("playerAttributes.PlayerData.inventory.snail = " + std::to_string(owned.snail));
+    if (int32_t* slot = inventorySlot(powerUp)) *slot += count;
+    SavePlayerAttributes();
+    if (onSuccess) onSuccess(body, status);
+  };
+  post(kUpdatePlayerData, {{"inventory", inventoryText(bought)}}, onReply, std::move(onFail));
+}
+
+}  // namespace petrun::game

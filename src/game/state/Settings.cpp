@@ -1,0 +1,57 @@
+#include "game/state/Settings.h"
+
+#include <map>
+#include <stdexcept>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+namespace petrun::game {
+
+namespace {
+using Member = std::variant<std::string Settings::*, bool Settings::*>;
+
+const std::map<std::string, Member, std::less<>>& members() {
+  static const std::map<std::string, Member, std::less<>> table = {
+      {"appVersion", &Settings::appVersion},
+      {"platform", &Settings::platform},
+      {"baseURLGS", &Settings::baseURLGS},
+      {"baseURLAuth", &Settings::baseURLAuth},
+      {"baseURLWithoutAuth", &Settings::baseURLWithoutAuth},
+      {"clientSecret", &Settings::clientSecret},
+      {"pinnedPublicKey", &Settings::pinnedPublicKey},
+      {"sslPinning", &Settings::sslPinning},
+      {"debug", &Settings::debug},
+      {"howToPlayURL", &Settings::howToPlayURL},
+      {"privacyPolicyURL", &Settings::privacyPolicyURL},
+      {"websiteURL", &Settings::websiteURL},
+      {"storePageURL", &Settings::storePageURL},
+      {"storeLinkURL", &Settings::storeLinkURL},
+  };
+  return table;
+}
+
+void assign(Settings& settings, const std::string& key, const Member& member, const nlohmann::json& value) {
+  if (const auto* text = std::get_if<std::string Settings::*>(&member)) {
+    if (!value.is_string()) throw std::invalid_argument("setting \"" + key + "\" must be text");
+    settings.*(*text) = value.get<std::string>();
+  } else {
+    if (!value.is_boolean()) throw std::invalid_argument("setting \"" + key + "\" must be true or false");
+    settings.*std::get<bool Settings::*>(member) = value.get<bool>();
+  }
+}
+}  // namespace
+
+void Settings::overlay(std::string_view jsonText) {
+  const auto parsed = nlohmann::json::parse(jsonText, nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object()) throw std::invalid_argument("settings are not a JSON object");
+  Settings updated = *this;
+  for (const auto& [key, value] : parsed.items()) {
+    const auto member = members().find(key);
+    if (member == members().end()) throw std::invalid_argument("unknown setting \"" + key + "\"");
+    assign(updated, key, member->second, value);
+  }
+  *this = std::move(updated);
+}
+
+}  // namespace petrun::game

@@ -1,0 +1,44 @@
+#include "platform/sdl/SdlFrontend.h"
+
+#include "engine/core/Engine.h"
+
+namespace petrun::platform {
+
+SdlFrontend::SdlFrontend(engine::Engine& engine, SdlFrontendDef def)
+    : engine_(engine),
+      video_(def.video),
+      device_(video_.renderer(), SdlRenderDeviceDef{.spriteFolders = std::move(def.spriteFolders), .log = &engine.log()}),
+      display_(video_, limiter_),
+      urlOpener_(&engine.log()),
+      ui_(engine, [this] { return device_.outputSize(); }, false),
+      pump_(engine, video_, &ui_),
+      render_(device_, &engine.log()) {
+  limiter_.setTargetFrameRate(def.targetFrameRate);
+  frameHook_ = engine_.addFrameHook([this] {
+    pump_.pump();
+    ui_.routePointer();
+  });
+}
+
+SdlFrontend::~SdlFrontend() { engine_.removeFrameHook(frameHook_); }
+
+void SdlFrontend::runFrame() {
+  if (video_.headless()) {
+    engine_.runFrames(1);
+  } else {
+    engine_.frame(static_cast<float>(limiter_.waitForNextFrame()));
+  }
+  render_.draw(engine_);
+}
+
+int SdlFrontend::run(int maxFrames) {
+  int frames = 0;
+  while (!engine_.quitRequested() && (maxFrames <= 0 || frames < maxFrames)) {
+    runFrame();
+    ++frames;
+  }
+  engine_.applicationQuit();
+  return frames;
+}
+
+}  // namespace petrun::platform

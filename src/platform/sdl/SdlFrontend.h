@@ -1,0 +1,72 @@
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiEventSystem.h"
+#include "platform/sdl/FrameLimiter.h"
+#include "platform/sdl/SdlClipboard.h"
+#include "platform/sdl/SdlDisplay.h"
+#include "platform/sdl/SdlEventPump.h"
+#include "platform/sdl/SdlRenderDevice.h"
+#include "platform/sdl/SdlUrlOpener.h"
+#include "platform/sdl/SdlVideo.h"
+
+namespace petrun::engine {
+class Engine;
+}
+
+namespace petrun::platform {
+
+struct SdlFrontendDef {
+  SdlVideoDef video;
+  /// Folders searched for sprites, in order (normally the resources' sprites folder).
+  std::vector<std::filesystem::path> spriteFolders;
+  /// Windowed runs wait for this frame rate; 0 or less runs as fast as possible.
+  int targetFrameRate = 60;
+};
+
+/// The engine's front end on SDL: a window (or a headless offscreen frame), its input and
+/// drawing, and the frame loop.
+///
+/// Responsible for owning and wiring the SDL backends: each frame pumps SDL's events and
+/// routes the pointer to the UI (one engine frame hook, in that order), runs the engine frame
+/// (the real, capped frame time paced by the frame limiter when windowed; the engine's fixed
+/// frame time when headless), then draws it with the render pass. The engine must outlive it.
+class SdlFrontend {
+ public:
+  SdlFrontend(engine::Engine& engine, SdlFrontendDef def);
+  ~SdlFrontend();
+  SdlFrontend(const SdlFrontend&) = delete;
+  SdlFrontend& operator=(const SdlFrontend&) = delete;
+
+  void runFrame();
+  /// Runs frames until quit is requested or `maxFrames` ran (0: no limit), then delivers the
+  /// application quit once. Returns the number of frames run.
+  int run(int maxFrames = 0);
+
+  SdlVideo& video() { return video_; }
+  SdlRenderDevice& device() { return device_; }
+  engine::RenderSystem& renderSystem() { return render_; }
+  engine::UiEventSystem& ui() { return ui_; }
+  SdlEventPump& events() { return pump_; }
+  engine::Display& display() { return display_; }
+  engine::Clipboard& clipboard() { return clipboard_; }
+  engine::UrlOpener& urlOpener() { return urlOpener_; }
+
+ private:
+  engine::Engine& engine_;
+  SdlVideo video_;
+  SdlRenderDevice device_;
+  FrameLimiter limiter_;
+  SdlDisplay display_;
+  SdlClipboard clipboard_;
+  SdlUrlOpener urlOpener_;
+  engine::UiEventSystem ui_;
+  SdlEventPump pump_;
+  engine::RenderSystem render_;
+  int frameHook_ = 0;
+};
+
+}  // namespace petrun::platform

@@ -1,0 +1,192 @@
+#include "platform/sdl/SdlRenderDevice.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/services/Log.h"
+
+namespace petrun::platform {
+namespace {
+
+Uint8 byte(float channel) { return static_cast<Uint8>(engine::Color::byte(channel)); }
+
+SDL_FRect toSdl(const engine::PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
+
+SDL_Rect toSdlSource(const engine::PixelRect& r) {
+  return {static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
+          std::max(1, static_cast<int>(std::lround(r.w))), std::max(1, static_cast<int>(std::lround(r.h)))};
+}
+
+/// A point on the boundary of the unit square [-1, 1]^2 (y down) at `degrees` clockwise from
+/// the top, as a radial fill sweeps across a rectangle.
+SDL_FPoint squarePoint(float degrees) {
+  const float radians = degrees * static_cast<float>(M_PI) / 180.0f;
+  const float dx = std::sin(radians);
+  const float dy = -std::cos(radians);
+  const float scale = 1.0f / std::max(std::abs(dx), std::abs(dy));
+  return {dx * scale, dy * scale};
+}
+
+}  // namespace
+
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SdlRenderDeviceDef def)
+    : renderer_(renderer),
+      def_(std::move(def)),
+      fonts_(def_.fonts),
+      sprites_(renderer, table_, def_.spriteFolders, def_.log),
+      texts_(renderer, table_, fonts_) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (def_.fonts.regular.empty() && def_.log) def_.log->error("No UI font installed: texts are not drawn");
+}
+
+engine::PixelSize SdlRenderDevice::outputSize() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return {w, h};
+}
+
+engine::TextureInfo SdlRenderDevice::sprite(std::string_view name, int width, int height) {
+  return sprites_.get(name, width, height, frame_);
+}
+
+std::optional<engine::PixelSize> SdlRenderDevice::spriteNativeSize(std::string_view name) {
+  return sprites_.nativeSize(name);
+}
+
+engine::TextureInfo SdlRenderDevice::text(std::string_view text, const engine::TextStyle& style) {
+  return texts_.get(text, style, frame_);
+}
+
+engine::PixelSize SdlRenderDevice::measureText(std::string_view text, const engine::TextStyle& style) {
+  return texts_.measure(text, style);
+}
+
+void SdlRenderDevice::beginFrame(engine::Color color) {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, byte(color.r), byte(color.g), byte(color.b), byte(color.a));
+  SDL_RenderClear(renderer_);
+}
+
+void SdlRenderDevice::applyTint(SDL_Texture* texture, engine::Color tint) {
+  SDL_SetTextureColorMod(texture, byte(tint.r), byte(tint.g), byte(tint.b));
+  SDL_SetTextureAlphaMod(texture, byte(tint.a));
+}
+
+void SdlRenderDevice::drawSolid(const engine::PixelRect& rect, engine::Color color) {
+  SDL_SetRenderDrawColor(renderer_, byte(color.r), byte(color.g), byte(color.b), byte(color.a));
+  const SDL_FRect r = toSdl(rect);
+  SDL_RenderFillRectF(renderer_, &r);
+}
+
+void SdlRenderDevice::drawQuad(const engine::QuadDraw& quad) {
+  SDL_Texture* texture = table_.get(quad.texture.id);
+  if (texture == nullptr) {
+    if (!quad.texture) drawSolid(quad.dest, quad.tint);
+    return;
+  }
+  applyTint(texture, quad.tint);
+  const SDL_FRect dest = toSdl(quad.dest);
+  SDL_Rect source{};
+  if (quad.source) source = toSdlSource(*quad.source);
+  const int flip = (quad.flipX ? SDL_FLIP_HORIZONTAL : 0) | (quad.flipY ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(renderer_, texture, quad.source ? &source : nullptr, &dest, quad.rotationDegrees, nullptr,
+                    static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderDevice::drawFilled(const engine::FillDraw& fill) {
+  const float amount = std::clamp(fill.amount, 0.0f, 1.0f);
+  if (amount <= 0.0f) return;
+  if (fill.texture && table_.get(fill.texture.id) == nullptr) return;
+  if (fill.method == engine::FillMethod::Horizontal) {
+    drawHorizontalFill(fill, amount);
+  } else {
+    drawRadialFill(fill, amount);
+  }
+}
+
+void SdlRenderDevice::drawHorizontalFill(const engine::FillDraw& fill, float amount) {
+  const bool fromRight = fill.origin == engine::FillOrigin::Right;
+  engine::PixelRect dest = fill.dest;
+  dest.w = fill.dest.w * amount;
+  if (fromRight) dest.x = fill.dest.right() - dest.w;
+  if (!fill.texture) {
+    drawSolid(dest, fill.tint);
+    return;
+  }
+  engine::QuadDraw quad;
+  quad.texture = fill.texture;
+  quad.dest = dest;
+  const float sourceW = static_cast<float>(fill.texture.width) * amount;
+  quad.source = engine::PixelRect{fromRight ? static_cast<float>(fill.texture.width) - sourceW : 0.0f, 0.0f, sourceW,
+                                  static_cast<float>(fill.texture.height)};
+  quad.tint = fill.tint;
+  drawQuad(quad);
+}
+
+void SdlRenderDevice::drawRadialFill(const engine::FillDraw& fill, float amount) {
+  // The boundary of the swept part: its start, every corner inside the sweep, its end.
+  const float sweep = amount * 360.0f;
+  std::array<SDL_FPoint, 6> boundary{};
+  std::size_t count = 0;
+  boundary[count++] = squarePoint(0.0f);
+  for (float corner = 45.0f; corner < sweep; corner += 90.0f) boundary[count++] = squarePoint(corner);
+  boundary[count++] = squarePoint(sweep);
+
+  const float mirror = fill.clockwise ? 1.0f : -1.0f;
+  const SDL_Color color{byte(fill.tint.r), byte(fill.tint.g), byte(fill.tint.b), byte(fill.tint.a)};
+  const float cx = fill.dest.x + fill.dest.w * 0.5f;
+  const float cy = fill.dest.y + fill.dest.h * 0.5f;
+  auto vertex = [&](SDL_FPoint p) {
+    const float x = p.x * mirror;
+    return SDL_Vertex{{cx + x * fill.dest.w * 0.5f, cy + p.y * fill.dest.h * 0.5f}, color,
+                      {0.5f + x * 0.5f, 0.5f + p.y * 0.5f}};
+  };
+  std::array<SDL_Vertex, 15> vertices{};
+  int n = 0;
+  for (std::size_t i = 0; i + 1 < count; ++i) {
+    vertices[n++] = vertex({0.0f, 0.0f});
+    vertices[n++] = vertex(boundary[i]);
+    vertices[n++] = vertex(boundary[i + 1]);
+  }
+  SDL_Texture* texture = table_.get(fill.texture.id);
+  if (texture != nullptr) applyTint(texture, engine::Color::white());
+  SDL_RenderGeometry(renderer_, texture, vertices.data(), n, nullptr, 0);
+}
+
+void SdlRenderDevice::setClipRect(std::optional<engine::PixelRect> rect) {
+  if (!rect) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const int x = static_cast<int>(std::floor(rect->x));
+  const int y = static_cast<int>(std::floor(rect->y));
+  const SDL_Rect clip{x, y, std::max(0, static_cast<int>(std::ceil(rect->right())) - x),
+                      std::max(0, static_cast<int>(std::ceil(rect->bottom())) - y)};
+  SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+bool SdlRenderDevice::screenshot(const std::filesystem::path& file) {
+  const engine::PixelSize size = outputSize();
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_RGBA32));
+  const bool ok = surface &&
+                  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0 &&
+                  IMG_SavePNG(surface.get(), file.c_str()) == 0;
+  if (!ok && def_.log) def_.log->error("Screenshot " + file.string() + " failed: " + SDL_GetError());
+  return ok;
+}
+
+void SdlRenderDevice::present() {
+  SDL_RenderPresent(renderer_);
+  ++frame_;
+  if (frame_ % 60 != 0) return;
+  const auto keep = [this](int frames) {
+    return frame_ > static_cast<std::uint64_t>(frames) ? frame_ - static_cast<std::uint64_t>(frames) : 0;
+  };
+  texts_.evictUnusedBefore(keep(def_.textFramesKept));
+  sprites_.evictUnusedBefore(keep(def_.spriteFramesKept));
+}
+
+}  // namespace petrun::platform

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/render/RenderDevice.h"
+#include "platform/sdl/FontSet.h"
+#include "platform/sdl/SpriteCache.h"
+#include "platform/sdl/TextCache.h"
+#include "platform/sdl/TextureTable.h"
+
+namespace petrun::engine {
+class Log;
+}
+
+namespace petrun::platform {
+
+struct SdlRenderDeviceDef {
+  /// Folders searched for "<name>.svg" / "<name>.png", in order.
+  std::vector<std::filesystem::path> spriteFolders;
+  FontFiles fonts = FontFiles::findInstalled();
+  engine::Log* log = nullptr;
+  /// Text textures unused for this many presented frames are freed.
+  int textFramesKept = 120;
+  /// Sized sprite textures unused for this many presented frames are freed.
+  int spriteFramesKept = 1800;
+};
+
+/// The render device over an SDL_Renderer (software or accelerated).
+///
+/// Responsible for: sprite and text textures (through SpriteCache and TextCache), quads with
+/// colour/alpha tint, flips and rotation, horizontal and radial fills (radial ones as a triangle
+/// fan through SDL_RenderGeometry), clipping, screenshots (read back before present) and freeing
+/// textures that went unused. It does not own the renderer.
+class SdlRenderDevice final : public engine::RenderDevice {
+ public:
+  SdlRenderDevice(SDL_Renderer* renderer, SdlRenderDeviceDef def);
+
+  engine::PixelSize outputSize() const override;
+  engine::TextureInfo sprite(std::string_view name, int width, int height) override;
+  std::optional<engine::PixelSize> spriteNativeSize(std::string_view name) override;
+  engine::TextureInfo text(std::string_view text, const engine::TextStyle& style) override;
+  engine::PixelSize measureText(std::string_view text, const engine::TextStyle& style) override;
+  void beginFrame(engine::Color color) override;
+  void drawQuad(const engine::QuadDraw& quad) override;
+  void drawFilled(const engine::FillDraw& fill) override;
+  void setClipRect(std::optional<engine::PixelRect> rect) override;
+  bool screenshot(const std::filesystem::path& file) override;
+  void present() override;
+
+  std::uint64_t presentedFrames() const { return frame_; }
+  const TextCache& textCache() const { return texts_; }
+
+ private:
+  void drawSolid(const engine::PixelRect& rect, engine::Color color);
+  void drawHorizontalFill(const engine::FillDraw& fill, float amount);
+  void drawRadialFill(const engine::FillDraw& fill, float amount);
+  void applyTint(SDL_Texture* texture, engine::Color tint);
+
+  SDL_Renderer* renderer_;
+  SdlRenderDeviceDef def_;
+  TextureTable table_;
+  FontSet fonts_;
+  SpriteCache sprites_;
+  TextCache texts_;
+  std::uint64_t frame_ = 1;
+};
+
+}  // namespace petrun::platform

@@ -1,0 +1,103 @@
+#include "platform/sdl/SpriteCache.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <bit>
+
+#include "engine/services/FileIO.h"
+#include "engine/services/Log.h"
+
+namespace petrun::platform {
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer, TextureTable& table, std::vector<std::filesystem::path> folders,
+                         engine::Log* log)
+    : renderer_(renderer), table_(table), folders_(std::move(folders)), log_(log) {}
+
+SpriteCache::~SpriteCache() {
+  for (auto& [name, e] : entries_) {
+    for (auto& s : e.sizes) table_.remove(s.texture.id);
+  }
+}
+
+int SpriteCache::ladderSize(int pixels) {
+  if (pixels <= 16) return std::max(4, (pixels + 3) / 4 * 4);
+  const int step = static_cast<int>(std::bit_floor(static_cast<unsigned>(pixels))) / 8;
+  return (pixels + step - 1) / step * step;
+}
+
+engine::TextureInfo SpriteCache::get(std::string_view name, int width, int height, std::uint64_t frame) {
+  Entry& e = entry(name);
+  if (e.missing || width <= 0 || height <= 0) return {};
+  const engine::PixelSize size = e.svg ? engine::PixelSize{ladderSize(width), ladderSize(height)} : e.native;
+  auto found = std::find_if(e.sizes.begin(), e.sizes.end(), [&](const Sized& s) { return s.size == size; });
+  Sized* sized = found != e.sizes.end() ? &*found : rasterise(e, size);
+  if (sized == nullptr) return {};
+  sized->lastUsed = frame;
+  return sized->texture;
+}
+
+std::optional<engine::PixelSize> SpriteCache::nativeSize(std::string_view name) {
+  const Entry& e = entry(name);
+  if (e.missing) return std::nullopt;
+  return e.native;
+}
+
+void SpriteCache::evictUnusedBefore(std::uint64_t oldestFrameKept) {
+  for (auto& [name, e] : entries_) {
+    std::erase_if(e.sizes, [&](const Sized& s) {
+      if (s.lastUsed >= oldestFrameKept) return false;
+      table_.remove(s.texture.id);
+      return true;
+    });
+  }
+}
+
+SpriteCache::Entry& SpriteCache::entry(std::string_view name) {
+  auto it = entries_.find(name);
+  if (it != entries_.end()) return it->second;
+  Entry& e = entries_[std::string(name)];
+  load(name, e);
+  return e;
+}
+
+void SpriteCache::load(std::string_view name, Entry& e) {
+  e.missing = true;
+  for (const auto& folder : folders_) {
+    for (const char* extension : {".svg", ".png"}) {
+      const auto path = folder / (std::string(name) + extension);
+      auto bytes = engine::readTextFile(path);
+      if (!bytes) continue;
+      e.bytes = std::move(*bytes);
+      e.svg = std::string_view(extension) == ".svg";
+      SDL_RWops* rw = SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size()));
+      SurfacePtr natural(IMG_Load_RW(rw, 1));
+      if (!natural) {
+        if (log_) log_->error("Sprite " + path.filename().string() + " cannot be read: " + IMG_GetError());
+        return;
+      }
+      e.native = {natural->w, natural->h};
+      e.missing = false;
+      return;
+    }
+  }
+  if (log_) log_->warning("Sprite not found: " + std::string(name));
+}
+
+SpriteCache::Sized* SpriteCache::rasterise(Entry& e, engine::PixelSize size) {
+  SDL_RWops* rw = SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size()));
+  SurfacePtr surface(e.svg ? IMG_LoadSizedSVG_RW(rw, size.width, size.height) : IMG_Load_RW(rw, 0));
+  SDL_RWclose(rw);
+  if (!surface) return nullptr;
+  TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  Sized sized;
+  sized.size = size;
+  sized.texture = {table_.add(texture.get()), surface->w, surface->h};
+  sized.sdl = std::move(texture);
+  e.sizes.push_back(std::move(sized));
+  return &e.sizes.back();
+}
+
+}  // namespace petrun::platform

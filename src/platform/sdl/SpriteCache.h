@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/render/RenderTypes.h"
+#include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/TextureTable.h"
+
+namespace petrun::engine {
+class Log;
+}
+
+namespace petrun::platform {
+
+/// Sprite textures by name and pixel size.
+///
+/// Responsible for finding "<name>.svg" (or ".png") in the sprite folders, rasterising an SVG once
+/// per needed pixel size and keeping the result, and freeing sizes that went unused. Requested
+/// sizes are rounded up to a coarse ladder (at most 1/8 larger) so that a sprite scaled by a tween
+/// is rasterised a handful of times, not once per frame. A PNG has one texture for every size.
+class SpriteCache {
+ public:
+  SpriteCache(SDL_Renderer* renderer, TextureTable& table, std::vector<std::filesystem::path> folders,
+              engine::Log* log);
+  ~SpriteCache();
+  SpriteCache(const SpriteCache&) = delete;
+  SpriteCache& operator=(const SpriteCache&) = delete;
+
+  /// `frame` marks the texture as used in that frame.
+  engine::TextureInfo get(std::string_view name, int width, int height, std::uint64_t frame);
+  std::optional<engine::PixelSize> nativeSize(std::string_view name);
+  /// Frees the sized textures last used before `oldestFrameKept`.
+  void evictUnusedBefore(std::uint64_t oldestFrameKept);
+
+  /// The rasterised size for a requested size: rounded up to steps of 1/8 of its power of two.
+  static int ladderSize(int pixels);
+
+ private:
+  struct Sized {
+    engine::PixelSize size;
+    engine::TextureInfo texture;
+    TexturePtr sdl;
+    std::uint64_t lastUsed = 0;
+  };
+  struct Entry {
+    bool missing = false;
+    bool svg = false;
+    std::string bytes;                  // the file's content
+    engine::PixelSize native;
+    std::vector<Sized> sizes;
+  };
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+
+  Entry& entry(std::string_view name);
+  void load(std::string_view name, Entry& e);
+  Sized* rasterise(Entry& e, engine::PixelSize size);
+
+  SDL_Renderer* renderer_;
+  TextureTable& table_;
+  std::vector<std::filesystem::path> folders_;
+  engine::Log* log_;
+  std::unordered_map<std::string, Entry, NameHash, std::equal_to<>> entries_;
+};
+
+}  // namespace petrun::platform

@@ -1,0 +1,258 @@
+#include "game/net/WebServiceManager.h"
+
+#include <gtest/gtest.h>
+
+#include "support/ServiceFixture.h"
+
+namespace {
+
+using petrun::game::GameDataManager;
+using petrun::game::MesgBar;
+using petrun::game::RequestMethod;
+using petrun::game::RequestParameters;
+using petrun::test::CallRecord;
+using Reply = petrun::test::LoopbackHttpsServer::Reply;
+
+class WebServiceManagerTest : public petrun::test::ServiceFixture {};
+
+TEST_F(WebServiceManagerTest, PostSendsFormFieldsInTheirTextFormsWithTheHeaders) {
+  signIn();
+  server.script("/api/v1/profile/updatePlayerData", 200, "{}");
+  CallRecord calls;
+  const RequestParameters parameters{{"text", std::string("x y&z=1")}, {"count", int64_t{7}}, {"half", 12.5f},
+                                     {"tenth", 0.1f}, {"whole", 125.0f}, {"yes", true}, {"no", false}};
+  manager().APIRequest("GS", "profile/updatePlayerData", RequestMethod::Post, parameters, calls.onSuccess(),
+                       calls.onFail(), true, "bearer-1");
+  EXPECT_TRUE(waitingLoader->isShown());
+  poll();
+  EXPECT_FALSE(waitingLoader->isShown());
+  ASSERT_EQ(calls.successes.size(), 1u);
+  EXPECT_EQ(calls.successes[0], std::make_pair(std::string("{}"), int64_t{200}));
+  const auto seen = server.requestsTo("/api/v1/profile/updatePlayerData");
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].method, "POST");
+  EXPECT_EQ(seen[0].body, "text=x%20y%26z%3D1&count=7&half=12.5&tenth=0.1&whole=125&yes=True&no=False");
+  EXPECT_EQ(seen[0].param("text"), "x y&z=1");
+  EXPECT_EQ(seen[0].header("Content-Type"), "application/x-www-form-urlencoded");
+  EXPECT_EQ(seen[0].header("x-access-token"), "game-token-1");
+  EXPECT_EQ(seen[0].header("Authorization"), "Bearer bearer-1");
+}
+
+TEST_F(WebServiceManagerTest, GetBuildsAPercentEncodedQueryAndSendsNoTokenHeadersWhenThereAreNone) {
+  server.script("/api/v2/general/version", 200, R"({"version":"1.0.0"})");
+  CallRecord calls;
+  manager().APIRequest("WithoutAuth", "general/version", RequestMethod::Get, {{"a", int64_t{1}}, {"b", std::string("x")}},
+                       calls.onSuccess(), calls.onFail(), false);
+  manager().APIRequest("WithoutAuth", "general/version", RequestMethod::Get, {{"q", std::string("a b/é")}},
+                       calls.onSuccess(), calls.onFail(), false);
+  poll();
+  const auto seen = server.requestsTo("/api/v2/general/version");
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].target, "/api/v2/general/version?a=1&b=x");
+  EXPECT_EQ(seen[1].target, "/api/v2/general/version?q=a%20b%2F%C3%A9");
+  EXPECT_EQ(seen[0].header("x-access-token"), "");
+  EXPECT_EQ(seen[0].header("Authorization"), "");
+  EXPECT_EQ(calls.successes.size(), 2u);
+}
+
+TEST_F(WebServiceManagerTest, DeleteReportsDoneAndThenTheBody) {
+  server.script("/api/v1/items/7", 200, "gone");
+  CallRecord calls;
+  manager().APIRequest("GS", "items/7", RequestMethod::Delete, {{"a", int64_t{1}}}, calls.onSuccess(), calls.onFail(), true);
+  poll();
+  const std::vector<std::pair<std::string, int64_t>> expected{{"done", 200}, {"gone", 200}};
+  EXPECT_EQ(calls.successes, expected);
+  const auto seen = server.requestsTo("/api/v1/items/7");
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].method, "DELETE");
+  EXPECT_EQ(seen[0].body, "");
+  EXPECT_FALSE(waitingLoader->isShown());
+}
+
+TEST_F(WebServiceManagerTest, HttpErrorsReachOnSuccessSilently) {
+  server.script("/api/v1/leaderboard/getTop100", 401, R"({"error":"ERR_AUTH"})");
+  server.script("/api/v1/broken", 502, "<html>bad gateway</html>");
+  CallRecord calls;
+  int responses = 0;
+  manager().addResponseHandler([&](const nlohmann::json&, const std::string&) { ++responses; });
+  manager().APIRequest("GS", "leaderboard/getTop100", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail(), true);
+  manager().APIRequest("GS", "broken", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail(), true);
+  poll();
+  ASSERT_EQ(calls.successes.size(), 2u);
+  EXPECT_EQ(calls.successes[0], std::make_pair(std::string(R"({"error":"ERR_AUTH"})"), int64_t{401}));
+  EXPECT_EQ(calls.successes[1].second, 502);
+  EXPECT_TRUE(calls.failures.empty());
+  EXPECT_EQ(responses, 2);
+  EXPECT_FALSE(mesgBar->isShown());
+}
+
+TEST_F(WebServiceManagerTest, UnknownBaseFailsAsATransportError) {
+  CallRecord calls;
+  manager().APIRequest("Elsewhere", "profile/getPlayerData", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail(), true);
+  poll();
+  EXPECT_EQ(calls.failures, std::vector<std::string>{"notDone"});
+  EXPECT_TRUE(calls.successes.empty());
+  EXPECT_TRUE(mesgBar->isShown());
+  EXPECT_EQ(mesgBar->kind(), MesgBar::Kind::Error);
+  EXPECT_NE(mesgBar->text(), "Internet connection is required");
+  EXPECT_TRUE(logged("RaiseOnWebServiceError >- from the response of fucntion named as profile/getPlayerData() and error is "));
+  EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(WebServiceManagerTest, StoppedServiceMeansNoInternetConnection) {
+  server.stop();
+  CallRecord calls;
+  manager().APIRequest("GS", "profile/getPlayerData", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail(), true);
+  poll();
+  EXPECT_EQ(calls.failures, std::vector<std::string>{"notDone"});
+  EXPECT_EQ(mesgBar->text(), "Internet connection is required");
+  EXPECT_EQ(mesgBar->kind(), MesgBar::Kind::Error);
+  EXPECT_FALSE(waitingLoader->isShown());
+  EXPECT_TRUE(logged("fucntion named as profile/getPlayerData() and error is NotReachable"));
+}
+
+TEST_F(WebServiceManagerTest, InvalidTokenSignsInWithTheAccessTokenAndRepeatsOnce) {
+  signIn();
+  server.script("/api/v1/profile/getPlayerData", {Reply{200, "Invalid Token"}, Reply{200, R"({"lives":3})"}});
+  server.script("/api/v1/auth/login", 200, R"({"auth_token":"game-token-2"})");
+  CallRecord calls;
+  manager().APIRequest("GS", "profile/getPlayerData", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail(), true);
+  poll();
+  ASSERT_EQ(calls.successes.size(), 1u) << "the caller hears only the repeated request";
+  EXPECT_EQ(calls.successes[0].first, R"({"lives":3})");
+  EXPECT_TRUE(calls.failures.empty());
+  const auto seen = server.requests();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].header("x-access-token"), "game-token-1");
+  EXPECT_EQ(seen[1].method, "POST");
+  EXPECT_EQ(seen[1].path, "/api/v1/auth/login");
+  EXPECT_EQ(seen[1].param("client_id"), "game");
+  EXPECT_EQ(seen[1].param("client_secret"), "0123456789abcdef0123456789abcdef");
+  EXPECT_EQ(seen[1].param("email"), "ann@example.com");
+  EXPECT_EQ(seen[1].header("Authorization"), "Bearer access-1");
+  EXPECT_EQ(seen[2].path, "/api/v1/profile/getPlayerData");
+  EXPECT_EQ(seen[2].header("x-access-token"), "game-token-2");
+  EXPECT_EQ(GameDataManager::GetAuthToken(), "game-token-2");
+  EXPECT_EQ(storedProfile().AuthToken, "game-token-2");
+  EXPECT_TRUE(logged("Token Expired lets call for new token"));
+}
+
+TEST_F(WebServiceManagerTest, InvalidTokenCycleEndsAfterOneReLogin) {
+  signIn();
+  server.script("/api/v1/profile/getPlayerData", 200, "Invalid Token");
+  struct Case {
+    const char* name;
+    Reply login;
+    std::size_t expectedProfileRequests;
+  };
+  const Case cases[] = {
+      {"repeat refused again", {200, R"({"auth_token":"game-token-2"})"}, 2},
+      {"re-login gives no token", {401, R"({"error":"ERR_AUTH"})"}, 1},
+      {"re-login refused too", {200, "Invalid Token"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.script("/api/v1/auth/login", {c.login});
+    const std::size_t before = server.requests().size();
+    mesgBar->hide();
+    CallRecord calls;
+    manager().APIRequest("GS", "profile/getPlayerData", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail(), true);
+    poll();
+    EXPECT_EQ(calls.failures, std::vector<std::string>{"notDone"});
+    EXPECT_TRUE(calls.successes.empty());
+    const auto all = server.requests();
+    const auto seen = std::vector(all.begin() + static_cast<long>(before), all.end());
+    std::size_t profileRequests = 0, logins = 0;
+    for (const auto& r : seen) {
+      profileRequests += r.path == "/api/v1/profile/getPlayerData";
+      logins += r.path == "/api/v1/auth/login";
+    }
+    EXPECT_EQ(profileRequests, c.expectedProfileRequests);
+    EXPECT_EQ(logins, 1u);
+    EXPECT_TRUE(mesgBar->isShown());
+    EXPECT_EQ(mesgBar->text(), "Invalid Token");
+    EXPECT_FALSE(waitingLoader->isShown());
+  }
+}
+
+TEST_F(WebServiceManagerTest, WrongPinRefusesEveryRequestOfBothServices) {
+  petrun::test::TestCertificate otherCert;
+  petrun::game::Settings other = settings();
+  other.pinnedPublicKey = otherCert.publicKeyHex();
+  rebind(other);
+  server.script("/api/v1/profile/getPlayerData", 200, "{}");
+  server.script("/api/v2/auth/check", 200, "{}");
+  CallRecord calls;
+  for (int i = 0; i < 2; ++i) {
+    manager().APIRequest("GS", "profile/getPlayerData", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail(), true);
+    manager().APIRequest("Auth", "check", RequestMethod::Post, {}, calls.onSuccess(), calls.onFail(), true);
+    poll();
+  }
+  EXPECT_EQ(calls.failures.size(), 4u);
+  EXPECT_TRUE(calls.successes.empty());
+  EXPECT_TRUE(server.requests().empty());
+  EXPECT_EQ(mesgBar->text(), "SSL certificate problem: application verification failure");
+  EXPECT_TRUE(logged("PK 1"));
+  EXPECT_TRUE(logged("PK 2"));
+  EXPECT_TRUE(logged(serverCert->publicKeyHex())) << "the presented key is logged";
+}
+
+TEST_F(WebServiceManagerTest, RightPinIsAcceptedAndPinningOffUsesOrdinaryValidation) {
+  server.script("/api/v2/general/version", 200, "{}");
+  CallRecord pinned;
+  manager().APIRequest("WithoutAuth", "general/version", RequestMethod::Get, {}, pinned.onSuccess(), pinned.onFail(), false);
+  poll();
+  EXPECT_EQ(pinned.successes.size(), 1u);
+  EXPECT_TRUE(logged("PK 2"));
+
+  lines.clear();
+  manager().SSLPinning = false;
+  CallRecord ordinary;
+  manager().APIRequest("WithoutAuth", "general/version", RequestMethod::Get, {}, ordinary.onSuccess(), ordinary.onFail(), false);
+  poll();
+  EXPECT_EQ(ordinary.failures, std::vector<std::string>{"notDone"}) << "a self-signed certificate fails CA validation";
+  EXPECT_FALSE(logged("PK 2"));
+  EXPECT_NE(mesgBar->text().find("self-signed"), std::string::npos) << mesgBar->text();
+}
+
+TEST_F(WebServiceManagerTest, DebugLogsMaskTokensAndSecrets) {
+  signIn();
+  manager().debug = true;
+  server.script("/api/v1/auth/login", 200, R"({"auth_token":"game-token-2"})");
+  CallRecord calls;
+  manager().APIRequest("GS", "auth/login", RequestMethod::Post,
+                       {{"client_id", std::string("game")}, {"client_secret", GameDataManager::settings().clientSecret}},
+                       calls.onSuccess(), calls.onFail(), true, "access-token-1");
+  poll();
+  EXPECT_EQ(calls.successes.size(), 1u);
+  EXPECT_TRUE(logged("API Request POST >- " + server.url("/api/v1/") + "auth/login"));
+  EXPECT_TRUE(logged("WaitForRequest() is auth/login"));
+  EXPECT_TRUE(logged("client_id = game"));
+  EXPECT_TRUE(logged("client_secret = 0123..."));
+  EXPECT_TRUE(logged("accessToken is = game..."));
+  EXPECT_TRUE(logged("bearerToken is = acce..."));
+  EXPECT_TRUE(logged(R"({"auth_token":"game..."})"));
+  for (const auto& line : lines) {
+    EXPECT_EQ(line.find("game-token"), std::string::npos) << line;
+    EXPECT_EQ(line.find("access-token-1"), std::string::npos) << line;
+    EXPECT_EQ(line.find("0123456789abcdef"), std::string::npos) << line;
+  }
+}
+
+TEST_F(WebServiceManagerTest, FirstManagerStaysTheInstanceAcrossScenes) {
+  auto& first = manager();
+  engine.scenes().registerScene("Next", [this](petrun::engine::Scene& scene) {
+    scene.createObject("WebServiceManager").addComponent<petrun::game::WebServiceManager>(
+        petrun::game::WebServiceManagerDef{&http, &reader});
+  });
+  engine.scenes().loadScene("Next");
+  engine.runFrames(3);
+  EXPECT_EQ(petrun::game::WebServiceManager::instance(), &first);
+  server.script("/api/v2/general/version", 200, "{}");
+  CallRecord calls;
+  first.APIRequest("WithoutAuth", "general/version", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail(), false);
+  poll();
+  EXPECT_EQ(calls.successes.size(), 1u);
+}
+
+}  // namespace

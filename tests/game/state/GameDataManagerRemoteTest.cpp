@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/net/UrlEncoding.h"
+#include "support/ServiceFixture.h"
+
+namespace {
+
+using petrun::game::GameDataManager;
+using petrun::game::Inventory;
+using petrun::test::CallRecord;
+
+class GameDataManagerRemoteTest : public petrun::test::ServiceFixture {
+ protected:
+  void SetUp() override {
+    ServiceFixture::SetUp();
+    manager();
+    for (const char* path : {"/api/v1/profile/updatePlayerData", "/api/v1/profile/addPlayerCoins"}) server.script(path, 200, "{}");
+  }
+
+  struct Session {
+    int valid = 0;
+    std::vector<bool> kicks;
+  };
+  void checkSession(Session& session) {
+    GameDataManager::CheckSession([&session] { ++session.valid; }, [&session](bool outdated) { session.kicks.push_back(outdated); });
+    poll();
+  }
+};
+
+TEST_F(GameDataManagerRemoteTest, OfflineEveryOperationFailsAndUndoesItsLocalChange) {
+  struct Case {
+    const char* name;
+    int lives;
+    std::function<void(CallRecord&)> operation;
+    int expectedLives;
+    std::string expectedCoins;
+  };
+  const Case cases[] = {
+      {"AddCoins", 2, [](CallRecord& c) { GameDataManager::AddCoins(12.5f, c.onSuccess(), c.onFail()); }, 2, "100"},
+      {"AddCoinsAndLives", 2, [](CallRecord& c) { GameDataManager::AddCoinsAndLives(-30, c.onSuccess(), c.onFail(), 1); }, 2, "100"},
+      {"SaveRunResult", 2, [](CallRecord& c) { GameDataManager::SaveRunResult(15, 80, c.onSuccess(), c.onFail()); }, 2, "100"},
+      {"AddLives", 2, [](CallRecord& c) { GameDataManager::AddLives(-1, c.onSuccess(), c.onFail()); }, 2, "100"},
+      {"AddLives at 0 lives", 0, [](CallRecord& c) { GameDataManager::AddLives(-1, c.onSuccess(), c.onFail()); }, 0, "100"},
+      {"BuyPowerUp", 2, [](CallRecord& c) { GameDataManager::BuyPowerUp(2, "shield", c.onSuccess(), c.onFail()); }, 2, "100"},
+  };
+  server.stop();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    signIn(c.lives);
+    mesgBar->hide();
+    CallRecord calls;
+    c.operation(calls);
+    poll();
+    EXPECT_EQ(calls.failures, std::vector<std::string>{"notDone"});
+    EXPECT_TRUE(calls.successes.empty());
+    EXPECT_EQ(mesgBar->text(), "Internet connection is required");
+    const auto stored = storedProfile();
+    EXPECT_EQ(stored.PlayerData->lives, c.expectedLives);
+    EXPECT_EQ(stored.PlayerData->coins, c.expectedCoins);
+    EXPECT_EQ(stored.PlayerData->inventory, (Inventory{1, 1, 1}));
+  }
+}
+
+TEST_F(GameDataManagerRemoteTest, OfflineRollbackKeepsChangesMadeMeanwhile) {
+  signIn();
+  server.stop();
+  CallRecord calls;
+  GameDataManager::AddCoins(10, calls.onSuccess(), calls.onFail());
+  GameDataManager::GetPlayerData().coins = "500";  // e.g. a profile reply arrived in between
+  poll();
+  EXPECT_EQ(storedProfile().PlayerData->coins, "490");
+  EXPECT_TRUE(logged("coinToSave -= 10"));
+}
+
+TEST_F(GameDataManagerRemoteTest, OperationsSendTheirFields) {
+  signIn(2, "100", {1, 2, 3});
+  CallRecord calls;
+  GameDataManager::AddCoins(12.5f, calls.onSuccess(), calls.onFail());
+  GameDataManager::AddCoinsAndLives(-30, calls.onSuccess(), calls.onFail(), 1);
+  GameDataManager::SaveRunResult(15, 80, calls.onSuccess(), calls.onFail());
+  poll();
+  std::vector<std::string> bodies;  // the requests run in parallel, so they may arrive in any order
+  for (const auto& r : server.requestsTo("/api/v1/profile/updatePlayerData")) bodies.push_back(r.body);
+  std::sort(bodies.begin(), bodies.end());
+  const std::vector<std::string> expected{
+      "coins=112.5", "coins=82.5&lives=3",
+      "lives=3&distance=80&inventory=" + petrun::engine::percentEncode(R"({"magnet":1,"snail":2,"shield":3})")};
+  EXPECT_EQ(bodies, expected);
+  const auto coins = server.requestsTo("/api/v1/profile/addPlayerCoins");
+  ASSERT_EQ(coins.size(), 1u);
+  EXPECT_EQ(coins[0].body, "coins=15");
+  EXPECT_EQ(storedProfile().PlayerData->coins, "97.5");
+  EXPECT_EQ(calls.successes.size(), 4u);
+}
+
+TEST_F(GameDataManagerRemoteTest, SpendingALifeAtZeroSendsZero) {
+  signIn(0);
+  CallRecord calls;
+  GameDataManager::AddLives(-1, calls.onSuccess(), calls.onFail());
+  EXPECT_EQ(storedProfile().PlayerData->lives, 0);
+  poll();
+  const auto updates = server.requestsTo("/api/v1/profile/updatePlayerData");
+  ASSERT_EQ(updates.size(), 1u);
+  EXPECT_EQ(updates[0].param("lives"), "0");
+}
+
+TEST_F(GameDataManagerRemoteTest, RunCoinsBelowTheBestDistanceOnlyAddCoins) {
+  signIn(2, "100", {1, 0, 2});
+  CallRecord calls;
+  GameDataManager::SaveRunCoins(12.5f, calls.onSuccess(), calls.onFail(), 10);
+  poll();
+  EXPECT_TRUE(server.requestsTo("/api/v1/profile/updatePlayerData").empty());
+  const auto coins = server.requestsTo("/api/v1/profile/addPlayerCoins");
+  ASSERT_EQ(coins.size(), 1u);
+  EXPECT_EQ(coins[0].param("coins"), "12.5");
+  EXPECT_EQ(coins[0].param("inventory"), R"({"magnet":1,"snail":0,"shield":2})");
+  EXPECT_EQ(storedProfile().PlayerData->coins, "112.5");
+
+  GameDataManager::SaveRunCoins(1, calls.onSuccess(), calls.onFail(), 60);
+  poll();
+  const auto updates = server.requestsTo("/api/v1/profile/updatePlayerData");
+  ASSERT_EQ(updates.size(), 1u);
+  EXPECT_EQ(updates[0].param("distance"), "60");
+  EXPECT_EQ(GameDataManager::GetDistance(), 50) << "callers raise the best distance themselves";
+  EXPECT_EQ(calls.successes.size(), 3u);
+}
+
+TEST_F(GameDataManagerRemoteTest, BuyingPowerUpsChangesTheLocalCountOnlyAfterTheReply) {
+  signIn(2, "100", {0, 0, 1});
+  CallRecord calls;
+  GameDataManager::BuyPowerUp(2, "shield", calls.onSuccess(), calls.onFail());
+  EXPECT_EQ(GameDataManager::GetInventoryCount("shield"), 1);
+  poll();
+  const auto updates = server.requestsTo("/api/v1/profile/updatePlayerData");
+  ASSERT_EQ(updates.size(), 1u);
+  EXPECT_EQ(updates[0].param("inventory"), R"({"magnet":0,"snail":0,"shield":3})");
+  EXPECT_EQ(storedProfile().PlayerData->inventory->shield, 3);
+  EXPECT_EQ(calls.successes.size(), 1u);
+  EXPECT_TRUE(logged("[E] playerAttributes.PlayerData.inventory.shield = 1"));
+}
+
+TEST_F(GameDataManagerRemoteTest, SessionCheckForAGuestDoesNothing) {
+  Session session;
+  checkSession(session);
+  EXPECT_EQ(session.valid, 0);
+  EXPECT_TRUE(session.kicks.empty());
+  EXPECT_TRUE(server.requests().empty());
+  EXPECT_FALSE(waitingLoader->isShown());
+}
+
+TEST_F(GameDataManagerRemoteTest, SessionCheckOutcomes) {
+  using Reply = petrun::test::LoopbackHttpsServer::Reply;
+  struct Case {
+    const char* name;
+    Reply check;
+    Reply refresh;
+    int valid;
+    std::vector<bool> kicks;
+    std::size_t refreshes;
+  };
+  const Case cases[] = {
+      {"valid", {200, "{}"}, {500, ""}, 1, {}, 0},
+      {"outdated", {500, R"({"error":"ERR_OLDVERSION"})"}, {500, ""}, 0, {true}, 0},
+      {"refresh refused", {401, R"({"error":"ERR_TOKEN"})"}, {401, R"({"error":"ERR_TOKEN"})"}, 0, {false}, 1},
+      {"refresh accepted", {401, ""}, {200, R"({"data":{"access_token":"access-2","refresh_token":"refresh-2"}})"}, 1, {}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    signIn();
+    server.script("/api/v2/auth/check", {c.check});
+    server.script("/api/v2/auth/refresh", {c.refresh});
+    const std::size_t refreshesBefore = server.requestsTo("/api/v2/auth/refresh").size();
+    Session session;
+    checkSession(session);
+    EXPECT_EQ(session.valid, c.valid);
+    EXPECT_EQ(session.kicks, c.kicks);
+    const auto refreshes = server.requestsTo("/api/v2/auth/refresh");
+    EXPECT_EQ(refreshes.size() - refreshesBefore, c.refreshes);
+    if (c.refreshes > 0) {
+      EXPECT_EQ(refreshes.back().param("refresh_token"), "refresh-1");
+    }
+  }
+  const auto checks = server.requestsTo("/api/v2/auth/check");
+  EXPECT_EQ(checks.back().header("Authorization"), "Bearer access-1");
+  EXPECT_EQ(checks.back().param("platform"), "android");
+  EXPECT_EQ(checks.back().param("version"), "1.0.0");
+  const auto stored = storedProfile();
+  EXPECT_EQ(stored.authData, (petrun::game::AuthData{"access-2", "refresh-2"}));
+  EXPECT_EQ(stored.email, "ann@example.com") << "a refresh keeps the other stored members";
+  EXPECT_EQ(stored.AuthToken, "game-token-1");
+  EXPECT_EQ(stored.PlayerData->coins, "100");
+}
+
+TEST_F(GameDataManagerRemoteTest, FetchedProfileReplacesTheLocalOneAndInvalidTokenIsNotRead) {
+  signIn();
+  server.script("/api/v1/profile/getPlayerData", 200, R"({"coins":"42","lives":3,"nextlifetime":5})");
+  int fetched = 0;
+  GameDataManager::FetchPlayerData([&] { ++fetched; });
+  poll();
+  EXPECT_EQ(fetched, 1);
+  EXPECT_EQ(GameDataManager::GetCoins(), 42);
+  EXPECT_EQ(storedProfile().PlayerData->lives, 3);
+  EXPECT_EQ(server.requestsTo("/api/v1/profile/getPlayerData")[0].target, "/api/v1/profile/getPlayerData");
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+#include "game/state/GameDataManager.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/device/Haptics.h"
+#include "engine/services/FileIO.h"
+#include "engine/services/Log.h"
+#include "engine/services/Preferences.h"
+#include "engine/services/Resources.h"
+#include "game/state/PlayerJson.h"
+#include "support/TempDir.h"
+
+using petrun::engine::HapticImpact;
+using petrun::engine::readTextFile;
+using petrun::engine::writeFileAtomically;
+using petrun::game::GameDataManager;
+
+namespace {
+class ImpactRecorder final : public petrun::engine::Haptics {
+ public:
+  void impact(HapticImpact impact) override { impacts.push_back(impact); }
+  std::vector<HapticImpact> impacts;
+};
+
+class GameDataManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    log.addSink([this](auto, std::string_view line) { lines.emplace_back(line); });
+    GameDataManager::bind({dir.path(), &resources, &log, &preferences, &haptics, {}});
+  }
+  void TearDown() override { GameDataManager::bind({}); }
+
+  std::string profileFile() const { return readTextFile(GameDataManager::PlayerDataFilePath()).value_or("<none>"); }
+  bool logged(std::string_view text) const {
+    for (const auto& line : lines) {
+      if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  petrun::test::TempDir dir;
+  petrun::engine::Resources resources{PETRUN_RESOURCE_DIR};
+  petrun::engine::Log log;
+  petrun::engine::Preferences preferences{dir / "preferences.json"};
+  ImpactRecorder haptics;
+  std::vector<std::string> lines;
+};
+}  // namespace
+
+TEST_F(GameDataManagerTest, FirstStartWritesTheDefaultProfileUnchanged) {
+  const std::string defaults = resources.loadText("Data/PlayerData").value();
+  GameDataManager::EnsureLoaded();
+  EXPECT_EQ(profileFile(), defaults);
+  EXPECT_TRUE(logged("playerJSON: " + defaults));
+  EXPECT_EQ(GameDataManager::GetEmail(), "") << "a fresh install has nobody signed in";
+  EXPECT_EQ(GameDataManager::playerAttributes->selectedPlayer, 0);
+}
+
+TEST_F(GameDataManagerTest, DamagedProfileIsMovedAsideAndTheDefaultProfileIsUsed) {
+  writeFileAtomically(GameDataManager::PlayerDataFilePath(), R"({"email":"ann@example.com","selectedPlayer":)");
+  GameDataManager::EnsureLoaded();
+  EXPECT_EQ(GameDataManager::GetEmail(), "");
+  EXPECT_EQ(readTextFile(dir / "PlayerData.JSON.damaged"), R"({"email":"ann@example.com","selectedPlayer":)");
+  EXPECT_EQ(profileFile(), resources.loadText("Data/PlayerData").value());
+  EXPECT_TRUE(logged("[E] profile file is damaged"));
+}
+
+TEST_F(GameDataManagerTest, ProfileLogLineMasksTokens) {
+  writeFileAtomically(GameDataManager::PlayerDataFilePath(),
+                      R"({"AuthToken":"gs-secret-token","data":{"access_token":"acc-secret","refresh_token":"ref-secret"}})");
+  GameDataManager::EnsureLoaded();
+  EXPECT_TRUE(logged(R"(playerJSON: {"AuthToken":"gs-s...","data":{"access_token":"acc-...","refresh_token":"ref-..."}})"));
+  EXPECT_FALSE(logged("secret"));
+  EXPECT_EQ(GameDataManager::GetAuthToken(), "gs-secret-token");
+}
+
+TEST_F(GameDataManagerTest, SettersRewriteTheFileAndEqualDistanceWritesNothing) {
+  GameDataManager::SetDistanceIfHigher(120.5f);
+  EXPECT_FLOAT_EQ(petrun::game::player_json::readPlayerAttributes(profileFile()).PlayerData->distance, 120.5f);
+  std::filesystem::remove(GameDataManager::PlayerDataFilePath());
+  GameDataManager::SetDistanceIfHigher(120.5f);
+  GameDataManager::SetDistanceIfHigher(3.0f);
+  EXPECT_EQ(profileFile(), "<none>");
+}
+
+TEST_F(GameDataManagerTest, InventoryCountsAndRunCounters) {
+  GameDataManager::UseInventory(1, "magnet");
+  EXPECT_EQ(GameDataManager::GetInventoryCount("magnet"), -1);
+  EXPECT_EQ(petrun::game::player_json::readPlayerAttributes(profileFile()).PlayerData->inventory->magnet, -1);
+  EXPECT_EQ(GameDataManager::GetInventoryCount("rocket"), 0);
+  GameDataManager::AddRunPowerUp(2, "shield");
+  GameDataManager::AddRunPowerUp(5, "rocket");
+  EXPECT_EQ(GameDataManager::GetRunPowerUpCount("shield"), 2);
+  EXPECT_EQ(GameDataManager::GetRunPowerUpCount("rocket"), 0);
+}
+
+TEST_F(GameDataManagerTest, CoinsAreZeroInPracticeWithoutTouchingTheProfile) {
+  GameDataManager::GetPlayerData().coins = "12.5";
+  EXPECT_FLOAT_EQ(GameDataManager::GetCoins(), 12.5f);
+  GameDataManager::isPractice = true;
+  EXPECT_EQ(GameDataManager::GetCoins(), 0.0f);
+  EXPECT_EQ(GameDataManager::GetPlayerData().coins, "12.5");
+  GameDataManager::isPractice = false;
+  GameDataManager::GetPlayerData().coins = "lots";
+  EXPECT_EQ(GameDataManager::GetCoins(), 0.0f);
+}
+
+TEST_F(GameDataManagerTest, SignInTokensAndSignOut) {
+  GameDataManager::SetEmail("ann@example.com");
+  GameDataManager::SetAuthTokenFromLogin(R"({"auth_token":"t-1","expires":3600})");
+  EXPECT_EQ(GameDataManager::GetAuthToken(), "t-1");
+  GameDataManager::SetAuthTokenFromLogin("not json");
+  EXPECT_EQ(GameDataManager::GetAuthToken(), "");
+
+  auto& data = GameDataManager::GetPlayerData();
+  data.email = "ann@example.com";
+  data.coins = "40";
+  data.name = "Ann";
+  data.lives = 2;
+  GameDataManager::ClearUser();
+  const auto stored = petrun::game::player_json::readPlayerAttributes(profileFile());
+  EXPECT_EQ(stored.email, "");
+  EXPECT_EQ(stored.PlayerData->name, "");
+  EXPECT_EQ(stored.PlayerData->coins, "0");
+  EXPECT_EQ(stored.PlayerData->lives, 0);
+
+  GameDataManager::DeletePlayerAttributes();
+  EXPECT_EQ(profileFile(), "<none>");
+  EXPECT_FALSE(GameDataManager::playerAttributes.has_value());
+}
+
+TEST_F(GameDataManagerTest, ServerProfileReplacesThePlayerDataAndAnUnreadableReplyKeepsIt) {
+  GameDataManager::ApplyServerProfile(R"({"name":"Ann","coins":"30","lives":3,"currentTime":1000})");
+  EXPECT_EQ(GameDataManager::GetPlayerData().name, "Ann");
+  EXPECT_EQ(GameDataManager::GetLives(), 3);
+  GameDataManager::ApplyServerProfile("<html>502 Bad Gateway</html>");
+  EXPECT_EQ(GameDataManager::GetPlayerData().name, "Ann");
+  EXPECT_TRUE(logged("[E] profile reply not read"));
+}
+
+TEST_F(GameDataManagerTest, HapticsFollowTheVibrationSwitch) {
+  for (const char* kind : {"LIGHT", "MEDIUM", "HARD", "SOFT"}) GameDataManager::playHaptic(kind);
+  EXPECT_EQ(haptics.impacts, (std::vector{HapticImpact::Light, HapticImpact::Medium, HapticImpact::Heavy}));
+  preferences.setInt(GameDataManager::vibrationKey, 1);
+  GameDataManager::playHaptic("HARD");
+  EXPECT_EQ(haptics.impacts.size(), 3u);
+}
+
+TEST(GameDataManagerHelpers, EmailValidation) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"ann@example.com", true},
+      {" ann@example.com", true},
+      {"mail me at Ann.Lee@Example.org please", true},
+      {"ann@e.com", false},
+      {"ann@example", false},
+      {"@example.com", false},
+      {"", false},
+  };
+  for (const auto& [text, valid] : cases) EXPECT_EQ(GameDataManager::IsValidEmail(text), valid) << text;
+}
+
+TEST(GameDataManagerHelpers, NameValidationAndFormatting) {
+  EXPECT_TRUE(GameDataManager::IsValidName("Ann_Lee-2 x"));
+  EXPECT_FALSE(GameDataManager::IsValidName(""));
+  EXPECT_FALSE(GameDataManager::IsValidName("Robert'); DROP TABLE"));
+  const std::vector<std::pair<std::optional<std::string_view>, std::string>> cases = {
+      {std::nullopt, ""},
+      {"", ""},
+      {"ann", "Ann"},
+      {"abcdefghijklmnopq", "Abcdefghijklmnopq"},             // 17 letters
+      {"abcdefghijklmnopqr", "Abcdefghijklmnopqr..."},        // 18 letters
+      {"abcdefghijklmnopqrstuv", "Abcdefghijklmnopqr..."},
+      {"\xC3\xA9lodie-\xC3\xA9lodie-\xC3\xA9lo\xC3\xA9\xC3\xA9",  // 19 characters, cut on a character
+       "\xC3\xA9lodie-\xC3\xA9lodie-\xC3\xA9lo\xC3\xA9..."},
+  };
+  for (const auto& [text, formatted] : cases) EXPECT_EQ(GameDataManager::FormatName(text), formatted);
+}

@@ -1,0 +1,47 @@
+#include "game/state/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/services/Resources.h"
+#include "game/state/TokenMask.h"
+
+using petrun::game::Settings;
+
+TEST(Settings, BuiltInDefaultsLoadAndAnOverlayReplacesOnlyItsKeys) {
+  Settings settings;
+  settings.overlay(petrun::engine::Resources(PETRUN_RESOURCE_DIR).loadText("settings").value());
+  EXPECT_EQ(settings.baseURLGS.substr(settings.baseURLGS.size() - 8), "/api/v1/");
+  settings.overlay(R"({"clientSecret":"0123456789abcdef0123456789abcdef","debug":true})");
+  EXPECT_EQ(settings.clientSecret.size(), 32u);
+  EXPECT_TRUE(settings.debug);
+  EXPECT_TRUE(settings.sslPinning);
+}
+
+TEST(Settings, BadOverlaysAreRefusedWholeNamingTheKey) {
+  Settings settings;
+  const Settings before = settings;
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {R"({"debug":true,"baseURLgs":"x"})", "unknown setting \"baseURLgs\""},
+      {R"({"debug":"yes"})", "setting \"debug\" must be true or false"},
+      {R"({"appVersion":2})", "setting \"appVersion\" must be text"},
+      {"[1]", "settings are not a JSON object"},
+  };
+  for (const auto& [text, message] : cases) {
+    try {
+      settings.overlay(text);
+      ADD_FAILURE() << "accepted " << text;
+    } catch (const std::invalid_argument& error) {
+      EXPECT_EQ(error.what(), message);
+    }
+    EXPECT_EQ(settings.debug, before.debug);
+  }
+}
+
+TEST(TokenMask, MasksSecretsAndKeepsTheRest) {
+  EXPECT_EQ(petrun::game::maskToken("abcdefgh"), "abcd...");
+  EXPECT_EQ(petrun::game::maskToken("abc"), "...");
+  EXPECT_EQ(petrun::game::maskTokensInJson(R"({"email":"a@b.cc","AuthToken" : "xyz12345","refresh_token":null})"),
+            R"({"email":"a@b.cc","AuthToken" : "xyz1...","refresh_token":null})");
+  EXPECT_EQ(petrun::game::maskTokensInJson(R"({"access_token":"ab\"cdefg"} trailing)"),
+            R"({"access_token":"ab\"..."} trailing)");
+}

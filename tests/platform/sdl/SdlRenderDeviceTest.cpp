@@ -1,0 +1,188 @@
+#include "platform/sdl/SdlRenderDevice.h"
+
+#include <gtest/gtest.h>
+
+#include "SdlTestSupport.h"
+#include "engine/services/Log.h"
+#include "support/TempDir.h"
+
+namespace petrun {
+namespace {
+
+using engine::Color;
+using engine::FillDraw;
+using engine::FillMethod;
+using engine::FillOrigin;
+using engine::PixelRect;
+using engine::QuadDraw;
+using test::rgba;
+
+class SdlRenderDeviceTest : public ::testing::Test {
+ protected:
+  test::RgbaImage capture() {
+    const auto file = dir / "frame.png";
+    EXPECT_TRUE(screen.device.screenshot(file));
+    return test::RgbaImage(file);
+  }
+  void solid(PixelRect rect, Color color) {
+    QuadDraw quad;
+    quad.dest = rect;
+    quad.tint = color;
+    screen.device.drawQuad(quad);
+  }
+  void sprite(engine::TextureInfo texture, PixelRect rect, Color tint = Color::white(), bool flipX = false) {
+    QuadDraw quad;
+    quad.texture = texture;
+    quad.dest = rect;
+    quad.tint = tint;
+    quad.flipX = flipX;
+    screen.device.drawQuad(quad);
+  }
+
+  test::TempDir dir;
+  engine::Log log;
+  test::HeadlessDevice screen{320, 180, &log};
+};
+
+TEST_F(SdlRenderDeviceTest, ScreenshotHasTheOutputSizeAndTheDrawnColours) {
+  screen.device.beginFrame(Color::bytes(0, 0, 255));
+  solid({10, 10, 20, 20}, Color::bytes(255, 0, 0));
+  solid({100, 10, 20, 20}, Color::bytes(255, 0, 0, 128));
+  const auto image = capture();
+  ASSERT_TRUE(image.valid());
+  EXPECT_EQ(image.width(), 320);
+  EXPECT_EQ(image.height(), 180);
+  EXPECT_EQ(image.at(0, 0), rgba(0, 0, 255));
+  EXPECT_EQ(image.at(15, 15), rgba(255, 0, 0));
+  const auto blended = image.at(110, 20);
+  EXPECT_NEAR(blended[0], 128, 2);
+  EXPECT_NEAR(blended[2], 127, 2);
+}
+
+TEST_F(SdlRenderDeviceTest, ClipRectLimitsDrawingUntilTheNextFrame) {
+  screen.device.beginFrame(Color::black());
+  screen.device.setClipRect(PixelRect{50, 50, 100, 40});
+  solid({0, 0, 320, 180}, Color::white());
+  auto image = capture();
+  EXPECT_EQ(image.at(60, 60), rgba(255, 255, 255));
+  EXPECT_EQ(image.at(40, 60), rgba(0, 0, 0));
+  EXPECT_EQ(image.at(60, 95), rgba(0, 0, 0));
+
+  screen.device.beginFrame(Color::black());
+  solid({0, 0, 320, 180}, Color::white());
+  image = capture();
+  EXPECT_EQ(image.at(5, 5), rgba(255, 255, 255));
+}
+
+// A solid 100 x 100 square at (100, 40), probed at the middle of each quarter.
+struct FillCase {
+  FillMethod method;
+  FillOrigin origin;
+  bool clockwise;
+  float amount;
+  bool topLeft, topRight, bottomLeft, bottomRight;
+};
+
+TEST_F(SdlRenderDeviceTest, FilledImagesDrawOnlyTheirFilledPart) {
+  const FillCase cases[] = {
+      {FillMethod::Horizontal, FillOrigin::Left, true, 0.5f, true, false, true, false},
+      {FillMethod::Horizontal, FillOrigin::Right, true, 0.5f, false, true, false, true},
+      {FillMethod::Horizontal, FillOrigin::Left, true, 0.0f, false, false, false, false},
+      {FillMethod::Horizontal, FillOrigin::Left, true, 3.0f, true, true, true, true},
+      {FillMethod::Radial360, FillOrigin::Top, true, 0.25f, false, true, false, false},
+      {FillMethod::Radial360, FillOrigin::Top, false, 0.25f, true, false, false, false},
+      {FillMethod::Radial360, FillOrigin::Top, true, 0.75f, false, true, true, true},
+      {FillMethod::Radial360, FillOrigin::Top, true, 1.0f, true, true, true, true},
+  };
+  for (const auto& c : cases) {
+    screen.device.beginFrame(Color::black());
+    FillDraw fill;
+    fill.dest = {100, 40, 100, 100};
+    fill.method = c.method;
+    fill.origin = c.origin;
+    fill.clockwise = c.clockwise;
+    fill.amount = c.amount;
+    screen.device.drawFilled(fill);
+    const auto image = capture();
+    const auto lit = [&](int x, int y) { return image.at(x, y)[0] > 200; };
+    SCOPED_TRACE(testing::Message() << "method " << static_cast<int>(c.method) << " amount " << c.amount
+                                    << " clockwise " << c.clockwise);
+    EXPECT_EQ(lit(125, 65), c.topLeft);
+    EXPECT_EQ(lit(175, 65), c.topRight);
+    EXPECT_EQ(lit(125, 115), c.bottomLeft);
+    EXPECT_EQ(lit(175, 115), c.bottomRight);
+  }
+}
+
+TEST_F(SdlRenderDeviceTest, SvgSpritesFillTheirDestinationAndFlip) {
+  // halves.svg: left half red, right half blue, 40 x 20; drawn squeezed into a 60 x 60 square.
+  const auto texture = screen.device.sprite("halves", 60, 60);
+  ASSERT_TRUE(texture);
+  screen.device.beginFrame(Color::black());
+  sprite(texture, {10, 10, 60, 60});
+  sprite(texture, {100, 10, 60, 60}, Color::white(), true);
+  sprite(texture, {200, 10, 60, 60}, Color::bytes(0, 0, 0, 0));
+  const auto image = capture();
+  EXPECT_EQ(image.at(15, 12), rgba(255, 0, 0));
+  EXPECT_EQ(image.at(65, 67), rgba(0, 0, 255));
+  EXPECT_EQ(image.at(105, 40), rgba(0, 0, 255));
+  EXPECT_EQ(image.at(155, 40), rgba(255, 0, 0));
+  EXPECT_EQ(image.at(230, 40), rgba(0, 0, 0));
+}
+
+TEST_F(SdlRenderDeviceTest, SpriteTexturesAreCachedPerLadderSizeAndMissingOnesAreNone) {
+  const auto a = screen.device.sprite("ball", 100, 100);
+  const auto b = screen.device.sprite("ball", 101, 99);
+  const auto c = screen.device.sprite("ball", 200, 200);
+  EXPECT_EQ(a.id, b.id);
+  EXPECT_NE(a.id, c.id);
+  EXPECT_EQ(screen.device.spriteNativeSize("ball"), (engine::PixelSize{50, 50}));
+
+  std::vector<std::string> warnings;
+  log.addSink([&](engine::LogLevel, std::string_view line) { warnings.emplace_back(line); });
+  EXPECT_FALSE(screen.device.sprite("no_such_sprite", 10, 10));
+  EXPECT_FALSE(screen.device.spriteNativeSize("no_such_sprite"));
+  EXPECT_EQ(warnings.size(), 1u) << "a missing sprite is reported once";
+}
+
+TEST(SpriteCacheLadder, RoundsUpByAtMostAnEighth) {
+  const std::pair<int, int> cases[] = {{1, 4}, {13, 16}, {17, 18}, {100, 104}, {104, 104}, {1000, 1024}, {1920, 1920}};
+  for (const auto& [requested, ladder] : cases) EXPECT_EQ(platform::SpriteCache::ladderSize(requested), ladder) << requested;
+  for (int px = 17; px < 3000; ++px) {
+    const int size = platform::SpriteCache::ladderSize(px);
+    ASSERT_GE(size, px);
+    ASSERT_LE(size, px + px / 8 + 1);
+  }
+}
+
+TEST_F(SdlRenderDeviceTest, TextTexturesAreCachedByTextAndStyleAndFreedWhenUnused) {
+  const engine::TextStyle style{.pixelSize = 24};
+  const auto hello = screen.device.text("Hello", style);
+  ASSERT_TRUE(hello);
+  EXPECT_EQ(screen.device.text("Hello", style).id, hello.id);
+  EXPECT_NE(screen.device.text("Hello", engine::TextStyle{.pixelSize = 24, .color = Color::black()}).id, hello.id);
+  const auto outlined = screen.device.text("Hello", engine::TextStyle{.pixelSize = 24, .effect = engine::TextEffect::Outline});
+  EXPECT_GT(outlined.width, hello.width);
+  EXPECT_FALSE(screen.device.text("", style));
+  EXPECT_GT(screen.device.measureText("Hello world", style).width, screen.device.measureText("Hello", style).width);
+  EXPECT_EQ(screen.device.textCache().size(), 3u);
+
+  for (int frame = 0; frame < 200; ++frame) {
+    screen.device.text("Kept", style);
+    screen.device.present();
+  }
+  EXPECT_EQ(screen.device.textCache().size(), 1u) << "only the text drawn every frame stays";
+}
+
+TEST_F(SdlRenderDeviceTest, WrappedTextGrowsDownwards) {
+  const engine::TextStyle wide{.pixelSize = 20};
+  engine::TextStyle narrow = wide;
+  narrow.wrapWidth = 80;
+  const auto line = screen.device.text("one two three four five", wide);
+  const auto wrapped = screen.device.text("one two three four five", narrow);
+  EXPECT_LE(wrapped.width, 80);
+  EXPECT_GE(wrapped.height, 2 * line.height);
+}
+
+}  // namespace
+}  // namespace petrun

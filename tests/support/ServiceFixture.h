@@ -1,0 +1,149 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/services/FileIO.h"
+#include "engine/services/Log.h"
+#include "engine/services/Preferences.h"
+#include "engine/services/Resources.h"
+#include "game/menu/MesgBar.h"
+#include "game/menu/WaitingLoader.h"
+#include "game/net/WebServiceManager.h"
+#include "game/state/GameDataManager.h"
+#include "game/state/PlayerJson.h"
+#include "platform/http/CurlHttpClient.h"
+#include "platform/http/OpenSslCertificateReader.h"
+#include "support/LoopbackHttpsServer.h"
+#include "support/TempDir.h"
+#include "support/TestCertificate.h"
+
+namespace petrun::test {
+
+/// The game's web service pipeline against a real loopback HTTPS service: GameDataManager bound
+/// to a temp data folder, settings whose three bases point at the server and whose pin is the
+/// server's key, the message bar, the busy indicator and a WebServiceManager over libcurl.
+/// They live as persistent components of a headless engine whose frame hook polls the HTTP
+/// client; poll() runs frames until nothing is in flight.
+class ServiceFixture : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { serverCert = std::make_unique<TestCertificate>(); }
+  static void TearDownTestSuite() { serverCert.reset(); }
+
+  void SetUp() override {
+    log.addSink([this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    game::GameDataManager::bind({dir.path(), &resources, &log, &preferences, nullptr, settings()});
+    engine.addFrameHook([this] { http.poll(); });
+    auto& services = engine.scenes().activeScene().createObject("Services");
+    waitingLoader = &services.addComponent<game::WaitingLoader>();
+    mesgBar = &services.addComponent<game::MesgBar>();
+    engine.runFrames(1);
+  }
+  void TearDown() override { game::GameDataManager::bind({}); }
+
+  virtual game::Settings settings() const {
+    game::Settings s;
+    s.appVersion = "1.0.0";
+    s.baseURLGS = server.url("/api/v1/");
+    s.baseURLAuth = server.url("/api/v2/auth/");
+    s.baseURLWithoutAuth = server.url("/api/v2/");
+    s.clientSecret = "0123456789abcdef0123456789abcdef";
+    s.pinnedPublicKey = serverCert->publicKeyHex();
+    s.sslPinning = true;
+    s.debug = false;
+    return s;
+  }
+
+  /// Binds the game data manager again with other settings (before manager() is first called).
+  void rebind(const game::Settings& other) {
+    game::GameDataManager::bind({dir.path(), &resources, &log, &preferences, nullptr, other});
+  }
+
+  /// Creates the manager (after the test has adjusted the profile or settings).
+  game::WebServiceManager& manager() {
+    if (!web) {
+      web = &engine.scenes().activeScene().createObject("WebServiceManager").addComponent<game::WebServiceManager>(
+          game::WebServiceManagerDef{&http, &reader});
+      engine.runFrames(1);
+    }
+    return *web;
+  }
+
+  /// A signed-in player with game and auth tokens, the given lives, coins and inventory.
+  void signIn(int lives = 2, std::string coins = "100", game::Inventory inventory = {1, 1, 1}) {
+    auto& attributes = game::GameDataManager::playerAttributes;
+    game::GameDataManager::EnsureLoaded();
+    attributes->email = "ann@example.com";
+    attributes->AuthToken = "game-token-1";
+    attributes->authData = game::AuthData{"access-1", "refresh-1"};
+    game::PlayerData data;
+    data.lives = lives;
+    data.coins = std::move(coins);
+    data.inventory = inventory;
+    data.distance = 50;
+    attributes->PlayerData = data;
+    game::GameDataManager::SavePlayerAttributes();
+  }
+
+  void poll() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (http.inFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
+      engine.runFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(http.inFlight(), 0u) << "requests still in flight after 10 s";
+  }
+
+  bool logged(std::string_view text) const {
+    for (const auto& line : lines) {
+      if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  /// The profile as stored in the file (what survives a restart).
+  game::PlayerAttributes storedProfile() const {
+    return game::player_json::readPlayerAttributes(
+        engine::readTextFile(game::GameDataManager::PlayerDataFilePath()).value_or("{}"));
+  }
+
+  static inline std::unique_ptr<TestCertificate> serverCert;
+  TempDir dir;
+  LoopbackHttpsServer server{*serverCert};
+  engine::Resources resources{PETRUN_RESOURCE_DIR};
+  engine::Log log;
+  engine::Preferences preferences{dir / "preferences.json"};
+  std::vector<std::string> lines;
+  platform::CurlHttpClient http;
+  platform::OpenSslCertificateReader reader;
+  // Declared after what its components use, so it is destroyed first.
+  engine::Engine engine{engine::EngineDef{.fixedFrameTime = 1.0f / 60.0f, .maxFrameTime = 0.1f, .dataFolder = dir.path(),
+                                          .resourceRoot = PETRUN_RESOURCE_DIR, .log = &log}};
+  game::WaitingLoader* waitingLoader = nullptr;
+  game::MesgBar* mesgBar = nullptr;
+  game::WebServiceManager* web = nullptr;
+};
+
+/// Records a request's callbacks.
+struct CallRecord {
+  std::vector<std::pair<std::string, int64_t>> successes;
+  std::vector<std::string> failures;
+
+  game::OnSuccess onSuccess() {
+    return [this](const std::string& body, int64_t status) { successes.emplace_back(body, status); };
+  }
+  game::OnFail onFail() {
+    return [this](const std::string& text) { failures.push_back(text); };
+  }
+};
+
+}  // namespace petrun::test
