@@ -12,6 +12,7 @@
 #include "engine/services/Log.h"
 #include "engine/services/Preferences.h"
 #include "engine/services/Resources.h"
+#include "engine/tween/Tweens.h"
 
 namespace petrun::engine {
 
@@ -48,6 +49,7 @@ class Engine {
   Preferences& preferences() { return preferences_; }
   Resources& resources() { return resources_; }
   const std::filesystem::path& dataFolder() const { return def_.dataFolder; }
+  Tweens& tweens() { return tweens_; }
   Lifecycle& lifecycle() { return lifecycle_; }
   const EngineDef& def() const { return def_; }
 
@@ -85,6 +87,7 @@ class Engine {
   Preferences preferences_;
   Resources resources_;
   Lifecycle lifecycle_;
+  Tweens tweens_;
   std::unique_ptr<SceneManager> scenes_;
   // Hooks are held by pointer so one keeps its place while it adds another.
   std::vector<std::unique_ptr<FrameHook>> frameHooks_;
