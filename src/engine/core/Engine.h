@@ -9,6 +9,7 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/services/Log.h"
 #include "engine/services/Preferences.h"
 #include "engine/services/Resources.h"
@@ -50,6 +51,7 @@ class Engine {
   Resources& resources() { return resources_; }
   const std::filesystem::path& dataFolder() const { return def_.dataFolder; }
   Tweens& tweens() { return tweens_; }
+  PhysicsWorld& physics() { return physics_; }
   Lifecycle& lifecycle() { return lifecycle_; }
   const EngineDef& def() const { return def_; }
 
@@ -88,6 +90,8 @@ class Engine {
   Resources resources_;
   Lifecycle lifecycle_;
   Tweens tweens_;
+  // Before the scenes: bodies are released while the scenes are destroyed.
+  PhysicsWorld physics_;
   std::unique_ptr<SceneManager> scenes_;
   // Hooks are held by pointer so one keeps its place while it adds another.
   std::vector<std::unique_ptr<FrameHook>> frameHooks_;
