@@ -8,6 +8,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/ServiceRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/services/Log.h"
 #include "engine/services/Preferences.h"
@@ -49,6 +50,8 @@ class Engine {
   Resources& resources() { return resources_; }
   const std::filesystem::path& dataFolder() const { return def_.dataFolder; }
   Lifecycle& lifecycle() { return lifecycle_; }
+  /// Platform facilities provided by the app (display, HTTP, audio device...).
+  ServiceRegistry& services() { return services_; }
   const EngineDef& def() const { return def_; }
 
   /// Runs one whole frame that took `frameSeconds` of real time.
@@ -85,6 +88,7 @@ class Engine {
   Preferences preferences_;
   Resources resources_;
   Lifecycle lifecycle_;
+  ServiceRegistry services_;
   std::unique_ptr<SceneManager> scenes_;
   // Hooks are held by pointer so one keeps its place while it adds another.
   std::vector<std::unique_ptr<FrameHook>> frameHooks_;
