@@ -9,7 +9,10 @@ Engine::Engine(EngineDef def)
       log_(def_.log ? def_.log : &ownLog_),
       preferences_(def_.dataFolder / "preferences.json", log_),
       resources_(def_.resourceRoot),
-      scenes_(std::make_unique<SceneManager>(*this)) {}
+      tweens_(*log_),
+      scenes_(std::make_unique<SceneManager>(*this)) {
+  lifecycle_.setDestroyListener([this](GameObject& object) { tweens_.cancel(object); });
+}
 
 Engine::~Engine() { scenes_->unloadAll(); }
 
@@ -35,6 +38,7 @@ void Engine::frame(float frameSeconds) {
   while (time_.takeFixedStep()) fixedStep();
   lifecycle_.update();
   lifecycle_.tickTimers();
+  tweens_.tick(time_);
   lifecycle_.lateUpdate();
   lifecycle_.destroyQueued();
   scenes_->endFrame();

@@ -13,6 +13,7 @@
 #include "engine/services/Log.h"
 #include "engine/services/Preferences.h"
 #include "engine/services/Resources.h"
+#include "engine/tween/Tweens.h"
 
 namespace petrun::engine {
 
@@ -49,6 +50,7 @@ class Engine {
   Preferences& preferences() { return preferences_; }
   Resources& resources() { return resources_; }
   const std::filesystem::path& dataFolder() const { return def_.dataFolder; }
+  Tweens& tweens() { return tweens_; }
   Lifecycle& lifecycle() { return lifecycle_; }
   /// Platform facilities provided by the app (display, HTTP, audio device...).
   ServiceRegistry& services() { return services_; }
@@ -89,6 +91,7 @@ class Engine {
   Resources resources_;
   Lifecycle lifecycle_;
   ServiceRegistry services_;
+  Tweens tweens_;
   std::unique_ptr<SceneManager> scenes_;
   // Hooks are held by pointer so one keeps its place while it adds another.
   std::vector<std::unique_ptr<FrameHook>> frameHooks_;
