@@ -29,17 +29,17 @@ void buildLoaderScene(engine::Scene& scene) {
 
   loader.bg = &image(root, "Background", stretched(), "loading_background").gameObject();
 
-  auto& logo = image(root, "Logo", at({0.5f, 0.5f}, {0.0f, 170.0f}, {880.0f, 440.0f}), "logo");
+  auto& logo = image(root, "Logo", at({0.5f, 0.5f}, {0.0f, 210.0f}, {840.0f, 420.0f}), "logo");
   logo.setPreserveAspect(true);
   loader.logo = &logo.gameObject();
   loader.logo->transform().setLocalScale({kLogoStartScale, kLogoStartScale});
 
-  auto& track = image(root, "Bar", at({0.5f, 0.5f}, {0.0f, -200.0f}, kBarSize), "loading_bar_back");
+  auto& track = image(root, "Bar", at({0.5f, 0.5f}, {0.0f, -60.0f}, kBarSize), "loading_bar_back");
   loader.bar = &image(track.gameObject(), "Fill", stretched(), "loading_bar_fill");
   loader.bar->setFilled(engine::FillMethod::Horizontal);
   loader.bar->setFillAmount(0.0f);
 
-  loader.txt = &label(root, "Progress", at({0.5f, 0.5f}, {0.0f, -320.0f}, {900.0f, 90.0f}), Loader::progressText(0.0f), 60.0f);
+  loader.txt = &label(root, "Progress", at({0.5f, 0.5f}, {0.0f, -165.0f}, {900.0f, 90.0f}), Loader::progressText(0.0f), 56.0f);
   loader.txt->setOutline(kOutline, 4.0f);
 }
 
