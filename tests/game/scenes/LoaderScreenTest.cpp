@@ -1,17 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/LoaderScene.h"
 #include "game/state/GameDataManager.h"
 #include "platform/sdl/SdlFrontend.h"
-#include "support/RgbaImage.h"
+#include "support/GoldenImage.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -57,13 +55,7 @@ TEST_F(LoaderScreenTest, AtSixtyPercentItMatchesTheGoldenPicture) {
   frontend.renderSystem().requestScreenshot(shot);
   frontend.renderSystem().draw(engine);
   ASSERT_TRUE(frontend.renderSystem().lastScreenshotSaved());
-  if (std::getenv("PETRUN_UPDATE_GOLDENS") != nullptr) std::filesystem::copy_file(shot, kGolden, std::filesystem::copy_options::overwrite_existing);
-
-  const petrun::test::RgbaImage actual(shot), golden(kGolden);
-  ASSERT_TRUE(golden.valid()) << kGolden;
-  // Blended edges of SVG art and text may differ by a few levels between library builds.
-  const long differing = actual.differingPixels(golden, 3);
-  EXPECT_LT(differing, actual.width() * actual.height() / 200) << "pixels off by more than 3 levels";
+  petrun::test::expectMatchesGoldenFile(shot, kGolden);
 }
 
 }  // namespace
