@@ -5,6 +5,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/menu/CoverBackground.h"
 #include "game/menu/Loader.h"
 #include "game/scenes/PersistentServices.h"
 #include "game/scenes/UiBuild.h"
@@ -27,7 +28,8 @@ void buildLoaderScene(engine::Scene& scene) {
   engine::GameObject& root = canvas(scene, "Canvas");
   auto& loader = root.addComponent<Loader>();
 
-  loader.bg = &image(root, "Background", stretched(), "loading_background").gameObject();
+  loader.bg = &image(root, "Background", at({0.5f, 0.5f}, {0.0f, 0.0f}, CoverBackground::kPictureSize), "loading_background").gameObject();
+  loader.bg->addComponent<CoverBackground>();
 
   auto& logo = image(root, "Logo", at({0.5f, 0.5f}, {0.0f, 210.0f}, {840.0f, 420.0f}), "logo");
   logo.setPreserveAspect(true);

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
+#include "game/menu/CoverBackground.h"
 #include "game/scenes/PersistentServices.h"
 #include "game/scenes/UiBuild.h"
 #include "game/state/GameDataManager.h"
@@ -32,7 +33,9 @@ void buildMainMenuScene(engine::Scene& scene) {
   using namespace ui_build;
   addPersistentServices(scene);
   engine::GameObject& root = canvas(scene, "Canvas");
-  image(root, "Background", stretched(), "menu_background");
+  image(root, "Background", at({0.5f, 0.5f}, {0.0f, 0.0f}, CoverBackground::kPictureSize), "menu_background")
+      .gameObject()
+      .addComponent<CoverBackground>();
 
   image(root, "Logo", at({0.5f, 1.0f}, {0.0f, -40.0f}, {760.0f, 380.0f}, {0.5f, 1.0f}), "logo").setPreserveAspect(true);
 
