@@ -81,10 +81,14 @@ TEST(UiLayout, CanvasesDrawBySortingOrderAndThePersistentOnesOverTheScene) {
   kept.addComponent<Canvas>();
   kept.addComponent<Image>("kept_ui");
   ui.engine.scenes().dontDestroyOnLoad(kept);
+  GameObject& nested = ui.scene().createObject("Nested", &overlay);
+  nested.addComponent<Canvas>();
+  nested.addComponent<Image>("nested_ui");
   ui.frame();
   ui.draw();
   EXPECT_LT(ui.device.orderOf("scene_ui"), ui.device.orderOf("kept_ui"));
   EXPECT_LT(ui.device.orderOf("kept_ui"), ui.device.orderOf("overlay_ui"));
+  EXPECT_EQ(ui.device.drawsOf("nested_ui").size(), 1u) << "a nested canvas is drawn once, with its outer one";
 }
 
 TEST(UiDrawing, SlicedImagesKeepTheirCornersAndStretchTheMiddleWithoutSeams) {
