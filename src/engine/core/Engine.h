@@ -8,6 +8,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/ServiceRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/services/Log.h"
@@ -53,6 +54,8 @@ class Engine {
   Tweens& tweens() { return tweens_; }
   PhysicsWorld& physics() { return physics_; }
   Lifecycle& lifecycle() { return lifecycle_; }
+  /// Platform facilities provided by the app (display, HTTP, audio device...).
+  ServiceRegistry& services() { return services_; }
   const EngineDef& def() const { return def_; }
 
   /// Runs one whole frame that took `frameSeconds` of real time.
@@ -89,6 +92,7 @@ class Engine {
   Preferences preferences_;
   Resources resources_;
   Lifecycle lifecycle_;
+  ServiceRegistry services_;
   Tweens tweens_;
   // Before the scenes: bodies are released while the scenes are destroyed.
   PhysicsWorld physics_;
