@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/services/Log.h"
@@ -27,6 +29,8 @@ struct EngineDef {
   std::filesystem::path resourceRoot{};
   /// Destination of developer messages; null gives the engine a log of its own with no output.
   Log* log = nullptr;
+  /// Seed of random(); the same seed and frame time replay a run exactly.
+  std::uint64_t seed = 1;
 };
 
 /// The runtime: owns the clocks, input, scenes and services, and runs frames.
@@ -49,6 +53,8 @@ class Engine {
   Resources& resources() { return resources_; }
   const std::filesystem::path& dataFolder() const { return def_.dataFolder; }
   Lifecycle& lifecycle() { return lifecycle_; }
+  /// The one generator every game draw goes through.
+  Random& random() { return random_; }
   const EngineDef& def() const { return def_; }
 
   /// Runs one whole frame that took `frameSeconds` of real time.
@@ -85,6 +91,7 @@ class Engine {
   Preferences preferences_;
   Resources resources_;
   Lifecycle lifecycle_;
+  Random random_;
   std::unique_ptr<SceneManager> scenes_;
   // Hooks are held by pointer so one keeps its place while it adds another.
   std::vector<std::unique_ptr<FrameHook>> frameHooks_;
