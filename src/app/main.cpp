@@ -1,7 +1,17 @@
-// petrun: command line, settings and the wiring of backends.
+// petrun: the game's entry point.
+#include <iostream>
+
+#include "app/App.h"
 #include "app/CommandLine.h"
 
 int main(int argc, char** argv) {
   const auto parsed = petrun::app::parseCommandLine(argc, argv);
-  return parsed.options ? 0 : parsed.exitCode;
+  if (!parsed.options) return parsed.exitCode;
+  try {
+    petrun::app::App app(*parsed.options);
+    return app.run();
+  } catch (const std::exception& error) {
+    std::cerr << "petrun: " << error.what() << '\n';
+    return 1;
+  }
 }

@@ -10,7 +10,10 @@ Engine::Engine(EngineDef def)
       preferences_(def_.dataFolder / "preferences.json", log_),
       resources_(def_.resourceRoot),
       random_(def_.seed),
-      scenes_(std::make_unique<SceneManager>(*this)) {}
+      tweens_(*log_),
+      scenes_(std::make_unique<SceneManager>(*this)) {
+  lifecycle_.setDestroyListener([this](GameObject& object) { tweens_.cancel(object); });
+}
 
 Engine::~Engine() { scenes_->unloadAll(); }
 
@@ -36,6 +39,7 @@ void Engine::frame(float frameSeconds) {
   while (time_.takeFixedStep()) fixedStep();
   lifecycle_.update();
   lifecycle_.tickTimers();
+  tweens_.tick(time_);
   lifecycle_.lateUpdate();
   lifecycle_.destroyQueued();
   scenes_->endFrame();

@@ -14,6 +14,7 @@
 #include "engine/services/Log.h"
 #include "engine/services/Preferences.h"
 #include "engine/services/Resources.h"
+#include "engine/tween/Tweens.h"
 
 namespace petrun::engine {
 
@@ -52,6 +53,7 @@ class Engine {
   Preferences& preferences() { return preferences_; }
   Resources& resources() { return resources_; }
   const std::filesystem::path& dataFolder() const { return def_.dataFolder; }
+  Tweens& tweens() { return tweens_; }
   Lifecycle& lifecycle() { return lifecycle_; }
   /// The one generator every game draw goes through.
   Random& random() { return random_; }
@@ -92,6 +94,7 @@ class Engine {
   Resources resources_;
   Lifecycle lifecycle_;
   Random random_;
+  Tweens tweens_;
   std::unique_ptr<SceneManager> scenes_;
   // Hooks are held by pointer so one keeps its place while it adds another.
   std::vector<std::unique_ptr<FrameHook>> frameHooks_;

@@ -263,15 +263,14 @@ std::vector<ThemeDef> SoundBank::themes() {
 }
 
 SoundBank SoundBank::make() {
-  SoundBank bank;
+  std::vector<Clip> effects;
   for (std::size_t slot = 0; slot < kEffects.size(); ++slot) {
-    bank.effects_.push_back(makeEffect(kEffects[slot], 1000u + static_cast<std::uint32_t>(slot)));
+    effects.push_back(makeEffect(kEffects[slot], 1000u + static_cast<std::uint32_t>(slot)));
   }
+  std::vector<Clip> music;
   MusicComposer composer(kSampleRate);
-  for (const ThemeDef& theme : themes()) {
-    bank.music_.push_back(std::make_shared<const engine::AudioClip>(composer.compose(theme)));
-  }
-  return bank;
+  for (const ThemeDef& theme : themes()) music.push_back(std::make_shared<const engine::AudioClip>(composer.compose(theme)));
+  return SoundBank(std::move(effects), std::move(music));
 }
 
 }  // namespace petrun::game

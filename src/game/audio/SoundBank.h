@@ -23,7 +23,10 @@ class SoundBank {
   static constexpr int kTrackCount = 7;
   static constexpr int kSampleRate = 44100;
 
+  /// The game's own clips.
   static SoundBank make();
+  /// Any clips, by slot and by track (tests use small ones).
+  SoundBank(std::vector<Clip> effects, std::vector<Clip> music) : effects_(std::move(effects)), music_(std::move(music)) {}
   /// The theme of each music track, by track index.
   static std::vector<ThemeDef> themes();
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -115,6 +116,19 @@ TEST_F(LoopbackFixture, DestroyingAPlayingBufferStopsItsVoice) {
   EXPECT_FALSE(device->isPlaying(voice));
   std::vector<float> out = renderLeft(0.1);
   EXPECT_LT(rms(out, 0, out.size()), 1e-4);
+}
+
+TEST(OpenAlOutput, TheNullDriverOpensAsARealDevice) {
+  const char* drivers = std::getenv("ALSOFT_DRIVERS");
+  if (drivers == nullptr || std::string(drivers) != "null") GTEST_SKIP() << "needs ALSOFT_DRIVERS=null, as CTest sets it";
+  auto device = OpenAlAudioDevice::open();
+  ASSERT_NE(device, nullptr);
+  EXPECT_FALSE(device->isLoopback());
+  auto voice = device->createVoice();
+  device->play(voice, device->createBuffer(sineClip(440.0, 30.0)), {false, 1.05f, 0.5f});
+  EXPECT_TRUE(device->isPlaying(voice));
+  device->stop(voice);
+  EXPECT_FALSE(device->isPlaying(voice));
 }
 
 TEST(OpenAlOutput, WithoutAnOutputDeviceTheGameRunsSilentAndSaysSo) {

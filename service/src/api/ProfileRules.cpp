@@ -1,0 +1,127 @@
+#include "api/ProfileRules.h"
+
+#include <algorithm>
+#include <array>
+
+namespace petrun::service {
+
+namespace {
+Refusal refusal(const char* code, const char* field) { return Refusal{400, code, field}; }
+
+/// Allows for the float rounding of distances and durations the game reports.
+constexpr double kSpeedTolerance = 1.001;
+}  // namespace
+
+bool ProfileRules::settle(Profile& p, int64_t nowMs) const {
+  bool changed = false;
+  if (p.lives < config_.livesMax && nowMs > p.lifeAnchorMs) {
+    const int64_t periods = (nowMs - p.lifeAnchorMs) / config_.lifePeriodMs;
+    if (periods > 0) {
+      p.lives = std::min<int64_t>(config_.livesMax, p.lives + periods);
+      p.lifeAnchorMs += periods * config_.lifePeriodMs;
+      p.lastLivesMs = p.lifeAnchorMs;
+      changed = true;
+    }
+  }
+  if (p.owedCents > 0 && nowMs - p.owedSinceMs >= config_.owedGraceMs) {
+    p.coinsCents -= std::min(p.coinsCents, p.owedCents);
+    pay(p, p.owedCents);
+    changed = true;
+  }
+  return changed;
+}
+
+int64_t ProfileRules::nextLifeMs(const Profile& p) const {
+  return p.lives < config_.livesMax ? p.lifeAnchorMs + config_.lifePeriodMs : 0;
+}
+
+std::optional<Refusal> ProfileRules::applyUpdate(Profile& p, const ProfileUpdate& u, int64_t nowMs) const {
+  const bool carriesResults = u.lives.has_value() || u.distance.has_value();
+  if (u.inventory) {
+    if (auto problem = applyInventory(p, *u.inventory, carriesResults, nowMs)) return problem;
+  }
+
+  int64_t deduction = 0;
+  if (u.coinsCents) {
+    if (*u.coinsCents > p.coinsCents) return refusal("ERR_BALANCE", "coins");
+    deduction = p.coinsCents - *u.coinsCents;
+  }
+  if (u.lives) {
+    if (*u.lives > config_.livesMax) return refusal("ERR_LIVES", "lives");
+    if (*u.lives > p.lives) {
+      const int64_t price = (*u.lives - p.lives) * config_.lifePriceCents;
+      if (deduction < price || available(p) < price) return refusal("ERR_LIVES_UNPAID", "lives");
+      deduction -= price;
+    }
+    setLives(p, *u.lives, nowMs);
+  }
+  if (u.coinsCents) {
+    pay(p, deduction);  // the game's own deduction settles what it owes
+    p.coinsCents = *u.coinsCents;
+  }
+  if (p.coinsCents < p.owedCents) return refusal("ERR_BALANCE", "coins");
+
+  if (u.distance && *u.distance > p.distance) p.distance = *u.distance;
+  if (u.name) p.name = *u.name;
+  if (u.isinitialized) p.isinitialized = *u.isinitialized;
+  return std::nullopt;
+}
+
+std::optional<Refusal> ProfileRules::applyInventory(Profile& p, const PowerUps& sent, bool carriesResults,
+                                                    int64_t nowMs) const {
+  const std::array<std::pair<const char*, int64_t>, 3> raises{{{"magnet", sent.magnet - p.inventory.magnet},
+                                                               {"snail", sent.snail - p.inventory.snail},
+                                                               {"shield", sent.shield - p.inventory.shield}}};
+  int64_t cost = 0;
+  for (const auto& [kind, raise] : raises) {
+    if (raise <= 0) continue;
+    const auto price = catalogue_.priceCents(kind);
+    if (carriesResults || !price) return refusal("ERR_INVENTORY", "inventory");
+    cost += raise * *price;
+  }
+  if (cost > available(p)) return refusal("ERR_BALANCE", "inventory");
+  if (cost > 0) owe(p, cost, nowMs);
+  p.inventory = sent;
+  return std::nullopt;
+}
+
+std::optional<Refusal> ProfileRules::applyEarnedCoins(Profile& p, int64_t cents,
+                                                      const std::optional<PowerUps>& inventory) const {
+  if (cents > config_.maxEarnedCentsPerCall) return refusal("ERR_FIELD", "coins");
+  if (inventory) {
+    if (auto problem = applyInventory(p, *inventory, true, 0)) return problem;
+  }
+  p.coinsCents += cents;
+  return std::nullopt;
+}
+
+std::optional<Refusal> ProfileRules::applyClaim(Profile& p, int64_t cents, int64_t nowMs) const {
+  if (cents != config_.claimAmountCents) return refusal("ERR_CLAIM_AMOUNT", "coins");
+  if (available(p) < cents) return refusal("ERR_BALANCE", "coins");
+  owe(p, cents, nowMs);
+  return std::nullopt;
+}
+
+bool ProfileRules::plausibleRun(double miles, double seconds) const {
+  const double reachable = seconds * config_.topSpeedUnitsPerSecond / config_.unitsPerMile;
+  return miles <= reachable * kSpeedTolerance;
+}
+
+void ProfileRules::setLives(Profile& p, int64_t lives, int64_t nowMs) const {
+  if (lives == p.lives) return;
+  if (p.lives >= config_.livesMax && lives < config_.livesMax) p.lifeAnchorMs = nowMs;  // the clock starts now
+  p.lives = lives;
+  p.lastLivesMs = nowMs;
+}
+
+void ProfileRules::owe(Profile& p, int64_t cents, int64_t nowMs) {
+  if (p.owedCents == 0) p.owedSinceMs = nowMs;
+  p.owedCents += cents;
+}
+
+void ProfileRules::pay(Profile& p, int64_t cents) {
+  p.owedCents -= std::min(p.owedCents, cents);
+  if (p.owedCents == 0) p.owedSinceMs = 0;
+}
+
+}  // namespace petrun::service

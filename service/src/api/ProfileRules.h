@@ -1,0 +1,58 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "api/ApiReply.h"
+#include "core/ServiceConfig.h"
+#include "core/ShopCatalogue.h"
+#include "storage/Records.h"
+
+namespace petrun::service {
+
+/// The fields of one "updatePlayerData", each absent unless the game sent it.
+struct ProfileUpdate {
+  std::optional<int64_t> coinsCents;  ///< the absolute balance the game believes in
+  std::optional<int64_t> lives;
+  std::optional<double> distance;     ///< miles
+  std::optional<PowerUps> inventory;
+  std::optional<std::string> name;
+  std::optional<bool> isinitialized;
+};
+
+/// The rules that keep the authoritative profile honest although the game sends absolute values.
+///
+/// Responsible for: lives regained over time, coin balances that the game may lower but never
+/// raise, pricing what the service grants (power-ups, reward claims) and collecting it when the
+/// game does not deduct it itself within the grace period, the lives price, and results
+/// requests that may only use up power-ups. Invariant: the balance always covers what is owed,
+/// so collecting never takes a balance below zero. Every function works on a profile the caller
+/// has locked and saves only when no Refusal is returned.
+class ProfileRules {
+ public:
+  ProfileRules(const ServiceConfig& config, ShopCatalogue catalogue) : config_(config), catalogue_(std::move(catalogue)) {}
+
+  /// Lives regained and overdue grants collected up to now; true when the profile changed.
+  bool settle(Profile& profile, int64_t nowMs) const;
+  /// Service time of the next free life; 0 when lives are full.
+  int64_t nextLifeMs(const Profile& profile) const;
+
+  std::optional<Refusal> applyUpdate(Profile& profile, const ProfileUpdate& update, int64_t nowMs) const;
+  /// Coins earned in a run, with the inventory after it.
+  std::optional<Refusal> applyEarnedCoins(Profile& profile, int64_t cents, const std::optional<PowerUps>& inventory) const;
+  std::optional<Refusal> applyClaim(Profile& profile, int64_t cents, int64_t nowMs) const;
+  /// Whether a run could cover that many miles in that many seconds at the top speed.
+  bool plausibleRun(double miles, double seconds) const;
+
+ private:
+  std::optional<Refusal> applyInventory(Profile& profile, const PowerUps& sent, bool carriesResults, int64_t nowMs) const;
+  void setLives(Profile& profile, int64_t lives, int64_t nowMs) const;
+  static void owe(Profile& profile, int64_t cents, int64_t nowMs);
+  static void pay(Profile& profile, int64_t cents);
+  static int64_t available(const Profile& profile) { return profile.coinsCents - profile.owedCents; }
+
+  const ServiceConfig& config_;
+  ShopCatalogue catalogue_;
+};
+
+}  // namespace petrun::service

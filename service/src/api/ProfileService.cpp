@@ -1,0 +1,133 @@
+#include "api/ProfileService.h"
+
+#include "api/FormReader.h"
+#include "core/Validation.h"
+#include "game/state/PlayerJson.h"
+
+namespace petrun::service {
+
+namespace {
+constexpr double kMaxMiles = 1'000'000;
+constexpr double kMaxCoins = 1'000'000'000;
+constexpr double kMaxRunSeconds = 7 * 24 * 3600;
+
+float coinsOf(int64_t cents) { return static_cast<float>(static_cast<double>(cents) / 100.0); }
+
+Refusal noProfile() { return {401, "ERR_TOKEN", ""}; }
+}  // namespace
+
+template <typename Change>
+ApiReply ProfileService::changeProfile(const Caller& caller, Change&& change) {
+  const int64_t now = clock_();
+  return storage_.transaction(true, [&](StorageSession& s) {
+    auto stored = s.profile(caller.playerId);
+    if (!stored) return ApiReply::refused(noProfile());
+    Profile profile = *stored;
+    rules_.settle(profile, now);
+    if (const std::optional<Refusal> problem = change(s, profile, now)) return ApiReply::refused(*problem);
+    if (profile != *stored) s.saveProfile(profile);
+    return profileReply(profile, now);
+  });
+}
+
+ApiReply ProfileService::profileReply(const Profile& p, int64_t nowMs) const {
+  game::PlayerData data;
+  data.id = std::to_string(p.id);
+  data.email = p.email;
+  data.isinitialized = p.isinitialized;
+  data.inventory = game::Inventory{static_cast<int32_t>(p.inventory.magnet), static_cast<int32_t>(p.inventory.snail),
+                                   static_cast<int32_t>(p.inventory.shield)};
+  data.coins = game::player_json::formatFloat(coinsOf(p.coinsCents));
+  data.name = p.name;
+  data.distance = static_cast<float>(p.distance);
+  data.high_score = game::player_json::formatFloat(data.distance);
+  data.lives = static_cast<int32_t>(p.lives);
+  data.lastlivestime = p.lastLivesMs;
+  data.nextlifetime = rules_.nextLifeMs(p);
+  data.currentTime = nowMs;
+  return ApiReply{200, game::player_json::write(data)};
+}
+
+ApiReply ProfileService::getPlayerData(const Caller& caller) {
+  const int64_t now = clock_();
+  // Most reads change nothing: only a profile that has lives or debts due is written.
+  auto profile = storage_.transaction(false, [&](StorageSession& s) { return s.profile(caller.playerId); });
+  if (!profile) return ApiReply::refused(noProfile());
+  if (!rules_.settle(*profile, now)) return profileReply(*profile, now);
+  return changeProfile(caller, [](StorageSession&, Profile&, int64_t) { return std::optional<Refusal>(); });
+}
+
+ApiReply ProfileService::updatePlayerData(const Caller& caller, const Form& form) {
+  FormReader reader(form);
+  ProfileUpdate update;
+  update.coinsCents = reader.cents("coins", kMaxCoins, false);
+  update.lives = reader.integer("lives", 0, config_.livesMax, false);
+  update.distance = reader.number("distance", 0.0, kMaxMiles, false);
+  update.inventory = reader.powerUps("inventory", false);
+  update.name = reader.text("name", static_cast<std::size_t>(config_.nameMaxLength), false);
+  update.isinitialized = reader.boolean("isinitialized", false);
+  if (update.name && !validation::isValidName(*update.name, static_cast<std::size_t>(config_.nameMaxLength))) {
+    reader.refuse("ERR_FIELD", "name");
+  }
+  if (!reader.problem() && !update.coinsCents && !update.lives && !update.distance && !update.inventory &&
+      !update.name && !update.isinitialized) {
+    reader.refuse("ERR_MISSING_FIELD", "coins");
+  }
+  if (reader.problem()) return ApiReply::refused(*reader.problem());
+  return changeProfile(caller, [&](StorageSession&, Profile& profile, int64_t now) {
+    return rules_.applyUpdate(profile, update, now);
+  });
+}
+
+ApiReply ProfileService::addPlayerCoins(const Caller& caller, const Form& form) {
+  FormReader reader(form);
+  const auto cents = reader.cents("coins", kMaxCoins, true);
+  const auto inventory = reader.powerUps("inventory", false);
+  if (reader.problem()) return ApiReply::refused(*reader.problem());
+  return changeProfile(caller, [&](StorageSession&, Profile& profile, int64_t) {
+    return rules_.applyEarnedCoins(profile, *cents, inventory);
+  });
+}
+
+ApiReply ProfileService::addRun(const Caller& caller, const Form& form) {
+  FormReader reader(form);
+  RunRecord run;
+  run.playerId = caller.playerId;
+  run.coins = reader.integer("coins", 0, 1'000'000, true).value_or(0);
+  run.level = reader.integer("level", 1, 1'000'000, true).value_or(0);
+  run.distance = reader.number("distance", 0.0, kMaxMiles, true).value_or(0);
+  const auto powerups = reader.powerUps("powerups", true);
+  run.duration = reader.number("duration", 0.0, kMaxRunSeconds, true).value_or(0);
+  run.type = reader.text("type", 16, true).value_or("");
+  if (!reader.problem() && run.type != "live" && run.type != "practice") reader.refuse("ERR_FIELD", "type");
+  if (reader.problem()) return ApiReply::refused(*reader.problem());
+
+  run.powerups = game::player_json::write(
+      game::Inventory{static_cast<int32_t>(powerups->magnet), static_cast<int32_t>(powerups->snail),
+                      static_cast<int32_t>(powerups->shield)});
+  run.flagged = !rules_.plausibleRun(run.distance, run.duration);
+  run.createdMs = clock_();
+  storage_.transaction(true, [&](StorageSession& s) {
+    s.saveRun(run);
+    if (run.type == "live" && !run.flagged) s.rankIfBetter(run.playerId, run.distance, run.createdMs);
+  });
+  return ApiReply::json({{"success", "OK"}, {"flagged", run.flagged}});
+}
+
+ApiReply ProfileService::claimReward(const Caller& caller, const std::string& wallet, const Form& form) {
+  FormReader reader(form);
+  const auto cents = reader.cents("coins", kMaxCoins, true);
+  if (reader.problem()) return ApiReply::refused(*reader.problem());
+  const auto walletEmail = validation::normalizedEmail(wallet);
+  if (!walletEmail || *walletEmail != caller.email) return ApiReply::refused({403, "ERR_WALLET", "wallet"});
+
+  const ApiReply reply = changeProfile(caller, [&](StorageSession& s, Profile& profile, int64_t now) {
+    auto problem = rules_.applyClaim(profile, *cents, now);
+    if (!problem) s.saveClaim(profile.id, *cents, now);
+    return problem;
+  });
+  if (reply.status != 200) return reply;
+  return ApiReply::json({{"message", "Success"}});
+}
+
+}  // namespace petrun::service

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "api/ApiReply.h"
+#include "api/AuthService.h"
+#include "api/ProfileRules.h"
+#include "core/Clock.h"
+#include "storage/Storage.h"
+
+namespace petrun::service {
+
+/// The game routes that read and change a player's profile, log runs and grant reward claims.
+///
+/// Responsible for: parsing and validating each request, running the profile rules on the row
+/// locked in one write transaction, and writing the profile in the form the game reads.
+class ProfileService {
+ public:
+  ProfileService(const ServiceConfig& config, Storage& storage, const ProfileRules& rules, Clock clock)
+      : config_(config), storage_(storage), rules_(rules), clock_(std::move(clock)) {}
+
+  ApiReply getPlayerData(const Caller& caller);
+  ApiReply updatePlayerData(const Caller& caller, const Form& form);
+  ApiReply addPlayerCoins(const Caller& caller, const Form& form);
+  ApiReply addRun(const Caller& caller, const Form& form);
+  /// `wallet` is the raw query value; it must name the caller's own account.
+  ApiReply claimReward(const Caller& caller, const std::string& wallet, const Form& form);
+
+ private:
+  /// Locks the profile, settles it, lets `change` work on a copy and saves the copy unless
+  /// `change` refuses. Replies with the profile, or with the refusal.
+  template <typename Change>
+  ApiReply changeProfile(const Caller& caller, Change&& change);
+  ApiReply profileReply(const Profile& profile, int64_t nowMs) const;
+
+  const ServiceConfig& config_;
+  Storage& storage_;
+  const ProfileRules& rules_;
+  Clock clock_;
+};
+
+}  // namespace petrun::service

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <condition_variable>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "api/ApiServer.h"
+#include "core/CodeDelivery.h"
+
+namespace petrun::service {
+
+/// Everything one service process needs, from the command line and the config file.
+struct ServiceOptions {
+  ServiceConfig config;
+  std::string database;  ///< "sqlite:PATH" or "postgresql://..."
+  std::filesystem::path cert;
+  std::filesystem::path key;
+  std::string clientSecret;
+  std::filesystem::path outbox;  ///< used when smtp.url is empty
+  SmtpDef smtp;
+  std::string shopCatalogueJson;
+  Clock clock = systemMillis;
+};
+
+/// One running service: storage, code delivery, the services and the HTTPS server, wired.
+///
+/// Responsible for: the order of start-up (migrations before the first request), the periodic
+/// purge of expired codes and tokens while serving, and a clean stop.
+class ServiceApp {
+ public:
+  ServiceApp(ServiceOptions options, ServiceLog& log);
+  ~ServiceApp();
+  ServiceApp(const ServiceApp&) = delete;
+  ServiceApp& operator=(const ServiceApp&) = delete;
+
+  bool bind(const std::string& host, int port) { return server_->bind(host, port); }
+  int port() const { return server_->port(); }
+  /// Serves until stop() (from another thread or a signal handler's thread).
+  bool serve();
+  bool running() const { return server_->running(); }
+  void stop();
+
+ private:
+  void purgeLoop();
+
+  ServiceOptions options_;
+  ServiceLog& log_;
+  std::unique_ptr<Storage> storage_;
+  std::unique_ptr<CodeDelivery> delivery_;
+  std::unique_ptr<ProfileRules> rules_;
+  std::unique_ptr<AuthService> auth_;
+  std::unique_ptr<ProfileService> profiles_;
+  std::unique_ptr<LeaderboardService> board_;
+  std::unique_ptr<ApiServer> server_;
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+  std::thread purger_;
+};
+
+}  // namespace petrun::service

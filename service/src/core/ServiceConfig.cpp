@@ -1,0 +1,85 @@
+#include "core/ServiceConfig.h"
+
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+namespace petrun::service {
+
+namespace {
+using Json = nlohmann::json;
+
+template <typename T>
+void read(const Json& value, const std::string& key, T& out) {
+  try {
+    out = value.get<T>();
+  } catch (const Json::exception&) {
+    throw ConfigError("config key \"" + key + "\" has the wrong type");
+  }
+}
+
+void readRate(const Json& value, const std::string& key, RateLimitDef& out) {
+  if (!value.is_object()) throw ConfigError("config key \"" + key + "\" must be an object");
+  if (value.contains("count")) read(value["count"], key + ".count", out.count);
+  if (value.contains("windowMs")) read(value["windowMs"], key + ".windowMs", out.windowMs);
+}
+
+void readPath(const Json& value, const std::string& key, std::filesystem::path& out) {
+  std::string text;
+  read(value, key, text);
+  out = text;
+}
+}  // namespace
+
+ServiceConfig parseServiceConfig(std::string_view jsonText, ServiceConfig config) {
+  const Json root = Json::parse(jsonText, nullptr, false);
+  if (root.is_discarded() || !root.is_object()) throw ConfigError("config is not a JSON object");
+
+  using Reader = std::function<void(const Json&, const std::string&)>;
+  auto into = [](auto& field) -> Reader {
+    return [&field](const Json& value, const std::string& key) { read(value, key, field); };
+  };
+  const std::map<std::string, Reader> readers{
+      {"clientId", into(config.clientId)},
+      {"minVersion", into(config.minVersion)},
+      {"currentVersion", into(config.currentVersion)},
+      {"codeTtlMs", into(config.codeTtlMs)},
+      {"codeMaxFailures", into(config.codeMaxFailures)},
+      {"accessTtlMs", into(config.accessTtlMs)},
+      {"refreshTtlMs", into(config.refreshTtlMs)},
+      {"gameTokenTtlMs", into(config.gameTokenTtlMs)},
+      {"livesMax", into(config.livesMax)},
+      {"lifePeriodMs", into(config.lifePeriodMs)},
+      {"lifePriceCents", into(config.lifePriceCents)},
+      {"claimAmountCents", into(config.claimAmountCents)},
+      {"owedGraceMs", into(config.owedGraceMs)},
+      {"maxEarnedCentsPerCall", into(config.maxEarnedCentsPerCall)},
+      {"nameMaxLength", into(config.nameMaxLength)},
+      {"topSpeedUnitsPerSecond", into(config.topSpeedUnitsPerSecond)},
+      {"unitsPerMile", into(config.unitsPerMile)},
+      {"leaderboardSize", into(config.leaderboardSize)},
+      {"bodyLimitBytes", into(config.bodyLimitBytes)},
+      {"threads", into(config.threads)},
+      {"smtpFrom", into(config.smtpFrom)},
+      {"smtpUser", into(config.smtpUser)},
+      {"loginPerAddress", [&](const Json& v, const std::string& k) { readRate(v, k, config.loginPerAddress); }},
+      {"loginPerClient", [&](const Json& v, const std::string& k) { readRate(v, k, config.loginPerClient); }},
+      {"authenticatePerAddress",
+       [&](const Json& v, const std::string& k) { readRate(v, k, config.authenticatePerAddress); }},
+      {"authenticatePerClient",
+       [&](const Json& v, const std::string& k) { readRate(v, k, config.authenticatePerClient); }},
+      {"shopCatalogue", [&](const Json& v, const std::string& k) { readPath(v, k, config.shopCatalogue); }},
+      {"smtpPasswordFile", [&](const Json& v, const std::string& k) { readPath(v, k, config.smtpPasswordFile); }},
+  };
+  for (const auto& [key, value] : root.items()) {
+    const auto reader = readers.find(key);
+    if (reader == readers.end()) throw ConfigError("unknown config key \"" + key + "\"");
+    reader->second(value, key);
+  }
+  if (config.livesMax < 1 || config.lifePeriodMs < 1 || config.threads < 1 || config.codeMaxFailures < 1) {
+    throw ConfigError("livesMax, lifePeriodMs, threads and codeMaxFailures must be positive");
+  }
+  return config;
+}
+
+}  // namespace petrun::service

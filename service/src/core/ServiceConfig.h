@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace petrun::service {
+
+/// A limit of `count` events per `windowMs` for one key.
+struct RateLimitDef {
+  int count = 5;
+  int64_t windowMs = 15 * 60 * 1000;  ///< fixed window, milliseconds
+};
+
+/// The operator's tunables (the config file), each with a working default.
+/// Money is held in hundredths of a coin ("cents") so balances stay exact.
+struct ServiceConfig {
+  std::string clientId = "game";
+  std::map<std::string, std::string> minVersion{{"android", "1.0.0"}, {"ios", "1.0.0"}};  ///< older apps are refused
+  std::map<std::string, std::string> currentVersion{{"android", "1.0.0"}, {"ios", "1.0.0"}};  ///< "general/version"
+
+  int64_t codeTtlMs = 120'000;         ///< one-time code validity
+  int codeMaxFailures = 5;             ///< wrong tries after which a code is dead
+  int64_t accessTtlMs = 3'600'000;     ///< bearer access token
+  int64_t refreshTtlMs = 30LL * 24 * 3'600'000;
+  int64_t gameTokenTtlMs = 3'600'000;  ///< "x-access-token" of the game routes
+
+  int livesMax = 3;
+  int64_t lifePeriodMs = 20 * 60'000;  ///< one life comes back per period
+  int64_t lifePriceCents = 15'000;     ///< per life
+  int64_t claimAmountCents = 500'000;
+  int64_t owedGraceMs = 60'000;        ///< how long the game has to deduct a grant itself
+  int64_t maxEarnedCentsPerCall = 1'000'000;  ///< bound of one "addPlayerCoins"
+  int nameMaxLength = 24;
+  double topSpeedUnitsPerSecond = 22.0;
+  double unitsPerMile = 200.0;
+  int leaderboardSize = 100;
+
+  std::size_t bodyLimitBytes = 16 * 1024;
+  int threads = 64;  ///< a keep-alive connection holds one thread while open
+  RateLimitDef loginPerAddress{5, 15 * 60'000};
+  RateLimitDef loginPerClient{30, 15 * 60'000};
+  RateLimitDef authenticatePerAddress{10, 15 * 60'000};
+  RateLimitDef authenticatePerClient{60, 15 * 60'000};
+
+  std::filesystem::path shopCatalogue;  ///< ShopData.json; empty = the bundled resource
+  std::string smtpFrom = "Pet Run <no-reply@petrun.example>";
+  std::string smtpUser;
+  std::filesystem::path smtpPasswordFile;  ///< empty = no SMTP authentication
+};
+
+class ConfigError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// Overlays the members of a JSON object on the defaults; unknown keys and wrong types throw
+/// ConfigError naming the key.
+ServiceConfig parseServiceConfig(std::string_view jsonText, ServiceConfig base = {});
+
+}  // namespace petrun::service

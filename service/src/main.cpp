@@ -1,0 +1,117 @@
+// petrun-service: the game service of Pet Run over HTTPS.
+#include <csignal>
+#include <iostream>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <thread>
+
+#include <CLI/CLI.hpp>
+
+#include "api/ServiceApp.h"
+#include "engine/services/FileIO.h"
+
+namespace {
+using namespace petrun::service;
+
+constexpr std::size_t kMinSecretLength = 16;
+
+std::string trimmed(std::string text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+  return text;
+}
+
+/// The whole file, trimmed; exits with a message when it cannot be read.
+std::string readSecretFile(const std::filesystem::path& path, const char* what) {
+  const auto text = petrun::engine::readTextFile(path);
+  if (!text) throw std::runtime_error(std::string("cannot read the ") + what + " file " + path.string());
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0 && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+    std::cerr << "warning: the " << what << " file " << path << " is readable by other users\n";
+  }
+  return trimmed(*text);
+}
+
+bool splitListen(const std::string& listen, std::string& host, int& port) {
+  const auto colon = listen.rfind(':');
+  if (colon == std::string::npos) return false;
+  host = listen.substr(0, colon);
+  try {
+    port = std::stoi(listen.substr(colon + 1));
+  } catch (const std::exception&) {
+    return false;
+  }
+  return !host.empty() && port > 0 && port < 65536;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"petrun-service: the Pet Run game service"};
+  std::string listen = "127.0.0.1:8443";
+  std::string cert, key, database, secretFile, outbox, smtp, configFile, logFile;
+  cli.add_option("--listen", listen, "HOST:PORT to serve HTTPS on")->capture_default_str();
+  cli.add_option("--cert", cert, "TLS certificate (PEM)")->required();
+  cli.add_option("--key", key, "TLS private key (PEM)")->required();
+  cli.add_option("--db", database, "sqlite:PATH or postgresql://...")->required();
+  cli.add_option("--client-secret-file", secretFile, "file holding the game's client secret")->required();
+  cli.add_option("--otp-outbox", outbox, "folder for one-time codes when no SMTP server is set");
+  cli.add_option("--smtp", smtp, "smtp://host:587 or smtps://host:465 for one-time codes");
+  cli.add_option("--config", configFile, "JSON file of service settings");
+  cli.add_option("--log-file", logFile, "append the log to this file as well");
+  CLI11_PARSE(cli, argc, argv);
+
+  ServiceLog log;
+  log.log().setEchoToStderr(true);
+  log.log().openFile(logFile);
+  try {
+    ServiceOptions options;
+    if (!configFile.empty()) {
+      const auto text = petrun::engine::readTextFile(configFile);
+      if (!text) throw std::runtime_error("cannot read the config file " + configFile);
+      options.config = parseServiceConfig(*text);
+    }
+    std::string host;
+    int port = 0;
+    if (!splitListen(listen, host, port)) throw std::runtime_error("--listen must be HOST:PORT");
+    if (smtp.empty() && outbox.empty()) throw std::runtime_error("give --smtp URL or --otp-outbox DIR");
+    options.database = database;
+    options.cert = cert;
+    options.key = key;
+    options.clientSecret = readSecretFile(secretFile, "client secret");
+    if (options.clientSecret.size() < kMinSecretLength) throw std::runtime_error("the client secret is too short");
+    options.outbox = outbox;
+    options.smtp = SmtpDef{smtp, options.config.smtpFrom, options.config.smtpUser, ""};
+    if (!options.config.smtpPasswordFile.empty()) {
+      options.smtp.password = readSecretFile(options.config.smtpPasswordFile, "SMTP password");
+    }
+    const std::filesystem::path catalogue = options.config.shopCatalogue.empty()
+                                                ? std::filesystem::path(PETRUN_RESOURCE_DIR) / "Data/ShopData.json"
+                                                : options.config.shopCatalogue;
+    const auto shop = petrun::engine::readTextFile(catalogue);
+    if (!shop) throw std::runtime_error("cannot read the shop catalogue " + catalogue.string());
+    options.shopCatalogueJson = *shop;
+
+    // Signals are taken by one waiting thread, so the request threads never see them.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    ServiceApp app(std::move(options), log);
+    if (!app.bind(host, port)) throw std::runtime_error("cannot serve HTTPS on " + listen + " (address or certificate)");
+    std::thread waiter([&] {
+      int signal = 0;
+      sigwait(&signals, &signal);
+      log.info("stopping on signal " + std::to_string(signal));
+      app.stop();
+    });
+    log.info("petrun-service listening on https://" + listen + (smtp.empty() ? ", one-time codes in " + outbox : ""));
+    const bool served = app.serve();
+    pthread_kill(waiter.native_handle(), SIGTERM);
+    waiter.join();
+    return served ? 0 : 1;
+  } catch (const std::exception& error) {
+    log.error(error.what());
+    return 1;
+  }
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace petrun::service {
+
+/// A statement parameter or a column value. SQL NULL is std::monostate.
+using SqlValue = std::variant<std::monostate, int64_t, double, std::string>;
+using SqlParams = std::vector<SqlValue>;
+
+/// One result row; the accessors convert between the drivers' native forms (PostgreSQL gives text).
+class SqlRow {
+ public:
+  explicit SqlRow(std::vector<SqlValue> values) : values_(std::move(values)) {}
+  bool isNull(std::size_t column) const;
+  int64_t integer(std::size_t column) const;  ///< NULL reads as 0
+  double real(std::size_t column) const;      ///< NULL reads as 0
+  std::optional<std::string> text(std::size_t column) const;
+
+ private:
+  std::vector<SqlValue> values_;
+};
+using SqlRows = std::vector<SqlRow>;
+
+/// What differs between the SQL of the two engines.
+struct SqlDialect {
+  std::string identityColumn;  ///< an auto-numbered 64-bit primary key column type
+  std::string forUpdate;       ///< row-lock suffix of a SELECT inside a write transaction
+  std::string migrationLock;   ///< statement that serialises schema migrations across processes; may be empty
+};
+
+class DatabaseError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// One connection to the service's database; used by one thread at a time.
+///
+/// Responsible for: transactions and prepared statements. Statements are written with $1, $2 ...
+/// placeholders and are prepared once per connection and reused; values are always bound, never
+/// spliced into the text. Errors throw DatabaseError.
+class Database {
+ public:
+  virtual ~Database() = default;
+  /// A write transaction takes the write lock at once (so read-modify-write cannot interleave).
+  virtual void begin(bool write) = 0;
+  virtual void commit() = 0;
+  virtual void rollback() = 0;
+  virtual SqlRows query(std::string_view sql, const SqlParams& params = {}) = 0;
+  /// Runs schema text (no parameters, possibly several statements).
+  virtual void executeScript(std::string_view sql) = 0;
+  virtual const SqlDialect& dialect() const = 0;
+};
+
+/// Opens connections of one kind ("sqlite:PATH" or "postgresql://...").
+class DatabaseFactory {
+ public:
+  virtual ~DatabaseFactory() = default;
+  virtual std::unique_ptr<Database> open() = 0;
+};
+
+/// The factory for a --db address; throws DatabaseError for an unknown scheme.
+std::unique_ptr<DatabaseFactory> makeDatabaseFactory(const std::string& address);
+
+}  // namespace petrun::service

@@ -1,0 +1,107 @@
+#include "storage/Migrations.h"
+
+#include <string>
+#include <vector>
+
+namespace petrun::service {
+
+namespace {
+struct Migration {
+  int version;
+  const char* sql;  ///< "{ID}" stands for the dialect's identity column
+};
+
+// Append new steps at the end; never edit a step that has shipped.
+const std::vector<Migration>& migrations() {
+  static const std::vector<Migration> kSteps{
+      {1, R"(
+CREATE TABLE players (
+  id {ID},
+  email TEXT NOT NULL UNIQUE,
+  name TEXT,
+  isinitialized INTEGER NOT NULL DEFAULT 0,
+  coins_cents BIGINT NOT NULL DEFAULT 0,
+  owed_cents BIGINT NOT NULL DEFAULT 0,
+  owed_since_ms BIGINT NOT NULL DEFAULT 0,
+  magnet BIGINT NOT NULL DEFAULT 0,
+  snail BIGINT NOT NULL DEFAULT 0,
+  shield BIGINT NOT NULL DEFAULT 0,
+  distance DOUBLE PRECISION NOT NULL DEFAULT 0,
+  lives BIGINT NOT NULL,
+  life_anchor_ms BIGINT NOT NULL,
+  last_lives_ms BIGINT NOT NULL,
+  ranked_distance DOUBLE PRECISION,
+  ranked_at_ms BIGINT,
+  created_ms BIGINT NOT NULL
+);
+CREATE INDEX players_ranking ON players (ranked_distance DESC, ranked_at_ms, id)
+  WHERE ranked_distance IS NOT NULL;
+CREATE TABLE codes (
+  email TEXT PRIMARY KEY,
+  salt TEXT NOT NULL,
+  hash TEXT NOT NULL,
+  expires_ms BIGINT NOT NULL,
+  failures BIGINT NOT NULL DEFAULT 0
+);
+CREATE TABLE tokens (
+  hash TEXT PRIMARY KEY,
+  kind BIGINT NOT NULL,
+  player_id BIGINT NOT NULL REFERENCES players (id),
+  expires_ms BIGINT NOT NULL
+);
+CREATE INDEX tokens_expiry ON tokens (expires_ms);
+CREATE TABLE runs (
+  id {ID},
+  player_id BIGINT NOT NULL REFERENCES players (id),
+  coins BIGINT NOT NULL,
+  level BIGINT NOT NULL,
+  distance DOUBLE PRECISION NOT NULL,
+  powerups TEXT NOT NULL,
+  duration DOUBLE PRECISION NOT NULL,
+  type TEXT NOT NULL,
+  flagged INTEGER NOT NULL,
+  created_ms BIGINT NOT NULL
+);
+CREATE INDEX runs_player ON runs (player_id, created_ms);
+CREATE TABLE claims (
+  id {ID},
+  player_id BIGINT NOT NULL REFERENCES players (id),
+  amount_cents BIGINT NOT NULL,
+  created_ms BIGINT NOT NULL
+);
+)"},
+  };
+  return kSteps;
+}
+
+std::string withDialect(std::string sql, const SqlDialect& dialect) {
+  const std::string marker = "{ID}";
+  for (auto at = sql.find(marker); at != std::string::npos; at = sql.find(marker, at)) {
+    sql.replace(at, marker.size(), dialect.identityColumn);
+  }
+  return sql;
+}
+}  // namespace
+
+int migrate(Database& db) {
+  db.begin(true);
+  try {
+    if (!db.dialect().migrationLock.empty()) db.query(db.dialect().migrationLock);
+    db.executeScript("CREATE TABLE IF NOT EXISTS schema_version (version BIGINT NOT NULL)");
+    const SqlRows rows = db.query("SELECT COALESCE(MAX(version), 0) FROM schema_version");
+    int current = static_cast<int>(rows.at(0).integer(0));
+    for (const Migration& step : migrations()) {
+      if (step.version <= current) continue;
+      db.executeScript(withDialect(step.sql, db.dialect()));
+      db.query("INSERT INTO schema_version (version) VALUES ($1)", {int64_t{step.version}});
+      current = step.version;
+    }
+    db.commit();
+    return current;
+  } catch (...) {
+    db.rollback();
+    throw;
+  }
+}
+
+}  // namespace petrun::service

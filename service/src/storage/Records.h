@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace petrun::service {
+
+/// Power-up counts as the service stores them.
+struct PowerUps {
+  int64_t magnet = 0;
+  int64_t snail = 0;
+  int64_t shield = 0;
+  bool operator==(const PowerUps&) const = default;
+};
+
+/// The authoritative profile of one player. Money in hundredths of a coin, times in service ms.
+struct Profile {
+  int64_t id = 0;
+  std::string email;
+  std::optional<std::string> name;
+  bool isinitialized = false;
+  int64_t coinsCents = 0;
+  int64_t owedCents = 0;     ///< granted but not yet paid by the game's own deduction
+  int64_t owedSinceMs = 0;   ///< when the oldest unpaid grant was made
+  PowerUps inventory;
+  double distance = 0;       ///< best distance the game reported, miles
+  int64_t lives = 0;
+  int64_t lifeAnchorMs = 0;  ///< start of the regeneration period under way
+  int64_t lastLivesMs = 0;   ///< last change of the lives count
+  bool operator==(const Profile&) const = default;
+};
+
+/// The pending one-time code of an e-mail address (the code itself is never stored).
+struct CodeRecord {
+  std::string email;
+  std::string salt;
+  std::string hash;  ///< sha256(salt + code)
+  int64_t expiresMs = 0;
+  int64_t failures = 0;
+};
+
+enum class TokenKind : int64_t { Access = 1, Refresh = 2, Game = 3 };
+
+/// A run as the game reported it.
+struct RunRecord {
+  int64_t playerId = 0;
+  int64_t coins = 0;
+  int64_t level = 0;
+  double distance = 0;  ///< miles
+  std::string powerups;
+  double duration = 0;  ///< seconds
+  std::string type;     ///< "live" or "practice"
+  bool flagged = false; ///< impossible for its duration: kept, never ranked
+  int64_t createdMs = 0;
+};
+
+/// One leaderboard row; rank 0 means "not ranked".
+struct RankedRow {
+  int64_t rank = 0;
+  int64_t id = 0;
+  std::optional<std::string> name;
+  double distance = 0;
+  int64_t coinsCents = 0;
+  std::string email;
+};
+
+}  // namespace petrun::service

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "storage/Database.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace petrun::service {
+
+/// A SQLite connection in WAL mode: readers see the last commit while one writer holds the
+/// write lock; writers queue on the busy timeout.
+class SqliteDatabase final : public Database {
+ public:
+  explicit SqliteDatabase(const std::filesystem::path& path);
+  ~SqliteDatabase() override;
+  SqliteDatabase(const SqliteDatabase&) = delete;
+  SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+  void begin(bool write) override;
+  void commit() override;
+  void rollback() override;
+  SqlRows query(std::string_view sql, const SqlParams& params) override;
+  void executeScript(std::string_view sql) override;
+  const SqlDialect& dialect() const override;
+
+ private:
+  sqlite3_stmt* prepared(std::string_view sql);
+  [[noreturn]] void fail(std::string_view what) const;
+
+  sqlite3* db_ = nullptr;
+  std::map<std::string, sqlite3_stmt*, std::less<>> statements_;
+};
+
+class SqliteDatabaseFactory final : public DatabaseFactory {
+ public:
+  explicit SqliteDatabaseFactory(std::filesystem::path path) : path_(std::move(path)) {}
+  std::unique_ptr<Database> open() override { return std::make_unique<SqliteDatabase>(path_); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace petrun::service

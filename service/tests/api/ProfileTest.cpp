@@ -1,0 +1,218 @@
+#include <future>
+
+#include "support/ServiceFixture.h"
+
+namespace petrun::service::test {
+namespace {
+
+class Profiles : public ServiceFixture {
+  void configure(ServiceConfig& c) override { c.gameTokenTtlMs = 24 * 3'600'000; }  // the tests move the clock by hours
+};
+
+constexpr int64_t kMinute = 60'000;
+
+std::string coins(const nlohmann::json& profile) { return profile["coins"].get<std::string>(); }
+
+TEST_P(Profiles, LivesComeBackOneAtATimeOnTheServiceClock) {
+  const Session s = signIn("lives@example.com");
+  auto p = profile(s);
+  EXPECT_EQ(p["lives"], 3);
+  EXPECT_EQ(p["nextlifetime"], 0) << "full lives have no countdown";
+  EXPECT_EQ(p["currentTime"], now.load());
+
+  const int64_t spent = now;
+  ASSERT_EQ(update(s, {{"lives", "2"}}), 200);
+  now += 5 * kMinute;
+  ASSERT_EQ(update(s, {{"lives", "1"}}), 200);
+  p = profile(s);
+  EXPECT_EQ(p["lives"], 1);
+  EXPECT_EQ(p["nextlifetime"], spent + 20 * kMinute) << "the period started when the first life was spent";
+  EXPECT_EQ(p["lastlivestime"], spent + 5 * kMinute);
+
+  now = spent + 20 * kMinute;
+  p = profile(s);
+  EXPECT_EQ(p["lives"], 2);
+  EXPECT_EQ(p["nextlifetime"], spent + 40 * kMinute);
+  EXPECT_EQ(p["lastlivestime"], spent + 20 * kMinute);
+
+  now = spent + 95 * kMinute;
+  p = profile(s);
+  EXPECT_EQ(p["lives"], 3) << "never above three";
+  EXPECT_EQ(p["nextlifetime"], 0);
+  EXPECT_EQ(p["currentTime"], now.load());
+}
+
+TEST_P(Profiles, APurchaseIsChargedOnceWhetherOrNotTheGameDeductsIt) {
+  const Session honest = signIn("honest@example.com");
+  earn(honest, 1000);
+  ASSERT_EQ(update(honest, {{"inventory", R"({"magnet":1,"snail":0,"shield":0})"}}), 200);
+  EXPECT_EQ(coins(profile(honest)), "1000") << "the game deducts the price itself from this balance";
+  ASSERT_EQ(update(honest, {{"coins", "900"}}), 200);
+  now += 2 * kMinute;
+  auto p = profile(honest);
+  EXPECT_EQ(coins(p), "900");
+  EXPECT_EQ(p["inventory"]["magnet"], 1);
+
+  const Session skipper = signIn("skipper@example.com");
+  earn(skipper, 1000);
+  ASSERT_EQ(update(skipper, {{"inventory", R"({"magnet":0,"snail":0,"shield":2})"}}), 200);
+  now += kMinute - 1;
+  EXPECT_EQ(coins(profile(skipper)), "1000");
+  now += 1;
+  EXPECT_EQ(coins(profile(skipper)), "700") << "two shields at 150, collected after the grace period";
+  EXPECT_EQ(update(skipper, {{"inventory", R"({"magnet":0,"snail":0,"shield":9})"}}), 400) << "7 more cost 1050";
+}
+
+TEST_P(Profiles, FiftyConcurrentIdenticalRequestsNeitherDoubleSpendNorLoseUpdates) {
+  const Session s = signIn("busy@example.com");
+  earn(s, 1000);
+  const auto concurrently = [&](const std::string& path, const httplib::Params& form) {
+    std::vector<std::future<int>> replies;
+    for (int i = 0; i < 50; ++i) {
+      replies.push_back(std::async(std::launch::async, [&] { return post(path, form, game(s))->status; }));
+    }
+    int ok = 0;
+    for (auto& reply : replies) ok += reply.get() == 200 ? 1 : 0;
+    return ok;
+  };
+
+  EXPECT_EQ(concurrently("/api/v1/profile/updatePlayerData", {{"inventory", R"({"magnet":1,"snail":0,"shield":0})"}}), 50);
+  EXPECT_EQ(concurrently("/api/v1/profile/updatePlayerData", {{"coins", "900"}}), 50);
+  EXPECT_EQ(concurrently("/api/v1/profile/addPlayerCoins", {{"coins", "10"}}), 50);
+  now += 2 * kMinute;
+  const auto p = profile(s);
+  EXPECT_EQ(coins(p), "1400") << "one magnet paid once, fifty earnings of 10 all kept";
+  EXPECT_EQ(p["inventory"]["magnet"], 1);
+}
+
+TEST_P(Profiles, CoinsMayOnlyGoDownAndLivesMustBePaidFor) {
+  const Session s = signIn("coins@example.com");
+  earn(s, 200);
+  auto bad = post("/api/v1/profile/updatePlayerData", {{"coins", "200.5"}}, game(s));
+  EXPECT_EQ(bad->status, 400);
+  EXPECT_EQ(json(bad)["error"], "ERR_BALANCE");
+
+  ASSERT_EQ(update(s, {{"lives", "2"}}), 200);
+  bad = post("/api/v1/profile/updatePlayerData", {{"lives", "3"}}, game(s));
+  EXPECT_EQ(json(bad)["error"], "ERR_LIVES_UNPAID");
+  bad = post("/api/v1/profile/updatePlayerData", {{"lives", "3"}, {"coins", "100"}}, game(s));
+  EXPECT_EQ(json(bad)["error"], "ERR_LIVES_UNPAID") << "100 paid, 150 due";
+  EXPECT_EQ(update(s, {{"lives", "4"}, {"coins", "0"}}), 400);
+  ASSERT_EQ(update(s, {{"lives", "3"}, {"coins", "50"}}), 200);
+  now += 2 * kMinute;
+  const auto p = profile(s);
+  EXPECT_EQ(p["lives"], 3);
+  EXPECT_EQ(coins(p), "50");
+}
+
+TEST_P(Profiles, RunResultsMayOnlyUseUpPowerUpsAndTheBestDistanceOnlyRises) {
+  const Session s = signIn("run@example.com");
+  earn(s, 1000);
+  ASSERT_EQ(update(s, {{"inventory", R"({"magnet":2,"snail":0,"shield":0})"}}), 200);
+  ASSERT_EQ(update(s, {{"coins", "800"}}), 200);
+
+  const auto raised = post("/api/v1/profile/updatePlayerData",
+                           {{"lives", "2"}, {"distance", "3.5"}, {"inventory", R"({"magnet":2,"snail":1,"shield":0})"}},
+                           game(s));
+  EXPECT_EQ(json(raised)["error"], "ERR_INVENTORY");
+  EXPECT_EQ(post("/api/v1/profile/addPlayerCoins", {{"coins", "5"}, {"inventory", R"({"magnet":3,"snail":0,"shield":0})"}},
+                 game(s))->status, 400);
+  ASSERT_EQ(update(s, {{"lives", "2"}, {"distance", "3.5"}, {"inventory", R"({"magnet":1,"snail":0,"shield":0})"}}), 200);
+  ASSERT_EQ(update(s, {{"distance", "1.25"}}), 200);
+  const auto p = profile(s);
+  EXPECT_EQ(p["distance"], 3.5);
+  EXPECT_EQ(p["inventory"]["magnet"], 1);
+  EXPECT_EQ(p["lives"], 2);
+}
+
+TEST_P(Profiles, AClaimNeedsTheCallersOwnWalletAndTheClaimAmount) {
+  const Session s = signIn("claim+pet@example.com");
+  const Session other = signIn("other@example.com");
+  earn(s, 6000);
+  const std::string path = "/api/v1/rewards/updateUserRewards?wallet=";
+  auto reply = post(path + other.email, {{"coins", "5000"}}, game(s));
+  EXPECT_EQ(reply->status, 403);
+  EXPECT_EQ(json(reply)["error"], "ERR_WALLET");
+  EXPECT_EQ(json(post(path + s.email, {{"coins", "5000"}}, game(other)))["error"], "ERR_WALLET");
+  EXPECT_EQ(json(post(path + s.email, {{"coins", "100"}}, game(s)))["error"], "ERR_CLAIM_AMOUNT");
+  EXPECT_EQ(json(post(path + other.email, {{"coins", "5000"}}, game(other)))["error"], "ERR_BALANCE");
+
+  reply = post(path + "Claim+Pet@example.com", {{"coins", "5000"}}, game(s));
+  ASSERT_EQ(reply->status, 200) << reply->body;
+  EXPECT_EQ(json(reply)["message"], "Success");
+  EXPECT_EQ(json(post(path + s.email, {{"coins", "5000"}}, game(s)))["error"], "ERR_BALANCE")
+      << "1000 left once the first claim is paid";
+  ASSERT_EQ(update(s, {{"coins", "1000"}}), 200);
+  now += 2 * kMinute;
+  EXPECT_EQ(coins(profile(s)), "1000");
+}
+
+TEST_P(Profiles, HostileInputIsRefusedWith400AndChangesNothing) {
+  const Session s = signIn("hostile@example.com");
+  earn(s, 500);
+  const auto before = profile(s);
+  struct Case {
+    const char* path;
+    httplib::Params form;
+    const char* field;
+  };
+  const std::string big(20'000, 'a');
+  const std::vector<Case> cases{
+      {"updatePlayerData", {{"name", "x'); DROP TABLE players;--"}}, "name"},
+      {"updatePlayerData", {{"name", "Ünïcode"}}, "name"},
+      {"updatePlayerData", {{"name", std::string(25, 'n')}}, "name"},
+      {"updatePlayerData", {{"coins", "abc"}}, "coins"},
+      {"updatePlayerData", {{"coins", "-1"}}, "coins"},
+      {"updatePlayerData", {{"coins", "1e3"}}, "coins"},
+      {"updatePlayerData", {{"coins", "nan"}}, "coins"},
+      {"updatePlayerData", {{"lives", "1.5"}}, "lives"},
+      {"updatePlayerData", {{"lives", "2"}, {"lives", "1"}}, "lives"},
+      {"updatePlayerData", {{"distance", "inf"}}, "distance"},
+      {"updatePlayerData", {{"inventory", "[1,2,3]"}}, "inventory"},
+      {"updatePlayerData", {{"inventory", R"({"magnet":-1,"snail":0,"shield":0})"}}, "inventory"},
+      {"updatePlayerData", {{"inventory", R"({"magnet":"1","snail":0,"shield":0})"}}, "inventory"},
+      {"updatePlayerData", {{"isinitialized", "yes"}}, "isinitialized"},
+      {"updatePlayerData", {}, "coins"},
+      {"addPlayerCoins", {}, "coins"},
+      {"addPlayerCoins", {{"coins", "10001"}}, "coins"},
+      {"addRun", {{"coins", "1"}, {"level", "1"}, {"distance", "1"}, {"powerups", "{}"}, {"duration", "60"}, {"type", "live"}},
+       "powerups"},
+      {"addRun", {{"coins", "1"}, {"level", "1"}, {"distance", "1"}, {"duration", "60"}, {"type", "live"}}, "powerups"},
+      {"addRun",
+       {{"coins", "1"}, {"level", "1"}, {"distance", "1"}, {"powerups", R"({"magnet":0,"snail":0,"shield":0})"},
+        {"duration", "60"}, {"type", "live' OR 1=1"}},
+       "type"},
+  };
+  for (const Case& c : cases) {
+    const auto reply = post(std::string("/api/v1/profile/") + c.path, c.form, game(s));
+    ASSERT_EQ(reply->status, 400) << c.path << " " << reply->body;
+    const auto body = json(reply);
+    EXPECT_TRUE(body["error"].get<std::string>().starts_with("ERR_")) << reply->body;
+    EXPECT_EQ(body.value("field", ""), c.field) << reply->body;
+  }
+  const auto oversize = post("/api/v1/profile/updatePlayerData", {{"name", big}}, game(s));
+  EXPECT_EQ(oversize->status, 400);
+  EXPECT_EQ(json(oversize)["error"], "ERR_BODY_TOO_LARGE");
+  const auto sqlEmail = requestCode("a'; DELETE FROM players;--@example.com");
+  EXPECT_EQ(sqlEmail->status, 400);
+  EXPECT_EQ(json(sqlEmail)["field"], "email");
+
+  auto after = profile(s);
+  after["currentTime"] = before["currentTime"];
+  EXPECT_EQ(after, before);
+}
+
+TEST_P(Profiles, NamesFollowTheGamesRule) {
+  const Session s = signIn("name@example.com");
+  ASSERT_EQ(update(s, {{"isinitialized", "True"}, {"name", "Player_1 a-b"}}), 200);
+  const auto p = profile(s);
+  EXPECT_EQ(p["name"], "Player_1 a-b");
+  EXPECT_EQ(p["isinitialized"], true);
+  EXPECT_EQ(update(s, {{"name", "a.b"}}), 400);
+  EXPECT_EQ(update(s, {{"name", ""}}), 400);
+}
+
+PETRUN_SERVICE_SUITE(Profiles);
+
+}  // namespace
+}  // namespace petrun::service::test

@@ -1,0 +1,158 @@
+#include "app/App.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Engine.h"
+#include "engine/script/ScriptParser.h"
+#include "engine/script/ScriptRunner.h"
+#include "engine/services/FileIO.h"
+#include "game/audio/SoundBank.h"
+#include "game/scenes/GameServices.h"
+#include "game/state/GameDataManager.h"
+#include "game/state/PlayerJson.h"
+#include "game/state/Settings.h"
+#include "game/state/TokenMask.h"
+#include "platform/desktop/DataFolder.h"
+#include "platform/haptics/SdlRumbleHaptics.h"
+#include "platform/http/CurlHttpClient.h"
+#include "platform/http/OpenSslCertificateReader.h"
+#include "platform/openal/OpenAlAudioDevice.h"
+#include "platform/sdl/SdlFrontend.h"
+
+namespace petrun::app {
+
+namespace {
+std::filesystem::path resourceRoot() {
+  const char* override = std::getenv("PETRUN_RESOURCE_DIR");
+  return override && *override ? std::filesystem::path(override) : std::filesystem::path(PETRUN_RESOURCE_DIR);
+}
+
+std::filesystem::path configFile(const AppOptions& options) {
+  if (!options.configFile.empty()) return options.configFile;
+  const char* fromEnvironment = std::getenv("PETRUN_CONFIG");
+  return fromEnvironment && *fromEnvironment ? std::filesystem::path(fromEnvironment) : std::filesystem::path();
+}
+
+void overlayFile(game::Settings& settings, const std::filesystem::path& file) {
+  const auto text = engine::readTextFile(file);
+  if (!text) throw std::runtime_error("cannot read settings file " + file.string());
+  try {
+    settings.overlay(*text);
+  } catch (const std::invalid_argument& error) {
+    throw std::runtime_error(file.string() + ": " + error.what());
+  }
+}
+
+/// The game's shared state for scene dumps, with tokens masked.
+nlohmann::ordered_json gameState() {
+  using game::GameDataManager;
+  nlohmann::ordered_json state;
+  state["SceneToLoad"] = GameDataManager::SceneToLoad;
+  state["isGuest"] = GameDataManager::isGuest;
+  state["isPractice"] = GameDataManager::isPractice;
+  state["isGameplayActive"] = GameDataManager::isGameplayActive;
+  state["playerAttributes"] = GameDataManager::playerAttributes
+                                  ? nlohmann::ordered_json::parse(game::maskTokensInJson(
+                                        game::player_json::write(*GameDataManager::playerAttributes)))
+                                  : nlohmann::ordered_json();
+  return state;
+}
+
+game::Settings loadSettings(const std::filesystem::path& resources, const AppOptions& options) {
+  game::Settings settings;
+  overlayFile(settings, resources / "settings.json");
+  if (const auto overlay = configFile(options); !overlay.empty()) overlayFile(settings, overlay);
+  return settings;
+}
+}  // namespace
+
+/// Declared in the order they are built; destroyed in reverse, so every scene (inside the
+/// engine) goes before the backends its components use, and the front end before the engine.
+struct App::Parts {
+  std::filesystem::path resources;
+  std::filesystem::path dataFolder;
+  game::Settings settings;
+  std::unique_ptr<engine::AudioDevice> audio;
+  platform::SdlRumbleHaptics haptics;
+  platform::CurlHttpClient http;
+  platform::OpenSslCertificateReader certificates;
+  game::SoundBank sounds = game::SoundBank::make();
+  game::GameServices services;
+  std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<engine::ScriptRunner> script;
+  std::unique_ptr<platform::SdlFrontend> frontend;
+
+  Parts(const AppOptions& options, engine::Log& log)
+      : resources(resourceRoot()),
+        dataFolder(options.dataDir.empty() ? platform::defaultDataFolder() : options.dataDir),
+        settings(loadSettings(resources, options)),
+        audio(platform::OpenAlAudioDevice::openOrSilent(&log)),
+        haptics(&log) {}
+};
+
+App::App(const AppOptions& options) : options_(options) {
+  log_.openFile(options.logFile);
+  log_.setEchoToStderr(options.logFile.empty());
+  parts_ = std::make_unique<Parts>(options_, log_);
+  Parts& p = *parts_;
+  std::filesystem::create_directories(p.dataFolder);
+
+  engine::EngineDef engineDef;
+  engineDef.fixedFrameTime = options.fixedDt;
+  engineDef.dataFolder = p.dataFolder;
+  engineDef.resourceRoot = p.resources;
+  engineDef.log = &log_;
+  p.engine = std::make_unique<engine::Engine>(engineDef);
+  p.engine->addFrameHook([&http = p.http] { http.poll(); });
+
+  game::GameDataManager::bind({p.dataFolder, &p.engine->resources(), &log_, &p.engine->preferences(), &p.haptics,
+                               p.settings});
+  game::GameDataManager::EnsureLoaded();
+
+  // The script's frame hook goes before the front end's, so its input is routed in the same frame.
+  if (!options.scriptFile.empty()) startScript(options.scriptFile);
+
+  p.services = {&p.http, &p.certificates, p.audio.get(), &p.sounds, options.autoplay};
+
+  platform::SdlFrontendDef frontendDef;
+  frontendDef.video.width = options.windowWidth;
+  frontendDef.video.height = options.windowHeight;
+  frontendDef.video.headless = options.headless;
+  frontendDef.spriteFolders = {p.resources / "sprites"};
+  p.frontend = std::make_unique<platform::SdlFrontend>(*p.engine, frontendDef);
+  log_.info("Pet Run " + p.settings.appVersion + " started, data folder " + p.dataFolder.string());
+}
+
+App::~App() = default;
+
+void App::startScript(const std::filesystem::path& file) {
+  std::vector<engine::ScriptAction> actions;
+  try {
+    actions = engine::ScriptParser::parseFile(file);
+  } catch (const engine::ScriptError& error) {
+    throw std::runtime_error(error.what());
+  }
+  Parts& p = *parts_;
+  engine::ScriptRunnerDef def;
+  def.screenSize = [&p] { return p.frontend->device().outputSize(); };
+  def.screenshot = [&p](const std::filesystem::path& shot) { p.frontend->renderSystem().requestScreenshot(shot); };
+  def.textInput = [&p](const std::string& text) { p.frontend->ui().textInput(text); };
+  def.keyDown = [&p](const std::string& key) { p.frontend->ui().keyDown(key); };
+  def.state = gameState;
+  p.script = std::make_unique<engine::ScriptRunner>(*p.engine, std::move(actions), file.string(), std::move(def));
+}
+
+int App::run() {
+  const int limit = options_.maxFrames ? static_cast<int>(*options_.maxFrames) : 0;
+  parts_->frontend->run(limit);
+  if (parts_->script && parts_->script->failed()) {
+    if (!options_.logFile.empty()) std::cerr << "petrun: " << *parts_->script->failure() << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace petrun::app

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "engine/services/Log.h"
+
+namespace petrun::app {
+
+/// The running game: its services, backends and scenes for one app run.
+///
+/// Responsible for wiring: the log, the data folder, the deployment settings, the engine, the
+/// platform backends (SDL window or headless frame, OpenAL or silence, controller rumble, HTTP),
+/// the game data manager and the scenes; then for running frames until quit. Construction
+/// throws std::runtime_error with a message for the console when something cannot start.
+class App {
+ public:
+  explicit App(const AppOptions& options);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  /// Runs until quit (or --max-frames); returns the process exit code.
+  int run();
+
+ private:
+  struct Parts;
+  void startScript(const std::filesystem::path& file);
+  AppOptions options_;
+  engine::Log log_;
+  std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace petrun::app

@@ -1,0 +1,187 @@
+#include "engine/script/ScriptRunner.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/script/SceneDump.h"
+#include "engine/services/FileIO.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace petrun::engine {
+
+namespace {
+using Kind = ScriptAction::Kind;
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::optional<std::string> shownText(const GameObject& object) {
+  if (const auto* field = object.getComponent<InputField>()) return field->text();
+  if (const auto* text = object.getComponent<Text>()) return text->text();
+  return std::nullopt;
+}
+
+const char* verb(Kind kind) {
+  switch (kind) {
+    case Kind::ExpectScene: return "expect-scene";
+    case Kind::ExpectActive: return "expect-active";
+    case Kind::ExpectText: return "expect-text";
+    case Kind::Click: return "click";
+    case Kind::Type: return "type";
+    default: return "action";
+  }
+}
+}  // namespace
+
+ScriptRunner::ScriptRunner(Engine& engine, std::vector<ScriptAction> actions, std::string origin, ScriptRunnerDef def)
+    : engine_(engine), actions_(std::move(actions)), origin_(std::move(origin)), def_(std::move(def)) {
+  hook_ = engine_.addFrameHook([this] { tick(); });
+}
+
+ScriptRunner::~ScriptRunner() { engine_.removeFrameHook(hook_); }
+
+double ScriptRunner::now() const { return engine_.time().realtimeSinceStartup(); }
+
+GameObject* ScriptRunner::find(const std::string& path) const { return engine_.scenes().find(path); }
+
+void ScriptRunner::tick() {
+  if (failed() || finished()) return;
+  while (!finished()) {
+    if (!step(actions_[next_]) || failed()) return;
+    ++next_;
+    actionStarted_ = false;
+  }
+  engine_.requestQuit();
+}
+
+bool ScriptRunner::step(const ScriptAction& action) {
+  const bool first = !actionStarted_;
+  actionStarted_ = true;
+  Input& input = engine_.input();
+  switch (action.kind) {
+    case Kind::Wait:
+      if (first) deadline_ = now() + action.seconds;
+      return now() >= deadline_;
+    case Kind::Frames:
+      if (first) framesLeft_ = action.count;
+      if (framesLeft_ == 0) return true;
+      --framesLeft_;
+      return false;
+    case Kind::Click:
+      return click(action);
+    case Kind::Type:
+      return typeInto(action);
+    case Kind::Press: {
+      const PixelSize screen = def_.screenSize();
+      const Vec2 at = action.x ? Vec2{*action.x, *action.y} : Vec2{static_cast<float>(screen.width) / 2.0f, static_cast<float>(screen.height) / 2.0f};
+      input.movePointer(at);
+      input.pressPointer(at);
+      return true;
+    }
+    case Kind::Release:
+      input.releasePointer();
+      return true;
+    case Kind::Key:
+      input.pressKey(action.text);
+      if (def_.keyDown) def_.keyDown(action.text);
+      return true;
+    case Kind::Focus:
+      engine_.applicationFocus(action.flag);
+      return true;
+    case Kind::Quit:
+      next_ = actions_.size() - 1;
+      return true;
+    case Kind::Screenshot:
+      def_.screenshot(action.text);
+      return true;
+    case Kind::Dump:
+      writeDump(action.text);
+      return true;
+    case Kind::ExpectScene:
+    case Kind::ExpectActive:
+    case Kind::ExpectText:
+      if (first) deadline_ = now() + action.seconds;
+      return expectation(action);
+  }
+  return true;
+}
+
+bool ScriptRunner::click(const ScriptAction& action) {
+  if (releasePending_) {
+    engine_.input().releasePointer();
+    releasePending_ = false;
+    return true;
+  }
+  GameObject* target = find(action.path);
+  if (!target || !target->activeInHierarchy()) {
+    fail(action, "no active object at " + action.path);
+    return false;
+  }
+  const auto centre = screenCentre(*target);
+  if (!centre) {
+    fail(action, action.path + " has no rectangle on screen");
+    return false;
+  }
+  engine_.input().movePointer(*centre);
+  engine_.input().pressPointer(*centre);
+  releasePending_ = true;
+  return false;
+}
+
+bool ScriptRunner::typeInto(const ScriptAction& action) {
+  GameObject* target = find(action.path);
+  InputField* field = target && target->activeInHierarchy() ? target->getComponent<InputField>() : nullptr;
+  if (!field) {
+    fail(action, "no active input field at " + action.path);
+    return false;
+  }
+  field->focus();
+  field->typeText(action.text);
+  return true;
+}
+
+std::optional<Vec2> ScriptRunner::screenCentre(const GameObject& object) const {
+  const auto* rect = object.getComponent<RectTransform>();
+  if (!rect) return std::nullopt;
+  const PixelRect area = rect->screenRect();
+  return Vec2{area.x + area.w / 2.0f, area.y + area.h / 2.0f};
+}
+
+std::optional<std::string> ScriptRunner::checkExpectation(const ScriptAction& action) {
+  if (action.kind == Kind::ExpectScene) {
+    const std::string& scene = engine_.scenes().activeScene().name();
+    if (scene == action.text) return std::nullopt;
+    return "expected scene " + quoted(action.text) + ", saw " + quoted(scene);
+  }
+  const GameObject* target = find(action.path);
+  if (!target) return "no object at " + action.path;
+  if (action.kind == Kind::ExpectActive) {
+    if (target->activeInHierarchy()) return std::nullopt;
+    return action.path + " is inactive";
+  }
+  const auto text = shownText(*target);
+  if (!text) return action.path + " shows no text";
+  if (*text == action.text) return std::nullopt;
+  return "expected " + quoted(action.text) + ", saw " + quoted(*text);
+}
+
+bool ScriptRunner::expectation(const ScriptAction& action) {
+  const auto problem = checkExpectation(action);
+  if (!problem) return true;
+  if (now() >= deadline_) fail(action, *problem);
+  return false;
+}
+
+void ScriptRunner::writeDump(const std::filesystem::path& file) {
+  nlohmann::ordered_json dump = dumpScenes(engine_);
+  if (def_.state) dump["state"] = def_.state();
+  writeFileAtomically(file, dump.dump(2));
+}
+
+void ScriptRunner::fail(const ScriptAction& action, const std::string& problem) {
+  failure_ = origin_ + ":" + std::to_string(action.line) + ": " + verb(action.kind) + " failed: " + problem;
+  engine_.log().error(*failure_);
+  engine_.requestQuit();
+}
+
+}  // namespace petrun::engine

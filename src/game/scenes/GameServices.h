@@ -1,0 +1,23 @@
+#pragma once
+
+namespace petrun::engine {
+class AudioDevice;
+class CertificateReader;
+class HttpClient;
+}  // namespace petrun::engine
+
+namespace petrun::game {
+
+class SoundBank;
+
+/// The app-wide services the scene builders hand to the components they create. Every pointer
+/// outlives all scenes; the app owns them.
+struct GameServices {
+  engine::HttpClient* http = nullptr;                  ///< polled once per frame by the app
+  const engine::CertificateReader* certificates = nullptr;
+  engine::AudioDevice* audio = nullptr;
+  const SoundBank* sounds = nullptr;                   ///< the clips, made once at start-up
+  bool autoplay = false;                               ///< runs are played by the built-in player
+};
+
+}  // namespace petrun::game

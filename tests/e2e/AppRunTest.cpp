@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/services/FileIO.h"
+#include "support/ProcessRun.h"
+#include "support/TempDir.h"
+
+using petrun::engine::readTextFile;
+using petrun::test::runProcess;
+
+TEST(AppRun, HeadlessRunLoadsTheProfileRunsTheFramesAndExitsCleanly) {
+  petrun::test::TempDir dir;
+  const auto log = dir / "petrun.log";
+  const auto result = runProcess({PETRUN_BINARY, "--headless", "--data-dir", (dir / "data").string(), "--max-frames",
+                                  "20", "--log-file", log.string()});
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  const auto profile = readTextFile(dir / "data" / "PlayerData.JSON");
+  ASSERT_TRUE(profile.has_value()) << "a first start writes the default profile";
+  EXPECT_NE(readTextFile(log).value_or("").find("playerJSON: " + *profile), std::string::npos);
+}
+
+TEST(AppRun, BadCommandLinesAndSettingsAreRefusedWithAMessage) {
+  petrun::test::TempDir dir;
+  petrun::engine::writeFileAtomically(dir / "bad.json", R"({"baseURLgs":"https://x/"})");
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--window", "big"}, "expected WIDTHxHEIGHT"},
+      {{"--scene", "Nowhere"}, "Nowhere"},
+      {{"--config", (dir / "bad.json").string()}, "unknown setting \"baseURLgs\""},
+  };
+  for (const auto& [arguments, message] : cases) {
+    std::vector<std::string> command = {PETRUN_BINARY, "--headless", "--data-dir", (dir / "data").string()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const auto result = runProcess(command);
+    EXPECT_NE(result.exitCode, 0) << arguments.front();
+    EXPECT_NE(result.output.find(message), std::string::npos) << result.output;
+  }
+}
+
+TEST(AppRun, ScriptDumpsTheStateTakesAScreenshotAndQuits) {
+  petrun::test::TempDir dir;
+  petrun::engine::writeFileAtomically(dir / "run.script",
+                                      "frames 2\nscreenshot " + (dir / "shot.png").string() + "\ndump " +
+                                          (dir / "dump.json").string() + "\nwait 0.5\nquit\nframes 100000\n");
+  const auto result = runProcess({PETRUN_BINARY, "--headless", "--data-dir", (dir / "data").string(), "--script",
+                                  (dir / "run.script").string(), "--max-frames", "600"});
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  const auto dump = nlohmann::json::parse(readTextFile(dir / "dump.json").value_or("null"));
+  EXPECT_EQ(dump["frame"], 3) << "two frames ran before the dump";
+  EXPECT_EQ(dump["state"]["SceneToLoad"], "MainMenu");
+  EXPECT_EQ(dump["state"]["playerAttributes"]["selectedPlayer"], 0);
+  EXPECT_TRUE(std::filesystem::exists(dir / "shot.png"));
+}
+
+TEST(AppRun, FailedExpectationExitsNonZeroWithWhatItSaw) {
+  petrun::test::TempDir dir;
+  petrun::engine::writeFileAtomically(dir / "run.script", "# waits a little, then gives up\nexpect-scene Gameplay 0.2\n");
+  const auto result = runProcess({PETRUN_BINARY, "--headless", "--data-dir", (dir / "data").string(), "--script",
+                                  (dir / "run.script").string(), "--max-frames", "600"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.output.find("run.script:2: expect-scene failed: expected scene \"Gameplay\", saw"), std::string::npos)
+      << result.output;
+}

@@ -1,0 +1,204 @@
+#include "engine/render/RenderSystem.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "AllocationCounter.h"
+#include "support/RecordingRenderDevice.h"
+
+namespace petrun::engine {
+namespace {
+
+constexpr PixelSize kScreen{1280, 720};
+
+struct CameraCase {
+  Vec2 cameraAt;
+  float size;
+  Vec2 world;
+  Vec2 screen;
+};
+
+class RenderSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Scene& scene = engine.scenes().activeScene();
+    cameraObject = &scene.createObject("Main Camera");
+    camera = &cameraObject->addComponent<Camera>();
+  }
+  SpriteRenderer& sprite(const std::string& name, Vec2 at, int order = 0, GameObject* parent = nullptr) {
+    GameObject& object = engine.scenes().activeScene().createObject(name, parent);
+    object.transform().setLocalPosition(at);
+    auto& renderer = object.addComponent<SpriteRenderer>(name);
+    renderer.setSortingOrder(order);
+    return renderer;
+  }
+  void drawFrame() {
+    engine.runFrames(1);
+    render.draw(engine);
+  }
+
+  Engine engine;
+  test::RecordingRenderDevice device{kScreen};
+  RenderSystem render{device};
+  GameObject* cameraObject = nullptr;
+  Camera* camera = nullptr;
+};
+
+TEST_F(RenderSystemTest, CameraMapsWorldUnitsToScreenPixelsAndBack) {
+  // Orthographic size 5 on a 720-pixel-high screen: 72 pixels per world unit.
+  const CameraCase cases[] = {
+      {{0, 0}, 5, {0, 0}, {640, 360}},
+      {{0, 0}, 5, {0, 5}, {640, 0}},
+      {{0, 0}, 5, {-1, -2}, {568, 504}},
+      {{10, 2}, 5, {10, 2}, {640, 360}},
+      {{10, 2}, 5, {12, 2}, {784, 360}},
+      {{0, 0}, 10, {0, 5}, {640, 180}},
+  };
+  for (const auto& c : cases) {
+    cameraObject->transform().setPosition(c.cameraAt);
+    camera->setOrthographicSize(c.size);
+    const Vec2 screen = camera->worldToScreen(c.world, kScreen);
+    EXPECT_NEAR(screen.x, c.screen.x, 1e-3) << c.world.x << "," << c.world.y;
+    EXPECT_NEAR(screen.y, c.screen.y, 1e-3) << c.world.x << "," << c.world.y;
+    const Vec2 back = camera->screenToWorld(screen, kScreen);
+    EXPECT_NEAR(back.x, c.world.x, 1e-4);
+    EXPECT_NEAR(back.y, c.world.y, 1e-4);
+  }
+}
+
+TEST_F(RenderSystemTest, SpritesAreDrawnBySortingOrderThenSceneOrderAndUiLast) {
+  sprite("front", {0, 0}, 5);
+  sprite("back_a", {0, 0}, -1);
+  sprite("middle", {0, 0}, 0);
+  sprite("back_b", {0, 0}, -1);
+  GameObject& kept = engine.scenes().activeScene().createObject("Kept");
+  kept.addComponent<SpriteRenderer>("persistent_sprite").setSortingOrder(1);
+  engine.scenes().dontDestroyOnLoad(kept);
+  GameObject& canvas = engine.scenes().activeScene().createObject("Canvas");
+  canvas.addComponent<Canvas>();
+  canvas.addComponent<Image>("ui_panel");
+  drawFrame();
+  EXPECT_LT(device.orderOf("back_a"), device.orderOf("back_b"));
+  EXPECT_LT(device.orderOf("back_b"), device.orderOf("middle"));
+  EXPECT_LT(device.orderOf("middle"), device.orderOf("persistent_sprite"));
+  EXPECT_LT(device.orderOf("persistent_sprite"), device.orderOf("front"));
+  EXPECT_LT(device.orderOf("front"), device.orderOf("ui_panel"));
+  EXPECT_EQ(device.presents, 1);
+  EXPECT_EQ(device.clearColor, camera->backgroundColor());
+}
+
+TEST_F(RenderSystemTest, SpriteQuadFollowsSizeScaleRotationAndFlips) {
+  GameObject& parent = engine.scenes().activeScene().createObject("Parent");
+  parent.transform().setLocalScale({2.0f, 1.0f});
+  parent.transform().setRotationDegrees(30.0f);
+  SpriteRenderer& hero = sprite("hero", {1, 0}, 0, &parent);
+  hero.setSize({1.5f, 1.0f});
+  hero.transform().setLocalScale({-1.0f, 1.0f});
+  hero.transform().setRotationDegrees(15.0f);
+  hero.setFlipY(true);
+  hero.setColor(Color{1, 0.5f, 0.5f, 0.75f});
+  drawFrame();
+  const auto draws = device.drawsOf("hero");
+  ASSERT_EQ(draws.size(), 1u);
+  const QuadDraw& q = draws[0].quad;
+  // 1.5 x 1 world units, x scaled by 2 (and mirrored), at 72 pixels per unit.
+  EXPECT_FLOAT_EQ(q.dest.w, 216.0f);
+  EXPECT_FLOAT_EQ(q.dest.h, 72.0f);
+  const Vec2 centre = camera->worldToScreen(hero.transform().position(), kScreen);
+  EXPECT_FLOAT_EQ(q.dest.x + q.dest.w / 2, centre.x);
+  EXPECT_FLOAT_EQ(q.dest.y + q.dest.h / 2, centre.y);
+  EXPECT_FLOAT_EQ(q.rotationDegrees, -45.0f) << "counter-clockwise world rotation is clockwise on screen";
+  EXPECT_TRUE(q.flipX) << "negative scale mirrors";
+  EXPECT_TRUE(q.flipY);
+  EXPECT_EQ(q.tint, hero.color());
+}
+
+TEST_F(RenderSystemTest, HiddenDisabledInactiveAndOffScreenSpritesAreNotDrawn) {
+  sprite("shown", {0, 0});
+  sprite("hidden", {0, 0}).setVisible(false);
+  sprite("disabled", {0, 0}).setEnabled(false);
+  sprite("inactive", {0, 0}).gameObject().setActive(false);
+  sprite("missing_art", {0, 0});
+  sprite("far_right", {20, 0});
+  sprite("edge", {9.3f, 0});  // its left edge (8.8) is inside the screen's half width of 8.9 units
+  SpriteRenderer& child = sprite("child_of_inactive", {0, 0}, 0, &engine.scenes().activeScene().createObject("Off"));
+  child.gameObject().parent()->setActive(false);
+  drawFrame();
+  EXPECT_EQ(device.drawsOf("shown").size(), 1u);
+  EXPECT_EQ(device.drawsOf("edge").size(), 1u);
+  for (const char* name : {"hidden", "disabled", "inactive", "missing_art", "far_right", "child_of_inactive"}) {
+    EXPECT_TRUE(device.drawsOf(name).empty()) << name;
+  }
+  EXPECT_EQ(render.spritesDrawn(), 2);
+}
+
+TEST_F(RenderSystemTest, NoCameraDrawsOnlyTheUi) {
+  cameraObject->setActive(false);
+  sprite("world", {0, 0});
+  GameObject& canvas = engine.scenes().activeScene().createObject("Canvas");
+  canvas.addComponent<Canvas>();
+  canvas.addComponent<Image>(Color::white());
+  drawFrame();
+  EXPECT_TRUE(device.drawsOf("world").empty());
+  EXPECT_EQ(device.draws.size(), 1u);
+  EXPECT_EQ(device.clearColor, Color::black());
+}
+
+TEST_F(RenderSystemTest, RequestedScreenshotIsTakenOnceAfterDrawingAndBeforePresenting) {
+  sprite("a", {0, 0});
+  render.requestScreenshot("shot.png");
+  drawFrame();
+  drawFrame();
+  ASSERT_EQ(device.screenshots.size(), 1u);
+  EXPECT_EQ(device.screenshots[0], "shot.png");
+  EXPECT_EQ(device.screenshotDrawCount, 1u);
+  EXPECT_TRUE(render.lastScreenshotSaved());
+}
+
+// A device that only counts, so the test sees the render pass's own allocations.
+class CountingDevice final : public RenderDevice {
+ public:
+  PixelSize outputSize() const override { return kScreen; }
+  TextureInfo sprite(std::string_view, int w, int h) override { return {1, w, h}; }
+  std::optional<PixelSize> spriteNativeSize(std::string_view) override { return PixelSize{64, 64}; }
+  TextureInfo text(std::string_view, const TextStyle& style) override { return {2, 100, style.pixelSize}; }
+  PixelSize measureText(std::string_view, const TextStyle& style) override { return {100, style.pixelSize}; }
+  void beginFrame(Color) override {}
+  void drawQuad(const QuadDraw&) override { ++draws; }
+  void drawFilled(const FillDraw&) override { ++draws; }
+  void setClipRect(std::optional<PixelRect>) override {}
+  bool screenshot(const std::filesystem::path&) override { return true; }
+  void present() override {}
+  int draws = 0;
+};
+
+TEST_F(RenderSystemTest, SteadyStateFramesAllocateNothing) {
+  CountingDevice counting;
+  RenderSystem pass(counting);
+  for (int i = 0; i < 50; ++i) sprite("s" + std::to_string(i), {static_cast<float>(i % 10) - 5, 0}, i % 3);
+  GameObject& canvas = engine.scenes().activeScene().createObject("Canvas");
+  canvas.addComponent<Canvas>();
+  for (int i = 0; i < 10; ++i) {
+    GameObject& label = engine.scenes().activeScene().createObject("Label", &canvas);
+    label.addComponent<RectTransform>();
+    label.addComponent<Image>("panel").setSliced(16);
+    label.addComponent<Text>("Label text");
+  }
+  engine.runFrames(1);
+  pass.draw(engine);
+  test::AllocationCounter counter;
+  for (int i = 0; i < 5; ++i) pass.draw(engine);
+  EXPECT_EQ(counter.allocations(), 0);
+  EXPECT_GT(counting.draws, 5 * 50);
+}
+
+}  // namespace
+}  // namespace petrun::engine
