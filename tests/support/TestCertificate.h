@@ -41,6 +41,15 @@ class TestCertificate {
   X509* cert() const { return cert_.get(); }
   EVP_PKEY* key() const { return key_.get(); }
 
+  /// The private key as unencrypted PEM, for a server that presents this certificate.
+  std::string keyPem() const {
+    const std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), BIO_free);
+    PEM_write_bio_PrivateKey(bio.get(), key_.get(), nullptr, nullptr, 0, nullptr, nullptr);
+    char* data = nullptr;
+    const long length = BIO_get_mem_data(bio.get(), &data);
+    return std::string(data, static_cast<std::size_t>(length));
+  }
+
   std::string pem() const {
     const std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), BIO_free);
     PEM_write_bio_X509(bio.get(), cert_.get());

@@ -50,6 +50,8 @@ void Engine::frame(float frameSeconds) {
 void Engine::fixedStep() {
   time_.setInFixedStep(true);
   lifecycle_.fixedUpdate();
+  physics_.step(Time::fixedDeltaTime());
+  physics_.deliverContacts();
   time_.setInFixedStep(false);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/services/Log.h"
 #include "engine/services/Preferences.h"
 #include "engine/services/Resources.h"
@@ -54,6 +55,7 @@ class Engine {
   Resources& resources() { return resources_; }
   const std::filesystem::path& dataFolder() const { return def_.dataFolder; }
   Tweens& tweens() { return tweens_; }
+  PhysicsWorld& physics() { return physics_; }
   Lifecycle& lifecycle() { return lifecycle_; }
   /// The one generator every game draw goes through.
   Random& random() { return random_; }
@@ -95,6 +97,8 @@ class Engine {
   Lifecycle lifecycle_;
   Random random_;
   Tweens tweens_;
+  // Before the scenes: bodies are released while the scenes are destroyed.
+  PhysicsWorld physics_;
   std::unique_ptr<SceneManager> scenes_;
   // Hooks are held by pointer so one keeps its place while it adds another.
   std::vector<std::unique_ptr<FrameHook>> frameHooks_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
 namespace petrun::engine {
@@ -9,6 +10,8 @@ namespace petrun::engine {
 Scene::Scene(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
 
 Scene::~Scene() = default;
+
+PhysicsWorld& Scene::physics() const { return engine_.physics(); }
 
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
   if (parent && &parent->scene() != this) return parent->scene().createObject(std::move(name), parent);

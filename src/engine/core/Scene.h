@@ -10,6 +10,7 @@ namespace petrun::engine {
 
 class Engine;
 class GameObject;
+class PhysicsWorld;
 
 /// One loaded scene: the owner of its objects.
 ///
@@ -33,6 +34,8 @@ class Scene {
   GameObject* find(std::string_view path) const;
   const std::vector<GameObject*>& roots() const { return roots_; }
   std::size_t objectCount() const { return objects_.size(); }
+  /// The physics world its bodies live in (shared by the loaded scenes).
+  PhysicsWorld& physics() const;
 
  private:
   friend class GameObject;

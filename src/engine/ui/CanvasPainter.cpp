@@ -122,10 +122,11 @@ void CanvasPainter::paintSliced(const Image& image, const UiElement& element, Co
   // Corners are drawn `border` reference units wide, shrunk when the rectangle is too small.
   float corner = image.sliceBorder() * element.pixelScale;
   corner = std::min({corner, rect.w * 0.5f, rect.h * 0.5f});
-  // Rasterise the whole sprite so that its border covers `corner` pixels.
-  const float rasterScale = corner / image.sliceBorder();
-  const TextureInfo texture = device_.sprite(image.sprite(), pixels(static_cast<float>(native->width) * rasterScale),
-                                             pixels(static_cast<float>(native->height) * rasterScale));
+  // Rasterise the sprite at a whole multiple of its own size, at least as large as drawn, so the
+  // slice lines fall on whole texture pixels (source rectangles are whole pixels).
+  const float multiple = std::max(1.0f, std::ceil(corner / image.sliceBorder()));
+  const TextureInfo texture = device_.sprite(image.sprite(), pixels(static_cast<float>(native->width) * multiple),
+                                             pixels(static_cast<float>(native->height) * multiple));
   if (!texture) return;
   const float sx = static_cast<float>(texture.width) / static_cast<float>(native->width);
   const float sy = static_cast<float>(texture.height) / static_cast<float>(native->height);
@@ -133,8 +134,9 @@ void CanvasPainter::paintSliced(const Image& image, const UiElement& element, Co
   const float srcBorderY = image.sliceBorder() * sy;
   const float srcX[4] = {0.0f, srcBorderX, static_cast<float>(texture.width) - srcBorderX, static_cast<float>(texture.width)};
   const float srcY[4] = {0.0f, srcBorderY, static_cast<float>(texture.height) - srcBorderY, static_cast<float>(texture.height)};
-  const float dstX[4] = {rect.x, rect.x + corner, rect.right() - corner, rect.right()};
-  const float dstY[4] = {rect.y, rect.y + corner, rect.bottom() - corner, rect.bottom()};
+  // Slice lines on whole pixels: neighbouring pieces then meet without a seam.
+  const float dstX[4] = {std::round(rect.x), std::round(rect.x + corner), std::round(rect.right() - corner), std::round(rect.right())};
+  const float dstY[4] = {std::round(rect.y), std::round(rect.y + corner), std::round(rect.bottom() - corner), std::round(rect.bottom())};
   QuadDraw quad;
   quad.texture = texture;
   quad.tint = tint;

@@ -31,6 +31,14 @@ float polyBlep(float phase, float increment) {
   return 0.0f;
 }
 
+/// How many repeats of an echo stay above about -60 dB of the sound (at most 64).
+std::size_t audibleRepeats(float feedback, float mix) {
+  if (feedback <= 0.0f || mix <= 0.0f) return 1;
+  if (feedback >= 1.0f) return 64;
+  const float repeats = 1.0f + std::log(0.001f / std::min(mix, 1.0f)) / std::log(feedback);
+  return static_cast<std::size_t>(std::clamp(std::ceil(repeats), 1.0f, 64.0f));
+}
+
 float wrapPhase(float phase) { return phase >= 1.0f ? phase - std::floor(phase) : phase; }
 
 template <Waveform W>
@@ -209,8 +217,8 @@ void Synthesizer::noise(const NoiseDef& def) {
 
 void Synthesizer::echo(float delaySeconds, float feedback, float mix) {
   const auto delay = static_cast<std::size_t>(std::lround(delaySeconds * static_cast<float>(sampleRate_)));
-  if (delay == 0 || samples_.empty()) return;
-  if (!loop_) samples_.resize(samples_.size() + delay * 4, 0.0f);
+  if (delay == 0 || samples_.empty() || (loop_ && delay >= samples_.size())) return;
+  if (!loop_) samples_.resize(samples_.size() + delay * audibleRepeats(feedback, mix), 0.0f);
   const std::size_t size = samples_.size();
   std::vector<float> wet(size, 0.0f);
   // On a loop, a second pass lets the repeats from the end carry on into the start.

@@ -81,7 +81,8 @@ class Synthesizer {
   void tone(const ToneDef& def);
   void noise(const NoiseDef& def);
   /// Adds repeats `delaySeconds` apart, each `feedback` times the last, mixed in at `mix`.
-  /// On a loop the repeats wrap around as well.
+  /// On a loop the repeats wrap around as well (a delay as long as the loop is ignored); a
+  /// one-shot grows until its repeats have faded out.
   void echo(float delaySeconds, float feedback, float mix);
   /// Scales the whole sound so that its largest sample is `peak`; a silent sound stays silent.
   void normalize(float peak);

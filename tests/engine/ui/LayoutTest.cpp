@@ -87,7 +87,7 @@ TEST(UiLayout, CanvasesDrawBySortingOrderAndThePersistentOnesOverTheScene) {
   EXPECT_LT(ui.device.orderOf("kept_ui"), ui.device.orderOf("overlay_ui"));
 }
 
-TEST(UiDrawing, SlicedImagesKeepTheirCornersAndStretchTheMiddle) {
+TEST(UiDrawing, SlicedImagesKeepTheirCornersAndStretchTheMiddleWithoutSeams) {
   test::UiTestScene ui({1280, 720});
   GameObject& panel = ui.element("Panel", {0, 0}, {900, 300});
   panel.addComponent<Image>("panel").setSliced(16);
@@ -95,16 +95,19 @@ TEST(UiDrawing, SlicedImagesKeepTheirCornersAndStretchTheMiddle) {
   ui.draw();
   const auto draws = ui.device.drawsOf("panel");
   ASSERT_EQ(draws.size(), 9u);
-  // Corners are 16 reference units: 10.67 pixels at 2/3 pixel per unit.
+  // Corners are 16 reference units: 10.67 pixels at 2/3 pixel per unit, on whole pixels.
   const PixelRect& topLeft = draws[0].quad.dest;
-  EXPECT_NEAR(topLeft.w, 10.67f, 0.01f);
-  EXPECT_NEAR(topLeft.h, 10.67f, 0.01f);
-  EXPECT_NEAR(draws[4].quad.dest.w, 600.0f - 2 * 10.67f, 0.02f) << "the middle stretches";
-  const PixelRect& bottomRight = draws[8].quad.dest;
-  EXPECT_NEAR(bottomRight.right(), panel.getComponent<RectTransform>()->screenRect().right(), 0.01f);
-  ASSERT_TRUE(draws[0].quad.source.has_value());
-  EXPECT_NEAR(draws[0].quad.source->x, 0.0f, 1e-4f);
-  EXPECT_NEAR(draws[8].quad.source->right(), static_cast<float>(draws[8].quad.texture.width), 1e-3f);
+  EXPECT_NEAR(topLeft.w, 10.67f, 0.5f);
+  EXPECT_NEAR(topLeft.h, 10.67f, 0.5f);
+  EXPECT_NEAR(draws[4].quad.dest.w, 600.0f - 2 * 10.67f, 1.0f) << "the middle stretches";
+  for (int i : {0, 1, 3, 4, 6, 7}) EXPECT_EQ(draws[i].quad.dest.right(), draws[i + 1].quad.dest.x) << i;
+  for (int i : {0, 1, 2, 3, 4, 5}) EXPECT_EQ(draws[i].quad.dest.bottom(), draws[i + 3].quad.dest.y) << i;
+  const PixelRect rect = panel.getComponent<RectTransform>()->screenRect();
+  EXPECT_NEAR(draws[8].quad.dest.right(), rect.right(), 0.5f);
+  EXPECT_NEAR(draws[8].quad.dest.bottom(), rect.bottom(), 0.5f);
+  // The sprite is rasterised at its own 64 x 64, so the corner is its 16 x 16 pixels.
+  EXPECT_EQ(draws[0].quad.source, (PixelRect{0, 0, 16, 16}));
+  EXPECT_EQ(draws[8].quad.source, (PixelRect{48, 48, 16, 16}));
 }
 
 TEST(UiDrawing, FilledImagesPassTheirFill) {

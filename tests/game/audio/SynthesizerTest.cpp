@@ -84,6 +84,18 @@ TEST(Synthesizer, EchoOnALoopRepeatsAcrossTheSeam) {
   EXPECT_LT(peakAt(0.25), 1e-3f);
 }
 
+TEST(Synthesizer, EchoOnAOneShotGrowsItUntilTheRepeatsFadeOut) {
+  Synthesizer synth(kRate, 1);
+  synth.tone({.seconds = 0.02f, .startHz = 1000.0f, .gain = 0.5f, .envelope = {.attack = 0.001f, .release = 0.005f}});
+  synth.echo(0.1f, 0.5f, 0.5f);
+  auto peakAt = [&](double seconds) { return petrun::test::peak(window(synth.samples(), kRate, seconds - 0.01, 0.04)); };
+  EXPECT_NEAR(peakAt(0.1), 0.25f, 0.01f);
+  EXPECT_NEAR(peakAt(0.2), 0.125f, 0.01f);
+  const double seconds = static_cast<double>(synth.samples().size()) / kRate;
+  EXPECT_GT(seconds, 0.9) << "room for the repeats down to about -60 dB";
+  EXPECT_LT(petrun::test::peak(window(synth.samples(), kRate, seconds - 0.1, 0.1)), 0.001f);
+}
+
 TEST(Synthesizer, NormalizeSetsThePeakAndLeavesSilenceAlone) {
   Synthesizer synth(kRate, 1);
   synth.tone({.seconds = 0.1f, .gain = 3.0f, .envelope = {}});

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/ServiceFixture.h"
+#include <algorithm>
+
+#include "support/LoopbackServiceFixture.h"
 
 namespace {
 
@@ -13,7 +15,7 @@ using petrun::game::RequestParameters;
 using petrun::test::CallRecord;
 using Reply = petrun::test::LoopbackHttpsServer::Reply;
 
-class WebServiceManagerTest : public petrun::test::ServiceFixture {};
+class WebServiceManagerTest : public petrun::test::LoopbackServiceFixture {};
 
 TEST_F(WebServiceManagerTest, PostSendsFormFieldsInTheirTextFormsWithTheHeaders) {
   signIn();
@@ -46,8 +48,10 @@ TEST_F(WebServiceManagerTest, GetBuildsAPercentEncodedQueryAndSendsNoTokenHeader
   manager().APIRequest("WithoutAuth", "general/version", RequestMethod::Get, {{"q", std::string("a b/é")}},
                        calls.onSuccess(), calls.onFail(), false);
   poll();
-  const auto seen = server.requestsTo("/api/v2/general/version");
+  auto seen = server.requestsTo("/api/v2/general/version");
   ASSERT_EQ(seen.size(), 2u);
+  // The two requests run side by side and may arrive in either order.
+  std::sort(seen.begin(), seen.end(), [](const auto& a, const auto& b) { return a.target < b.target; });
   EXPECT_EQ(seen[0].target, "/api/v2/general/version?a=1&b=x");
   EXPECT_EQ(seen[1].target, "/api/v2/general/version?q=a%20b%2F%C3%A9");
   EXPECT_EQ(seen[0].header("x-access-token"), "");
@@ -79,8 +83,10 @@ TEST_F(WebServiceManagerTest, HttpErrorsReachOnSuccessSilently) {
   manager().APIRequest("GS", "broken", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail(), true);
   poll();
   ASSERT_EQ(calls.successes.size(), 2u);
-  EXPECT_EQ(calls.successes[0], std::make_pair(std::string(R"({"error":"ERR_AUTH"})"), int64_t{401}));
-  EXPECT_EQ(calls.successes[1].second, 502);
+  auto replies = calls.successes;  // side-by-side requests complete in either order
+  std::sort(replies.begin(), replies.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  EXPECT_EQ(replies[0], std::make_pair(std::string(R"({"error":"ERR_AUTH"})"), int64_t{401}));
+  EXPECT_EQ(replies[1].second, 502);
   EXPECT_TRUE(calls.failures.empty());
   EXPECT_EQ(responses, 2);
   EXPECT_FALSE(mesgBar->isShown());

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "engine/net/UrlEncoding.h"
-#include "support/ServiceFixture.h"
+#include "support/LoopbackServiceFixture.h"
 
 namespace {
 
@@ -12,10 +12,10 @@ using petrun::game::GameDataManager;
 using petrun::game::Inventory;
 using petrun::test::CallRecord;
 
-class GameDataManagerRemoteTest : public petrun::test::ServiceFixture {
+class GameDataManagerRemoteTest : public petrun::test::LoopbackServiceFixture {
  protected:
   void SetUp() override {
-    ServiceFixture::SetUp();
+    LoopbackServiceFixture::SetUp();
     manager();
     for (const char* path : {"/api/v1/profile/updatePlayerData", "/api/v1/profile/addPlayerCoins"}) server.script(path, 200, "{}");
   }

@@ -34,7 +34,7 @@ namespace petrun::test {
 /// server's key, the message bar, the busy indicator and a WebServiceManager over libcurl.
 /// They live as persistent components of a headless engine whose frame hook polls the HTTP
 /// client; poll() runs frames until nothing is in flight.
-class ServiceFixture : public ::testing::Test {
+class LoopbackServiceFixture : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { serverCert = std::make_unique<TestCertificate>(); }
   static void TearDownTestSuite() { serverCert.reset(); }
