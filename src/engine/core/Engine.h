@@ -10,6 +10,7 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/ServiceRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/services/Log.h"
@@ -59,6 +60,8 @@ class Engine {
   Lifecycle& lifecycle() { return lifecycle_; }
   /// The one generator every game draw goes through.
   Random& random() { return random_; }
+  /// Platform facilities provided by the app (display, HTTP, audio device...).
+  ServiceRegistry& services() { return services_; }
   const EngineDef& def() const { return def_; }
 
   /// Runs one whole frame that took `frameSeconds` of real time.
@@ -96,6 +99,7 @@ class Engine {
   Resources resources_;
   Lifecycle lifecycle_;
   Random random_;
+  ServiceRegistry services_;
   Tweens tweens_;
   // Before the scenes: bodies are released while the scenes are destroyed.
   PhysicsWorld physics_;

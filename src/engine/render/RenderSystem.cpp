@@ -12,17 +12,6 @@
 #include "engine/ui/Canvas.h"
 
 namespace petrun::engine {
-namespace {
-
-// The object's rotation in the world: its own and its parents' z rotations added up.
-float worldRotationDegrees(GameObject& object) {
-  float degrees = 0.0f;
-  for (GameObject* o = &object; o != nullptr; o = o->parent()) degrees += o->transform().rotationDegrees();
-  return degrees;
-}
-
-}  // namespace
-
 void RenderSystem::collect(Engine& engine) {
   sprites_.clear();
   camera_ = nullptr;
@@ -78,9 +67,10 @@ void RenderSystem::drawSprite(const SpriteRenderer& sprite, const Camera& camera
   quad.texture = device_.sprite(sprite.sprite(), static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)));
   if (!quad.texture) return;
   quad.tint = sprite.color();
-  quad.rotationDegrees = -worldRotationDegrees(sprite.gameObject());
+  quad.rotationDegrees = -transform.worldRotationDegrees();
   quad.flipX = sprite.flipX() != (scale.x < 0.0f);
   quad.flipY = sprite.flipY() != (scale.y < 0.0f);
+  quad.opaque = sprite.opaque();
   device_.drawQuad(quad);
   ++spritesDrawn_;
 }

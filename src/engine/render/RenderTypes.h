@@ -46,6 +46,9 @@ struct QuadDraw {
   float rotationDegrees = 0.0f;        ///< clockwise on screen, about the centre of `dest`
   bool flipX = false;
   bool flipY = false;
+  /// The texture has no transparent pixels: drawn without blending, which is much cheaper
+  /// for full-screen backgrounds.
+  bool opaque = false;
 };
 
 enum class FillMethod { Horizontal, Radial360 };

@@ -34,6 +34,9 @@ class SpriteRenderer : public Component {
   void setFlipX(bool flip) { flipX_ = flip; }
   bool flipY() const { return flipY_; }
   void setFlipY(bool flip) { flipY_ = flip; }
+  /// The sprite has no transparent pixels (a far background): drawn without blending.
+  bool opaque() const { return opaque_; }
+  void setOpaque(bool opaque) { opaque_ = opaque; }
   /// Hidden sprites keep their object and components running but are not drawn.
   bool visible() const { return visible_; }
   void setVisible(bool visible) { visible_ = visible; }
@@ -46,6 +49,7 @@ class SpriteRenderer : public Component {
   int sortingOrder_ = 0;
   bool flipX_ = false;
   bool flipY_ = false;
+  bool opaque_ = false;
   bool visible_ = true;
 };
 

@@ -92,9 +92,12 @@ void InputField::update() {
   label_->setCaretVisible(on);
 }
 
+// Deactivation (a closed panel, a scene being unloaded) ends the editing silently: listeners
+// must not run while the objects around them are going away.
 void InputField::onDisable() {
   Selectable::onDisable();
-  unfocus();
+  focused_ = false;
+  if (label_ != nullptr) label_->setCaretVisible(false);
 }
 
 void InputField::restartCaret() {

@@ -53,7 +53,8 @@ class InputField : public Selectable {
 
   /// Every change of the text.
   UiEvent<const std::string&>& onValueChanged() { return onValueChanged_; }
-  /// The end of an editing session (Return, a press elsewhere, deactivation).
+  /// The end of an editing session (Return, a press elsewhere, unfocus()); deactivation ends it
+  /// without this event.
   UiEvent<const std::string&>& onEndEdit() { return onEndEdit_; }
 
   /// Whether one character (a Unicode code point) may be typed into a field of this type.

@@ -14,13 +14,17 @@ SdlFrontend::SdlFrontend(engine::Engine& engine, SdlFrontendDef def)
       pump_(engine, video_, &ui_),
       render_(device_, &engine.log()) {
   limiter_.setTargetFrameRate(def.targetFrameRate);
+  engine_.services().provide<engine::Display>(&display_);
   frameHook_ = engine_.addFrameHook([this] {
     pump_.pump();
     ui_.routePointer();
   });
 }
 
-SdlFrontend::~SdlFrontend() { engine_.removeFrameHook(frameHook_); }
+SdlFrontend::~SdlFrontend() {
+  engine_.removeFrameHook(frameHook_);
+  engine_.services().provide<engine::Display>(nullptr);
+}
 
 void SdlFrontend::runFrame() {
   if (video_.headless()) {

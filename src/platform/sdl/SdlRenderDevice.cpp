@@ -88,6 +88,7 @@ void SdlRenderDevice::drawQuad(const engine::QuadDraw& quad) {
     return;
   }
   applyTint(texture, quad.tint);
+  SDL_SetTextureBlendMode(texture, quad.opaque && quad.tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   const SDL_FRect dest = toSdl(quad.dest);
   SDL_Rect source{};
   if (quad.source) source = toSdlSource(*quad.source);

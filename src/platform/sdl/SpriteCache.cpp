@@ -29,12 +29,44 @@ int SpriteCache::ladderSize(int pixels) {
 engine::TextureInfo SpriteCache::get(std::string_view name, int width, int height, std::uint64_t frame) {
   Entry& e = entry(name);
   if (e.missing || width <= 0 || height <= 0) return {};
-  const engine::PixelSize size = e.svg ? engine::PixelSize{ladderSize(width), ladderSize(height)} : e.native;
-  auto found = std::find_if(e.sizes.begin(), e.sizes.end(), [&](const Sized& s) { return s.size == size; });
-  Sized* sized = found != e.sizes.end() ? &*found : rasterise(e, size);
+  Sized* sized = nullptr;
+  if (!e.svg) {
+    sized = cached(e, e.native);
+    if (sized == nullptr) sized = rasterise(e, e.native);
+  } else {
+    const engine::PixelSize exact{width, height};
+    sized = cached(e, exact);
+    if (sized == nullptr && settled(e, exact, frame)) sized = rasterise(e, exact);
+    if (sized == nullptr) {
+      const engine::PixelSize ladder{ladderSize(width), ladderSize(height)};
+      sized = cached(e, ladder);
+      if (sized == nullptr) sized = rasterise(e, ladder);
+    }
+  }
   if (sized == nullptr) return {};
   sized->lastUsed = frame;
   return sized->texture;
+}
+
+SpriteCache::Sized* SpriteCache::cached(Entry& e, engine::PixelSize size) {
+  auto found = std::find_if(e.sizes.begin(), e.sizes.end(), [&](const Sized& s) { return s.size == size; });
+  return found != e.sizes.end() ? &*found : nullptr;
+}
+
+bool SpriteCache::settled(Entry& e, engine::PixelSize size, std::uint64_t frame) {
+  std::erase_if(e.candidates, [&](const Candidate& c) { return c.lastFrame + 1 < frame; });
+  auto found = std::find_if(e.candidates.begin(), e.candidates.end(), [&](const Candidate& c) { return c.size == size; });
+  if (found == e.candidates.end()) {
+    e.candidates.push_back({size, frame, 1});
+    return kSettleFrames <= 1;
+  }
+  if (found->lastFrame + 1 == frame) {
+    found->lastFrame = frame;
+    ++found->frames;
+  }
+  if (found->frames < kSettleFrames) return false;
+  e.candidates.erase(found);
+  return true;
 }
 
 std::optional<engine::PixelSize> SpriteCache::nativeSize(std::string_view name) {

@@ -23,9 +23,12 @@ namespace petrun::platform {
 /// Sprite textures by name and pixel size.
 ///
 /// Responsible for finding "<name>.svg" (or ".png") in the sprite folders, rasterising an SVG once
-/// per needed pixel size and keeping the result, and freeing sizes that went unused. Requested
-/// sizes are rounded up to a coarse ladder (at most 1/8 larger) so that a sprite scaled by a tween
-/// is rasterised a handful of times, not once per frame. A PNG has one texture for every size.
+/// per needed pixel size and keeping the result, and freeing sizes that went unused. A texture of
+/// exactly the drawn size is drawn without scaling, which the software renderer does several times
+/// faster; but a sprite whose size changes every frame (a tween) would be rasterised every frame.
+/// So a new size is first served by a texture rounded up to a coarse ladder (at most 1/8 larger,
+/// a handful of rasterisations over a whole tween), and gets its own exact texture once it has
+/// been asked for in kSettleFrames frames in a row. A PNG has one texture for every size.
 class SpriteCache {
  public:
   SpriteCache(SDL_Renderer* renderer, TextureTable& table, std::vector<std::filesystem::path> folders,
@@ -34,7 +37,10 @@ class SpriteCache {
   SpriteCache(const SpriteCache&) = delete;
   SpriteCache& operator=(const SpriteCache&) = delete;
 
-  /// `frame` marks the texture as used in that frame.
+  /// Frames in a row a size is asked for before it gets a texture of its own.
+  static constexpr int kSettleFrames = 8;
+
+  /// `frame` (counting up from 1) marks the texture as used in that frame.
   engine::TextureInfo get(std::string_view name, int width, int height, std::uint64_t frame);
   std::optional<engine::PixelSize> nativeSize(std::string_view name);
   /// Frees the sized textures last used before `oldestFrameKept`.
@@ -50,12 +56,19 @@ class SpriteCache {
     TexturePtr sdl;
     std::uint64_t lastUsed = 0;
   };
+  // A size asked for that has no exact texture yet.
+  struct Candidate {
+    engine::PixelSize size;
+    std::uint64_t lastFrame = 0;
+    int frames = 0;  // consecutive frames it was asked for
+  };
   struct Entry {
     bool missing = false;
     bool svg = false;
     std::string bytes;                  // the file's content
     engine::PixelSize native;
     std::vector<Sized> sizes;
+    std::vector<Candidate> candidates;
   };
   struct NameHash {
     using is_transparent = void;
@@ -65,6 +78,9 @@ class SpriteCache {
   Entry& entry(std::string_view name);
   void load(std::string_view name, Entry& e);
   Sized* rasterise(Entry& e, engine::PixelSize size);
+  Sized* cached(Entry& e, engine::PixelSize size);
+  /// Whether `size` has now been asked for in kSettleFrames consecutive frames.
+  bool settled(Entry& e, engine::PixelSize size, std::uint64_t frame);
 
   SDL_Renderer* renderer_;
   TextureTable& table_;

@@ -105,6 +105,7 @@ TEST_F(RenderSystemTest, SpriteQuadFollowsSizeScaleRotationAndFlips) {
   hero.transform().setRotationDegrees(15.0f);
   hero.setFlipY(true);
   hero.setColor(Color{1, 0.5f, 0.5f, 0.75f});
+  hero.setOpaque(true);
   drawFrame();
   const auto draws = device.drawsOf("hero");
   ASSERT_EQ(draws.size(), 1u);
@@ -119,6 +120,7 @@ TEST_F(RenderSystemTest, SpriteQuadFollowsSizeScaleRotationAndFlips) {
   EXPECT_TRUE(q.flipX) << "negative scale mirrors";
   EXPECT_TRUE(q.flipY);
   EXPECT_EQ(q.tint, hero.color());
+  EXPECT_TRUE(q.opaque);
 }
 
 TEST_F(RenderSystemTest, HiddenDisabledInactiveAndOffScreenSpritesAreNotDrawn) {

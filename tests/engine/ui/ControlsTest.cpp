@@ -200,6 +200,12 @@ TEST_F(InputFieldTest, TypingNeedsFocusFromAClickAndEndsWithReturnOrAClickElsewh
   ui.click(screenPoint(0, 400));
   EXPECT_FALSE(field->focused()) << "a press elsewhere ends the editing";
   EXPECT_EQ(ended.size(), 2u);
+
+  ui.click(screenPoint(0, 0));
+  field->gameObject().setActive(false);
+  field->gameObject().setActive(true);
+  EXPECT_FALSE(field->focused());
+  EXPECT_EQ(ended.size(), 2u) << "deactivation ends the editing silently";
 }
 
 struct TypingCase {

@@ -110,6 +110,17 @@ TEST(UiDrawing, SlicedImagesKeepTheirCornersAndStretchTheMiddleWithoutSeams) {
   EXPECT_EQ(draws[8].quad.source, (PixelRect{48, 48, 16, 16}));
 }
 
+TEST(UiDrawing, PreservedAspectFitsTheSpriteInsideItsRectangle) {
+  test::UiTestScene ui;
+  GameObject& icon = ui.element("Icon", {0, 0}, {200, 100});
+  icon.addComponent<Image>("icon").setPreserveAspect(true);  // the recording device's sprites are 64 x 64
+  ui.frame();
+  ui.draw();
+  const auto draws = ui.device.drawsOf("icon");
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0].quad.dest, (PixelRect{910, 490, 100, 100}));
+}
+
 TEST(UiDrawing, FilledImagesPassTheirFill) {
   test::UiTestScene ui;
   GameObject& timer = ui.element("Timer", {0, 0}, {100, 100});

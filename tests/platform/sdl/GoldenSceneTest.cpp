@@ -40,8 +40,10 @@ class GoldenSceneTest : public ::testing::Test {
     return t;
   }
   engine::Scene& scene() { return engine.scenes().activeScene(); }
+  // The frame after every sprite has settled on a texture of its drawn size.
   void expectFrameMatches(const std::string& golden) {
     const auto file = dir / (golden + ".png");
+    for (int i = 0; i < platform::SpriteCache::kSettleFrames; ++i) frontend.runFrame();
     frontend.renderSystem().requestScreenshot(file);
     frontend.runFrame();
     ASSERT_TRUE(frontend.renderSystem().lastScreenshotSaved());

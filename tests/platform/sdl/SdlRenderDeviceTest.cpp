@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "SdlTestSupport.h"
 #include "engine/services/Log.h"
 #include "support/TempDir.h"
@@ -30,12 +32,14 @@ class SdlRenderDeviceTest : public ::testing::Test {
     quad.tint = color;
     screen.device.drawQuad(quad);
   }
-  void sprite(engine::TextureInfo texture, PixelRect rect, Color tint = Color::white(), bool flipX = false) {
+  void sprite(engine::TextureInfo texture, PixelRect rect, Color tint = Color::white(), bool flipX = false,
+              bool opaque = false) {
     QuadDraw quad;
     quad.texture = texture;
     quad.dest = rect;
     quad.tint = tint;
     quad.flipX = flipX;
+    quad.opaque = opaque;
     screen.device.drawQuad(quad);
   }
 
@@ -130,6 +134,17 @@ TEST_F(SdlRenderDeviceTest, SvgSpritesFillTheirDestinationAndFlip) {
   EXPECT_EQ(image.at(230, 40), rgba(0, 0, 0));
 }
 
+TEST_F(SdlRenderDeviceTest, OpaqueQuadsReplaceWhatIsBehindThem) {
+  const auto ball = screen.device.sprite("ball", 50, 50);  // a circle: its corners are transparent
+  screen.device.beginFrame(Color::bytes(0, 0, 255));
+  sprite(ball, {10, 10, 50, 50});
+  sprite(ball, {100, 10, 50, 50}, Color::white(), false, true);
+  const auto image = capture();
+  EXPECT_EQ(image.at(11, 11), rgba(0, 0, 255)) << "blended: the background shows through the corner";
+  EXPECT_NE(image.at(101, 11), rgba(0, 0, 255)) << "opaque: the corner's pixels are copied";
+  EXPECT_EQ(image.at(125, 35), image.at(35, 35)) << "inside the circle both look alike";
+}
+
 TEST_F(SdlRenderDeviceTest, SpriteTexturesAreCachedPerLadderSizeAndMissingOnesAreNone) {
   const auto a = screen.device.sprite("ball", 100, 100);
   const auto b = screen.device.sprite("ball", 101, 99);
@@ -143,6 +158,24 @@ TEST_F(SdlRenderDeviceTest, SpriteTexturesAreCachedPerLadderSizeAndMissingOnesAr
   EXPECT_FALSE(screen.device.sprite("no_such_sprite", 10, 10));
   EXPECT_FALSE(screen.device.spriteNativeSize("no_such_sprite"));
   EXPECT_EQ(warnings.size(), 1u) << "a missing sprite is reported once";
+}
+
+TEST_F(SdlRenderDeviceTest, SteadySizesGetExactTexturesAndChangingSizesShareLadderOnes) {
+  EXPECT_EQ(screen.device.sprite("ball", 100, 100).width, 104) << "a new size starts on the ladder";
+  engine::TextureInfo steady;
+  for (int frame = 0; frame < platform::SpriteCache::kSettleFrames; ++frame) {
+    steady = screen.device.sprite("ball", 100, 100);
+    screen.device.present();
+  }
+  EXPECT_EQ(steady.width, 100);
+  EXPECT_EQ(steady.height, 100);
+
+  std::set<std::uint32_t> textures;  // a sprite growing every frame, as in a scale tween
+  for (int px = 50; px <= 150; ++px) {
+    textures.insert(screen.device.sprite("ball", px, px).id);
+    screen.device.present();
+  }
+  EXPECT_LE(textures.size(), 16u);
 }
 
 TEST(SpriteCacheLadder, RoundsUpByAtMostAnEighth) {

@@ -1,0 +1,76 @@
+#include "game/scenes/PersistentServices.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/audio/SoundService.h"
+#include "game/menu/MesgBar.h"
+#include "game/menu/WaitingLoader.h"
+#include "game/meta/ApplicationFrameRate.h"
+#include "game/meta/SafeArea.h"
+#include "game/net/WebServiceManager.h"
+#include "game/scenes/GameServices.h"
+#include "game/scenes/UiBuild.h"
+
+namespace petrun::game {
+
+namespace {
+
+// Drawing order of the service canvases: above every scene's UI, the message bar topmost so an
+// error stays readable over the busy indicator.
+constexpr int kWaitingLoaderOrder = 900;
+constexpr int kMesgBarOrder = 1000;
+
+constexpr float kPanelBorder = 64.0f;
+const engine::Color kDimLayer{0.0f, 0.0f, 0.0f, 0.55f};
+const engine::Color kTextShadow = engine::Color::bytes(58, 42, 74, 160);
+
+}  // namespace
+
+MesgBar& buildMesgBar(engine::Scene& scene) {
+  using namespace ui_build;
+  engine::GameObject& root = canvas(scene, "MesgBar", kMesgBarOrder);
+  auto& bar = root.addComponent<MesgBar>();
+  engine::GameObject& safeArea = element(root, "SafeArea", stretched());
+  safeArea.addComponent<SafeArea>();
+  bar.mesgBar = &element(safeArea, "Bar", at({0.5f, 1.0f}, {0.0f, MesgBar::kHiddenY}, {1200.0f, 170.0f}, {0.5f, 1.0f}));
+  bar.mesgBar->setActive(false);
+  bar.holder = &image(*bar.mesgBar, "Holder", at({0.5f, 1.0f}, {0.0f, -20.0f}, {1200.0f, 150.0f}, {0.5f, 1.0f}), "panel");
+  bar.holder->setSliced(kPanelBorder);
+  bar.txt = &label(bar.holder->gameObject(), "Text", stretched({48.0f, 12.0f}), "", 46.0f);
+  bar.txt->setWrap(true);
+  bar.txt->setShadow(kTextShadow, 3.0f);
+  return bar;
+}
+
+WaitingLoader& buildWaitingLoader(engine::Scene& scene) {
+  using namespace ui_build;
+  engine::GameObject& root = canvas(scene, "WaitingLoader", kWaitingLoaderOrder);
+  auto& indicator = root.addComponent<WaitingLoader>();
+  auto& dim = image(root, "Loader", stretched(), "", kDimLayer);
+  indicator.loader = &dim.gameObject();
+  indicator.loader->setActive(false);
+  indicator.spinner = &image(dim.gameObject(), "Spinner", at({0.5f, 0.5f}, {0.0f, 30.0f}, {180.0f, 180.0f}), "coin_0");
+  indicator.spinner->setRaycastTarget(false);
+  indicator.spinnerFrames = {"coin_0", "coin_1", "coin_2", "coin_3", "coin_4", "coin_5"};
+  label(dim.gameObject(), "Label", at({0.5f, 0.5f}, {0.0f, -110.0f}, {800.0f, 80.0f}), "Please wait", 44.0f)
+      .setShadow(kTextShadow, 3.0f);
+  return indicator;
+}
+
+void addPersistentServices(engine::Scene& scene) {
+  if (const GameServices* services = scene.engine().services().find<GameServices>()) {
+    if (services->http != nullptr && services->certificates != nullptr) {
+      scene.createObject("WebServiceManager").addComponent<WebServiceManager>(
+          WebServiceManagerDef{services->http, services->certificates});
+    }
+    if (services->audio != nullptr && services->sounds != nullptr) buildSoundService(scene, *services->audio, *services->sounds);
+  }
+  buildMesgBar(scene);
+  buildWaitingLoader(scene);
+  scene.createObject("ApplicationFrameRate").addComponent<ApplicationFrameRate>();
+}
+
+}  // namespace petrun::game

@@ -1,0 +1,24 @@
+#pragma once
+
+namespace petrun::engine {
+class Scene;
+}
+
+namespace petrun::game {
+
+class MesgBar;
+class WaitingLoader;
+
+/// Adds the objects of the services kept for the whole app run to `scene`: the web service
+/// manager and the sound service (when the app provided a GameServices with their backends
+/// through the engine's services), the message bar, the busy indicator and the frame-rate
+/// setter. Every scene builder calls it first. On the first scene they become the persistent
+/// services; in later scenes the copies destroy themselves when they wake.
+void addPersistentServices(engine::Scene& scene);
+
+/// The message bar: a top-of-screen canvas whose bar, inside the safe area, starts hidden.
+MesgBar& buildMesgBar(engine::Scene& scene);
+/// The busy indicator: a dim layer over everything that catches presses, with a spinning coin.
+WaitingLoader& buildWaitingLoader(engine::Scene& scene);
+
+}  // namespace petrun::game

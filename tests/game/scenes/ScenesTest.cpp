@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/net/CertificateReader.h"
+#include "engine/net/HttpClient.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiEventSystem.h"
+#include "game/audio/SoundBank.h"
+#include "game/audio/SoundManager.h"
+#include "game/menu/Loader.h"
+#include "game/menu/MesgBar.h"
+#include "game/menu/WaitingLoader.h"
+#include "game/meta/ApplicationFrameRate.h"
+#include "game/net/WebServiceManager.h"
+#include "game/scenes/GameServices.h"
+#include "game/scenes/LoaderScene.h"
+#include "game/scenes/MainMenuScene.h"
+#include "game/state/GameDataManager.h"
+#include "support/FakeDisplay.h"
+#include "support/RecordingRenderDevice.h"
+
+namespace {
+
+using petrun::engine::Engine;
+using petrun::engine::GameObject;
+using petrun::engine::Scene;
+using petrun::engine::Text;
+using petrun::game::GameDataManager;
+
+class IdleHttpClient final : public petrun::engine::HttpClient {
+ public:
+  void send(petrun::engine::HttpRequest, Completion) override {}
+  void poll() override {}
+  std::size_t inFlight() const override { return 0; }
+};
+
+class NoCertificates final : public petrun::engine::CertificateReader {
+ public:
+  std::optional<std::string> publicKeyHex(std::span<const std::uint8_t>) const override { return std::nullopt; }
+};
+
+/// The game's scenes registered on a headless engine with a display, a recording render device
+/// and the UI event system, as the app wires them; the destination run scene is an empty stand-in.
+class ScenesTest : public ::testing::Test {
+ protected:
+  ScenesTest() {
+    petrun::game::GameDataManagerDef def;
+    def.log = &engine.log();
+    GameDataManager::bind(def);
+    engine.services().provide<petrun::engine::Display>(&display);
+    engine.scenes().registerScene("Loader", petrun::game::buildLoaderScene);
+    engine.scenes().registerScene("MainMenu", petrun::game::buildMainMenuScene);
+    engine.scenes().registerScene("Gameplay", [](Scene&) {});
+  }
+  ~ScenesTest() override { GameDataManager::bind({}); }
+
+  void provideBackends() { engine.services().provide<petrun::game::GameServices>(&services); }
+  void load(const std::string& scene, int frames = 1) {
+    engine.scenes().loadScene(scene);
+    engine.runFrames(frames);
+  }
+  GameObject& find(const std::string& path) {
+    GameObject* object = engine.scenes().find(path);
+    EXPECT_NE(object, nullptr) << path;
+    return *object;
+  }
+  std::string textOf(const std::string& path) { return find(path).getComponent<Text>()->text(); }
+  void frame() {
+    engine.runFrames(1);
+    render.draw(engine);
+  }
+  void click(const std::string& path) {
+    const auto rect = find(path).getComponent<petrun::engine::RectTransform>()->screenRect();
+    engine.input().pressPointer({rect.x + rect.w / 2, rect.y + rect.h / 2});
+    frame();
+    engine.input().releasePointer();
+    frame();
+  }
+
+  Engine engine;
+  petrun::test::FakeDisplay display{{1920, 1080}};
+  petrun::test::RecordingRenderDevice device{{1920, 1080}};
+  petrun::engine::UiEventSystem ui{engine, [this] { return device.outputSize(); }};
+  petrun::engine::RenderSystem render{device};
+  IdleHttpClient http;
+  NoCertificates certificates;
+  petrun::engine::NullAudioDevice audio;
+  petrun::game::SoundBank sounds{{}, {}};
+  petrun::game::GameServices services{&http, &certificates, &audio, &sounds, false};
+};
+
+TEST(LoaderText, ShowsTheProgressAsARoundedWholePercentage) {
+  const std::vector<std::pair<float, std::string>> cases = {
+      {0.456f, "Loading 46%"}, {0.0f, "Loading 0%"}, {0.444f, "Loading 44%"}, {0.9f, "Loading 90%"}, {1.0f, "Loading 100%"}};
+  for (const auto& [progress, text] : cases) EXPECT_EQ(petrun::game::Loader::progressText(progress), text) << progress;
+}
+
+TEST_F(ScenesTest, TheLoaderWaitsASecondThenShowsTheProgressOfEachFrameUntilTheDestinationRuns) {
+  GameDataManager::SceneToLoad = "Gameplay";
+  load("Loader", 0);
+  auto* fill = find("Canvas/Bar/Fill").getComponent<petrun::engine::Image>();
+  EXPECT_EQ(textOf("Canvas/Progress"), "Loading 0%");
+  EXPECT_FLOAT_EQ(fill->fillAmount(), 0.0f);
+
+  // The text and the bar after each frame, one entry per change, until the scene changes.
+  std::vector<std::pair<std::string, float>> shown;
+  int frames = 0;
+  while (engine.scenes().activeScene().name() == "Loader" && frames < 120) {
+    if (shown.empty() || shown.back().first != textOf("Canvas/Progress")) {
+      shown.emplace_back(textOf("Canvas/Progress"), fill->fillAmount());
+    }
+    engine.runFrames(1);
+    ++frames;
+  }
+  const std::vector<std::pair<std::string, float>> expected = {{"Loading 0%", 0.0f}, {"Loading 30%", 0.3f}, {"Loading 60%", 0.6f}};
+  ASSERT_EQ(shown.size(), expected.size());
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i].first, expected[i].first) << i;
+    EXPECT_NEAR(shown[i].second, expected[i].second, 1e-5) << i;
+  }
+  EXPECT_EQ(engine.scenes().activeScene().name(), "Gameplay");
+  // The load starts at 1 s (frame 60 or 61 at 60 frames/s) and takes four frames.
+  EXPECT_GE(frames, 63);
+  EXPECT_LE(frames, 65);
+}
+
+TEST_F(ScenesTest, TheLoaderZoomsTheBackgroundAndPopsThenShrinksTheLogo) {
+  GameDataManager::SceneToLoad = "Nowhere";  // keeps the screen up: an unknown scene never loads
+  load("Loader", 0);
+  GameObject& bg = find("Canvas/Background");
+  GameObject& logo = find("Canvas/Logo");
+  EXPECT_FLOAT_EQ(logo.transform().localScale().x, 0.5f);
+  engine.runFrames(30);
+  EXPECT_GT(logo.transform().localScale().x, 1.0f) << "the back ease overshoots on the way to 1";
+  engine.runFrames(30);
+  EXPECT_NEAR(logo.transform().localScale().x, 1.0f, 1e-3);
+  EXPECT_NEAR(bg.transform().localScale().x, 1.01f, 2e-3);
+  engine.runFrames(540);
+  EXPECT_NEAR(bg.transform().localScale().x, 1.1f, 1e-3);
+  EXPECT_LT(logo.transform().localScale().x, 0.92f);
+}
+
+TEST_F(ScenesTest, ThePlayButtonStartsAPracticeRunAsAGuestThroughTheLoader) {
+  load("MainMenu");
+  EXPECT_EQ(textOf("Canvas/PlayButton/Label"), "PLAY");
+  render.draw(engine);
+  click("Canvas/PlayButton");
+  EXPECT_EQ(GameDataManager::SceneToLoad, "Gameplay");
+  EXPECT_TRUE(GameDataManager::isPractice);
+  EXPECT_TRUE(GameDataManager::isGuest);
+  EXPECT_EQ(engine.scenes().activeScene().name(), "Loader");
+}
+
+TEST_F(ScenesTest, TheFirstServicesPersistAndLaterCopiesDestroyThemselves) {
+  provideBackends();
+  load("MainMenu");
+  auto* web = petrun::game::WebServiceManager::instance();
+  auto* sound = petrun::game::SoundManager::instance();
+  auto* bar = petrun::game::MesgBar::instance();
+  auto* indicator = petrun::game::WaitingLoader::instance();
+  auto* frameRate = petrun::game::ApplicationFrameRate::instance();
+  ASSERT_TRUE(web && sound && bar && indicator && frameRate);
+  EXPECT_EQ(display.targetFrameRate(), 60);
+
+  for (const char* next : {"Loader", "MainMenu", "Loader"}) {
+    load(next, 2);
+    EXPECT_EQ(petrun::game::WebServiceManager::instance(), web) << next;
+    EXPECT_EQ(petrun::game::SoundManager::instance(), sound) << next;
+    EXPECT_EQ(petrun::game::MesgBar::instance(), bar) << next;
+    EXPECT_EQ(petrun::game::WaitingLoader::instance(), indicator) << next;
+    EXPECT_EQ(petrun::game::ApplicationFrameRate::instance(), frameRate) << next;
+    EXPECT_EQ(display.targetFrameRate(), 60) << next;
+    const Scene& scene = engine.scenes().activeScene();
+    for (const char* service : {"WebServiceManager", "SoundManager", "MesgBar", "WaitingLoader", "ApplicationFrameRate"}) {
+      EXPECT_EQ(scene.find(service), nullptr) << service << " copy in " << next;
+      EXPECT_NE(engine.scenes().persistentScene().find(service), nullptr) << service;
+    }
+  }
+  EXPECT_EQ(engine.scenes().persistentScene().roots().size(), 5u);
+}
+
+TEST_F(ScenesTest, WithoutBackendsOnlyTheScreenServicesAreMade) {
+  load("MainMenu");
+  EXPECT_EQ(petrun::game::WebServiceManager::instance(), nullptr);
+  EXPECT_EQ(petrun::game::SoundManager::instance(), nullptr);
+  EXPECT_NE(petrun::game::MesgBar::instance(), nullptr);
+  EXPECT_NE(petrun::game::WaitingLoader::instance(), nullptr);
+}
+
+}  // namespace
