@@ -9,6 +9,7 @@ Engine::Engine(EngineDef def)
       log_(def_.log ? def_.log : &ownLog_),
       preferences_(def_.dataFolder / "preferences.json", log_),
       resources_(def_.resourceRoot),
+      random_(def_.seed),
       tweens_(*log_),
       scenes_(std::make_unique<SceneManager>(*this)) {
   lifecycle_.setDestroyListener([this](GameObject& object) { tweens_.cancel(object); });

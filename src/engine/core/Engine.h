@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/ServiceRegistry.h"
 #include "engine/core/Time.h"
@@ -30,6 +32,8 @@ struct EngineDef {
   std::filesystem::path resourceRoot{};
   /// Destination of developer messages; null gives the engine a log of its own with no output.
   Log* log = nullptr;
+  /// Seed of random(); the same seed and frame time replay a run exactly.
+  std::uint64_t seed = 1;
 };
 
 /// The runtime: owns the clocks, input, scenes and services, and runs frames.
@@ -54,6 +58,8 @@ class Engine {
   Tweens& tweens() { return tweens_; }
   PhysicsWorld& physics() { return physics_; }
   Lifecycle& lifecycle() { return lifecycle_; }
+  /// The one generator every game draw goes through.
+  Random& random() { return random_; }
   /// Platform facilities provided by the app (display, HTTP, audio device...).
   ServiceRegistry& services() { return services_; }
   const EngineDef& def() const { return def_; }
@@ -92,6 +98,7 @@ class Engine {
   Preferences preferences_;
   Resources resources_;
   Lifecycle lifecycle_;
+  Random random_;
   ServiceRegistry services_;
   Tweens tweens_;
   // Before the scenes: bodies are released while the scenes are destroyed.

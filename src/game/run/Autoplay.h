@@ -1,0 +1,64 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Vec2.h"
+
+namespace petrun::engine {
+class GameObject;
+}
+
+namespace petrun::game {
+
+/// The built-in player: looks ahead along the track and plays only through the engine's pointer
+/// input, pressing and releasing the screen as a player would.
+///
+/// Each frame it finds the nearest hazard ahead (hole, obstacle, rolling obstacle) on the
+/// platforms now in use and, while the hero stands, presses when the hero will be over the
+/// hazard's middle at the top of the jump: a short press for a hop, a long one when the hop would
+/// not carry the hero across.
+class Autoplay final : public engine::Component {
+  PETRUN_COMPONENT(Autoplay)
+
+ public:
+  /// Frames a hop and a long jump hold the pointer.
+  static constexpr int kHopFrames = 4;
+  static constexpr int kLongFrames = 22;
+
+  /// The platform objects to look at (their active layouts are searched).
+  std::vector<engine::GameObject*> platforms;
+  /// Where on the screen it presses, pixels.
+  engine::Vec2 pressAt{640.0f, 540.0f};
+  /// Half the width of the hero's body, metres.
+  float heroHalfWidth = 0.45f;
+  /// How far ahead it looks, metres.
+  float lookAhead = 40.0f;
+
+  void start() override;
+  void update() override;
+
+  /// Seconds from take-off until the hero is back at take-off height.
+  float hopSeconds() const { return hopSeconds_; }
+  float longSeconds() const { return longSeconds_; }
+
+ private:
+  struct Hazard {
+    float left = 0.0f;
+    float right = 0.0f;
+    float velocityX = 0.0f;
+    bool found = false;
+  };
+  Hazard nearestHazard(float heroX) const;
+  void consider(engine::GameObject& item, float heroX, Hazard& best) const;
+  void measureJumps();
+
+  int holdLeft_ = 0;
+  float hopSeconds_ = 0.6f;
+  float longSeconds_ = 0.8f;
+  /// Seconds from take-off to the top of each jump.
+  float hopApex_ = 0.3f;
+  float longApex_ = 0.4f;
+};
+
+}  // namespace petrun::game

@@ -1,0 +1,64 @@
+#include "game/run/GameplayManager.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Text.h"
+#include "game/audio/SoundManager.h"
+#include "game/run/Hero.h"
+#include "game/run/PlatformManager.h"
+#include "game/state/GameDataManager.h"
+
+namespace petrun::game {
+
+void GameplayManager::awake() {
+  SceneSingleton::awake();
+  if (!GameDataManager::playerAttributes) GameDataManager::EnsureLoaded();
+  registerInvokable("openGameOverPopup", [this] { openGameOverPopup(); });
+}
+
+void GameplayManager::start() {
+  gameplayState = true;
+  if (hero) heroTransform = &hero->transform();
+  if (auto* sound = SoundManager::instance()) sound->playBgSound();
+}
+
+void GameplayManager::update() {
+  if (gameplayState && speed != 0) durationTime += time().deltaTime();
+}
+
+void GameplayManager::updateScore() {
+  pointsObs += 1;
+  if (scoreText) scoreText->setText(std::to_string(pointsObs));
+}
+
+void GameplayManager::speedUpgrade() {
+  if (speed >= kTopSpeed) return;
+  const int changes = PlatformManager::instance() ? PlatformManager::instance()->enviromentCount : 0;
+  const int step = changes == 1 ? 3 : changes == 2 ? 2 : 1;
+  speed += step;
+}
+
+void GameplayManager::activateSnail(bool on) {
+  engine().log().info("activateSnail");
+  if (on) {
+    previousSpeed = speed;
+    speed = kSnailSpeed;
+    powerUpConsumCount += 1;
+  } else {
+    speed = previousSpeed;
+  }
+}
+
+void GameplayManager::showGameOverPanel(bool /*show*/) {
+  speed = 0;
+  gameplayState = false;
+  invoke("openGameOverPopup", 1.0f);
+}
+
+void GameplayManager::openGameOverPopup() {
+  auto& scenes = engine().scenes();
+  if (scenes.hasScene("Gameplay")) scenes.loadScene("Gameplay");
+}
+
+}  // namespace petrun::game

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/core/SceneSingleton.h"
+
+namespace petrun::engine {
+class GameObject;
+class Text;
+class Transform;
+}  // namespace petrun::engine
+
+namespace petrun::game {
+
+class Hero;
+
+/// The run's referee: whether the run is live, its scroll speed, its coins, power-ups used and
+/// duration; raises the speed at speed triggers, slows it for the snail and ends the run.
+///
+/// A run ends in two steps: at once everything stops (speed 0, run not live); one second of scaled
+/// time later the run's results take over (until the results panel exists, the run scene is
+/// loaded again).
+class GameplayManager final : public engine::SceneSingleton<GameplayManager> {
+  PETRUN_COMPONENT(GameplayManager)
+
+ public:
+  /// The speed the snail slows to, whatever the initial speed.
+  static constexpr int kSnailSpeed = 10;
+  /// No speed trigger raises the speed once it is this high.
+  static constexpr int kTopSpeed = 20;
+
+  Hero* hero = nullptr;
+  /// World units per second of the camera rig and the background; 0 freezes the run.
+  int speed = 10;
+  int initialSpeed = 10;
+  /// The speed to restore when the snail ends.
+  int previousSpeed = 0;
+  engine::Text* scoreText = nullptr;
+  int pointsObs = 0;
+  int powerUpConsumCount = 0;
+  /// Seconds the run has been live and moving (scaled time).
+  float durationTime = 0.0f;
+  /// Full-screen fog image the camera fades.
+  engine::GameObject* fog = nullptr;
+  engine::Text* logText = nullptr;
+  bool gameplayState = false;
+  engine::Transform* heroTransform = nullptr;
+
+  void awake() override;
+  void start() override;
+  void update() override;
+
+  void updateScore();
+  void speedUpgrade();
+  void activateSnail(bool on);
+  /// Ends the run; the flag is kept for callers and changes nothing.
+  void showGameOverPanel(bool show);
+  void openGameOverPopup();
+
+  int getPoints() const { return pointsObs; }
+  engine::Transform* getHeroTransform() const { return heroTransform; }
+};
+
+}  // namespace petrun::game

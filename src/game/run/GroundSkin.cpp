@@ -1,0 +1,34 @@
+#include "game/run/GroundSkin.h"
+
+#include "engine/render/SpriteRenderer.h"
+#include "game/run/PlatformManager.h"
+
+namespace petrun::game {
+
+void GroundSkin::awake() {
+  for (const std::string& look : looks) {
+    groundNames_.push_back(look + "_ground");
+    stripNames_.push_back(look + "_strip");
+  }
+}
+
+void GroundSkin::update() {
+  const auto* platforms = PlatformManager::instance();
+  if (!platforms || platforms->platformsParallax.empty()) return;
+  // The shown background names the environment the hero is in.
+  int shown = 0;
+  for (std::size_t i = 0; i < platforms->platformsParallax.size(); ++i) {
+    if (platforms->platformsParallax[i] == platforms->platformParallaxInHierarchy) shown = static_cast<int>(i);
+  }
+  if (shown != applied_) apply(shown);
+}
+
+void GroundSkin::apply(int environment) {
+  if (environment < 0 || environment >= static_cast<int>(groundNames_.size())) return;
+  applied_ = environment;
+  const auto index = static_cast<std::size_t>(environment);
+  for (engine::SpriteRenderer* tile : groundTiles) tile->setSprite(groundNames_[index]);
+  for (engine::SpriteRenderer* tile : stripTiles) tile->setSprite(stripNames_[index]);
+}
+
+}  // namespace petrun::game

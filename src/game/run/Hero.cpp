@@ -1,0 +1,226 @@
+#include "game/run/Hero.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteAnimator.h"
+#include "engine/tween/Tweens.h"
+#include "game/audio/SoundManager.h"
+#include "game/run/CameraManager.h"
+#include "game/run/GameplayManager.h"
+#include "game/run/MoveableCollition.h"
+#include "game/run/Obstacle.h"
+#include "game/run/Shadow.h"
+#include "game/state/GameDataManager.h"
+
+namespace petrun::game {
+namespace {
+
+SoundManager* sound() { return SoundManager::instance(); }
+
+bool runIsLive() {
+  const auto* manager = GameplayManager::instance();
+  return manager && manager->gameplayState;
+}
+
+}  // namespace
+
+void Hero::awake() {
+  SceneSingleton::awake();
+  registerInvokable("resetJumpGate", [this] { resetJumpGate(); });
+}
+
+void Hero::start() {
+  rigidbody2D = getComponent<engine::Rigidbody2D>();
+  if (auto* rig = CameraManager::instance()) camera = rig->camera();
+  const bool firstPet = !GameDataManager::playerAttributes || GameDataManager::playerAttributes->selectedPlayer == 0;
+  animator = firstPet ? marloAnimator : tavikAnimator;
+  if (engine::GameObject* chosen = firstPet ? marlo : tavik) chosen->setActive(true);
+  if (engine::GameObject* other = firstPet ? tavik : marlo) other->setActive(false);
+}
+
+void Hero::lateUpdate() {
+  if (!runIsLive()) return;
+  if (transform().position().y < kLowestY) transform().setPosition({transform().position().x, 0.0f});
+  readInput();
+}
+
+void Hero::readInput() {
+  const engine::Input& input = engine().input();
+  if (input.isPointerOverUI()) return;
+  if (!input.pointer()) {
+    heldFrames = 0;
+    return;
+  }
+  heldFrames += 1;
+  if (heldFrames == kBoostFrame && !singleTapFlag && rigidbody2D) {
+    rigidbody2D->addForce({0.0f, jumpAmount / kBoostDivisor});
+  }
+  if (invokeDelayFlag) {
+    invokeDelayFlag = false;
+    invoke("resetJumpGate", kJumpGateSeconds);
+    setAnimatorBool("isJump", true);
+    if (singleTapFlag) {
+      if (rigidbody2D) rigidbody2D->addForce({0.0f, jumpAmount});
+      singleTapFlag = false;
+      if (isOnFloor) zoomIn();
+    }
+  }
+  if (shadow) shadow->hide();
+}
+
+void Hero::onCollisionEnter(const engine::Collision2D& collision) {
+  if (!runIsLive()) return;
+  const engine::GameObject& other = collision.other;
+  if (other.compareTag("floorBase")) {
+    GameplayManager::instance()->showGameOverPanel(true);
+    return;
+  }
+  const bool ground = other.compareTag("ground");
+  const bool floor = other.compareTag("floor");
+  if (ground && isOnFloor) isOnFloor = false;
+  if (ground || floor) land(ground);
+  if (floor && !isOnFloor) isOnFloor = true;
+}
+
+void Hero::land(bool onGround) {
+  singleTapFlag = true;
+  setAnimatorBool("isJump", false);
+  if (auto* s = sound()) s->playGroundSound();
+  GameDataManager::playHaptic("MEDIUM");
+  if (onGround && shadow) shadow->show();
+}
+
+void Hero::onTriggerEnter(engine::Collider2D& other) {
+  if (!runIsLive()) return;
+  engine::GameObject& zone = other.gameObject();
+  if (zone.compareTag("coin")) {
+    if (magnetOn()) return;
+    GameplayManager::instance()->updateScore();
+    if (auto* s = sound()) s->playCollectSound();
+    GameDataManager::playHaptic("LIGHT");
+  } else if (zone.compareTag("collision")) {
+    hitObstacleBody(zone);
+  } else if (zone.compareTag("topCollision")) {
+    bounceOnObstacle(zone);
+  } else if (zone.compareTag("collisionHole")) {
+    if (hitHazard()) {
+      fallIntoHole();
+      GameDataManager::playHaptic("HARD");
+    }
+  } else if (zone.compareTag("collitionMoveable")) {
+    if (hitHazard()) GameDataManager::playHaptic("HARD");
+  } else if (zone.compareTag("collitionMoveableTrigger")) {
+    if (auto* launcher = zone.getComponent<MoveableCollition>()) launcher->addForce(200.0f);
+  }
+}
+
+bool Hero::hitHazard() {
+  if (shieldOn()) {
+    if (auto* s = sound()) s->playAirSound();
+    return false;
+  }
+  if (!collisionFlag) return false;
+  die();
+  return true;
+}
+
+void Hero::hitObstacleBody(engine::GameObject& zone) {
+  Obstacle* obstacle = zone.getComponentInParent<Obstacle>();
+  if (!collisionFlag || (obstacle && obstacle->iscollided)) return;
+  if (obstacle) obstacle->iscollided = true;
+  if (shieldOn()) {
+    if (auto* s = sound()) s->playAirSound();
+    return;
+  }
+  die();
+  GameDataManager::playHaptic("HARD");
+}
+
+void Hero::bounceOnObstacle(engine::GameObject& zone) {
+  Obstacle* obstacle = zone.getComponentInParent<Obstacle>();
+  if (obstacle && obstacle->iscollided) return;
+  if (obstacle) obstacle->iscollided = true;
+  if (engine::GameObject* body = zone.parent()) {
+    const engine::Vec2 scale = body->transform().localScale();
+    body->transform().setLocalScale({scale.x, scale.y - 0.2f});
+    engine().tweens().scale(*body, scale, 0.5f).setEase(engine::Ease::easeOutBack);
+  }
+  if (rigidbody2D) rigidbody2D->setVelocity({rigidbody2D->velocity().x, kBounceSpeed});
+  if (auto* s = sound()) s->playHitSound();
+}
+
+void Hero::die() {
+  if (auto* s = sound()) {
+    s->bgSoundSpeedSlow(true);
+    s->playDeadSound();
+  }
+  setAnimatorBool("isDeath", true);
+  GameplayManager::instance()->showGameOverPanel(true);
+  if (auto* rig = CameraManager::instance()) rig->shakeCamera(true);
+}
+
+void Hero::fallIntoHole() {
+  if (auto* box = getComponent<engine::BoxCollider2D>()) box->setEnabled(false);
+  if (rigidbody2D) rigidbody2D->setSimulated(false);
+  auto& tweens = engine().tweens();
+  tweens.scale(gameObject(), {0.5f, 0.5f}, 3.0f);
+  tweens.moveY(gameObject(), transform().position().y - 10.0f, 0.7f).setEase(engine::Ease::easeInExpo);
+}
+
+void Hero::activateMagnet(bool on) {
+  engine().log().info("activateMagnet");
+  if (on) GameplayManager::instance()->powerUpConsumCount += 1;
+  if (magnet) magnet->setActive(on);
+}
+
+void Hero::activateShield(bool on) {
+  engine().log().info("activateShield");
+  if (!shield) return;
+  auto& tweens = engine().tweens();
+  if (on) {
+    GameplayManager::instance()->powerUpConsumCount += 1;
+    shield->setActive(true);
+    shield->transform().setLocalScale({0.0f, 0.0f});
+    tweens.scale(*shield, {1.0f, 1.0f}, 0.5f).setEase(engine::Ease::easeOutBack);
+  } else {
+    shield->setActive(false);
+    tweens.scale(*shield, {0.0f, 0.0f}, 0.5f).setEase(engine::Ease::easeOutBack);
+  }
+}
+
+bool Hero::magnetOn() const { return magnet && magnet->activeSelf(); }
+bool Hero::shieldOn() const { return shield && shield->activeSelf(); }
+
+void Hero::zoomIn() {
+  if (camera) {
+    engine().tweens()
+        .value(camera->gameObject(), camera->orthographicSize(), 8.0f, 0.6f, [this](float size) { setCameraSize(size); })
+        .setEase(engine::Ease::easeOutQuart)
+        .onComplete([this] { zoomOut(); });
+    engine().tweens().moveLocalY(camera->gameObject(), 3.0f, 0.6f).setEase(engine::Ease::easeOutQuart);
+  }
+  if (GameDataManager::parallaxZoomIn) GameDataManager::parallaxZoomIn();
+}
+
+void Hero::zoomOut() {
+  if (camera) {
+    engine().tweens()
+        .value(camera->gameObject(), camera->orthographicSize(), 5.0f, 0.7f, [this](float size) { setCameraSize(size); })
+        .setEase(engine::Ease::easeOutQuart);
+    engine().tweens().moveLocalY(camera->gameObject(), 0.0f, 0.7f).setEase(engine::Ease::easeOutQuart);
+  }
+  if (GameDataManager::parallaxZoomOut) GameDataManager::parallaxZoomOut();
+}
+
+void Hero::setCameraSize(float size) {
+  if (camera) camera->setOrthographicSize(size);
+}
+
+void Hero::setAnimatorBool(const char* parameter, bool value) {
+  if (animator) animator->setBool(parameter, value);
+}
+
+}  // namespace petrun::game

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "engine/core/SceneSingleton.h"
+
+namespace petrun::engine {
+class BoxCollider2D;
+class Camera;
+class GameObject;
+class Rigidbody2D;
+class SpriteAnimator;
+struct Collision2D;
+}  // namespace petrun::engine
+
+namespace petrun::game {
+
+class Shadow;
+
+/// The runner: jumps on presses of the screen, decides every fatal or harmless contact of the
+/// run, counts coins it touches, bounces off obstacle tops, drives the jump zoom and shows the
+/// magnet and shield power-ups. The camera rig carries the run forward; the hero only keeps pace.
+///
+/// Input is read after every frame's updates. A press is handled only while the jump gate is open
+/// (it closes for 0.5 s after each handled press); standing, it jumps with `jumpAmount` newtons
+/// for one physics step; a press held for 15 frames in the air adds a boost of jumpAmount / 2.3.
+class Hero final : public engine::SceneSingleton<Hero> {
+  PETRUN_COMPONENT(Hero)
+
+ public:
+  static constexpr int kBoostFrame = 15;
+  static constexpr float kBoostDivisor = 2.3f;
+  static constexpr float kJumpGateSeconds = 0.5f;
+  /// Vertical speed after bouncing on an obstacle's top, metres per second.
+  static constexpr float kBounceSpeed = 20.0f;
+  /// Below this height the hero is put back at y 0.
+  static constexpr float kLowestY = -3.0f;
+
+  engine::GameObject* marlo = nullptr;
+  engine::GameObject* tavik = nullptr;
+  engine::SpriteAnimator* marloAnimator = nullptr;
+  engine::SpriteAnimator* tavikAnimator = nullptr;
+  engine::SpriteAnimator* animator = nullptr;
+  /// False: obstacles, holes and rolling obstacles are harmless.
+  bool collisionFlag = true;
+  engine::GameObject* magnet = nullptr;
+  engine::GameObject* shield = nullptr;
+  /// Consecutive frames the pointer has been held.
+  int heldFrames = 0;
+  engine::Rigidbody2D* rigidbody2D = nullptr;
+  Shadow* shadow = nullptr;
+  /// Newtons of the jump force (for one physics step).
+  float jumpAmount = 1.0f;
+  float orthographicSizeValue = 5.0f;
+  engine::Camera* camera = nullptr;
+  bool isOnFloor = false;
+  bool invokeDelayFlag = true;
+  bool singleTapFlag = false;
+
+  void awake() override;
+  void start() override;
+  void lateUpdate() override;
+  void onCollisionEnter(const engine::Collision2D& collision) override;
+  void onTriggerEnter(engine::Collider2D& other) override;
+
+  void activateMagnet(bool on);
+  void activateShield(bool on);
+  bool magnetOn() const;
+  bool shieldOn() const;
+  void zoomIn();
+  void zoomOut();
+  void setCameraSize(float size);
+  void die();
+  void fallIntoHole();
+  void resetJumpGate() { invokeDelayFlag = true; }
+
+ private:
+  void readInput();
+  void land(bool onGround);
+  void hitObstacleBody(engine::GameObject& zone);
+  void bounceOnObstacle(engine::GameObject& zone);
+  /// Death by a hazard unless shielded or harmless; true when the hero died.
+  bool hitHazard();
+  void setAnimatorBool(const char* parameter, bool value);
+};
+
+}  // namespace petrun::game

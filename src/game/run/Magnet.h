@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace petrun::game {
+
+class Coin;
+
+/// The magnet power-up's wide zone around the hero: pulls every coin it touches to the camera and
+/// counts it. Active only while the power-up runs.
+class Magnet final : public engine::Component {
+  PETRUN_COMPONENT(Magnet)
+
+ public:
+  void onTriggerEnter(engine::Collider2D& other) override;
+  void onCoinArrived(Coin& coin);
+};
+
+}  // namespace petrun::game

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace petrun::engine {
+class GameObject;
+class Rigidbody2D;
+}  // namespace petrun::engine
+
+namespace petrun::game {
+
+/// The zone that launches a rolling obstacle towards the hero when he reaches it.
+class MoveableCollition final : public engine::Component {
+  PETRUN_COMPONENT(MoveableCollition)
+
+ public:
+  engine::GameObject* moveableObject = nullptr;
+  engine::Rigidbody2D* rigidbody2D = nullptr;
+
+  void start() override;
+  /// Shows the rolling obstacle and pushes it left with `force` newtons for one physics step.
+  void addForce(float force);
+};
+
+}  // namespace petrun::game

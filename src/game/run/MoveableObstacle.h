@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace petrun::engine {
+class Rigidbody2D;
+class Transform;
+}  // namespace petrun::engine
+
+namespace petrun::game {
+
+/// A rolling obstacle: once it has rolled to its end marker it is put back at its start, at rest
+/// and hidden, ready for the next pass.
+class MoveableObstacle final : public engine::Component {
+  PETRUN_COMPONENT(MoveableObstacle)
+
+ public:
+  engine::Rigidbody2D* rigidbody2D = nullptr;
+  /// Local x when created.
+  float defaultX = 0.0f;
+  /// Where the roll ends (a sibling marker).
+  engine::Transform* snowBallTrigger = nullptr;
+
+  void awake() override;
+  void update() override;
+};
+
+}  // namespace petrun::game

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace petrun::engine {
+class SpriteRenderer;
+}
+
+namespace petrun::game {
+
+/// The hero's ground shadow: shown on landing on the ground, hidden while the pointer is held.
+class Shadow final : public engine::Component {
+  PETRUN_COMPONENT(Shadow)
+
+ public:
+  engine::SpriteRenderer* r = nullptr;
+
+  void start() override;
+  void show();
+  void hide();
+};
+
+}  // namespace petrun::game

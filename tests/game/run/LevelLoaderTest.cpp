@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/services/Resources.h"
+#include "game/run/LevelLoader.h"
+
+namespace petrun::game {
+namespace {
+
+// A minimal valid track: every environment shares one file text.
+std::string chunkList(int chunks) {
+  std::string list = "[";
+  for (int i = 0; i < chunks; ++i) list += std::string(i ? "," : "") + R"({"holes":[{"x":50,"width":3}]})";
+  return list + "]";
+}
+
+std::string environment(int chunksA, int chunksB, std::string merge = R"({"changeTrigger":40})") {
+  return R"({"platforms":[{"chunks":)" + chunkList(chunksA) + R"(},{"chunks":)" + chunkList(chunksB) + R"(}],"merge":)" +
+         merge + "}";
+}
+
+const std::string kTrack = R"({"platformWidth":200,"platformY":-3.7,"groundTop":1.2,"killFloorDepth":6,
+  "environments":["snow","desert","jungle","city","factory","space"],"start":{}})";
+
+struct Files {
+  std::map<std::string, std::string, std::less<>> texts;
+  LevelLoadResult load() const {
+    return LevelLoader::parse([this](std::string_view name) -> std::optional<std::string> {
+      const auto it = texts.find(name);
+      if (it == texts.end()) return std::nullopt;
+      return it->second;
+    });
+  }
+};
+
+Files validFiles() {
+  Files f;
+  f.texts["track"] = kTrack;
+  for (const char* name : {"snow", "desert", "jungle", "city", "factory", "space"}) f.texts[name] = environment(4, 4);
+  return f;
+}
+
+TEST(LevelLoader, ShippedTrackLoadsWithEqualChunkCountsAndTriggersBeforeTheMiddle) {
+  const engine::Resources resources(PETRUN_RESOURCE_DIR);
+  const LevelLoadResult result = LevelLoader::load(resources);
+  ASSERT_TRUE(result.track) << result.error;
+  const TrackDef& track = *result.track;
+  EXPECT_GE(track.chunksPerPlatform(), 4);
+  const char* names[] = {"snow", "desert", "jungle", "city", "factory", "space"};
+  for (std::size_t i = 0; i < 6; ++i) {
+    const EnvironmentDef& env = track.environments[i];
+    EXPECT_EQ(env.name, names[i]);
+    EXPECT_GE(env.merge.changeTrigger, 0.0f);
+    EXPECT_LT(env.merge.changeTrigger, track.platformWidth / 2);
+    for (const PlatformDef& p : env.platforms) EXPECT_EQ(static_cast<int>(p.chunks.size()), track.chunksPerPlatform());
+  }
+}
+
+TEST(LevelLoader, ShippedTrackGetsHarderFromSnowToSpace) {
+  const engine::Resources resources(PETRUN_RESOURCE_DIR);
+  const TrackDef track = *LevelLoader::load(resources).track;
+  auto hazards = [](const EnvironmentDef& env) {
+    std::size_t n = 0;
+    for (const PlatformDef& p : env.platforms)
+      for (const ChunkDef& c : p.chunks) n += c.holes.size() + c.obstacles.size() + c.rollers.size();
+    return n;
+  };
+  auto widestHole = [](const EnvironmentDef& env) {
+    float w = 0;
+    for (const PlatformDef& p : env.platforms)
+      for (const ChunkDef& c : p.chunks)
+        for (const HoleDef& h : c.holes) w = std::max(w, h.width);
+    return w;
+  };
+  EXPECT_LT(hazards(track.environments[0]), hazards(track.environments[5]));
+  EXPECT_LT(widestHole(track.environments[0]), widestHole(track.environments[5]));
+}
+
+TEST(LevelLoader, ValidMinimalFilesLoad) {
+  const LevelLoadResult result = validFiles().load();
+  ASSERT_TRUE(result.track) << result.error;
+  EXPECT_EQ(result.track->environments[3].name, "city");
+  EXPECT_FLOAT_EQ(result.track->environments[3].platforms[1].chunks[2].holes[0].width, 3.0f);
+}
+
+struct BadCase {
+  const char* what;
+  const char* file;
+  std::string text;
+  std::string expectedError;
+};
+
+class LevelLoaderErrors : public testing::TestWithParam<BadCase> {};
+
+TEST_P(LevelLoaderErrors, NameTheFileAndTheField) {
+  Files files = validFiles();
+  files.texts[GetParam().file] = GetParam().text;
+  const LevelLoadResult result = files.load();
+  EXPECT_FALSE(result.track);
+  EXPECT_EQ(result.error, GetParam().expectedError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelLoaderErrors,
+    testing::Values(
+        BadCase{"not json", "desert", "{", "levels/desert.json: (file): is not valid JSON"},
+        BadCase{"missing field", "track", R"({"platformWidth":200})", "levels/track.json: platformY: is missing"},
+        BadCase{"mistyped width", "jungle",
+                R"({"platforms":[{"chunks":[{"holes":[{"x":5,"width":"3"}]},{},{},{}]},{"chunks":[{},{},{},{}]}],"merge":{"changeTrigger":10}})",
+                "levels/jungle.json: platforms[0].chunks[0].holes[0].width: must be a number"},
+        BadCase{"too few chunks", "city", environment(3, 3), "levels/city.json: platforms[0].chunks: must hold at least 4 chunks"},
+        BadCase{"unequal chunk counts", "space", environment(4, 5),
+                "levels/space.json: platforms: every platform of the track must hold the same number of chunks (4)"},
+        BadCase{"trigger past the middle", "snow", environment(4, 4, R"({"changeTrigger":100})"),
+                "levels/snow.json: merge.changeTrigger: must lie before the middle of the platform"},
+        BadCase{"no change trigger", "factory", environment(4, 4, "{}"), "levels/factory.json: merge.changeTrigger: is missing"},
+        BadCase{"hole past the end", "snow", environment(4, 4, R"({"changeTrigger":10,"holes":[{"x":198,"width":4}]})"),
+                "levels/snow.json: merge.holes[0].width: reaches past the platform's end"},
+        BadCase{"overlapping holes", "snow",
+                environment(4, 4, R"({"changeTrigger":10,"holes":[{"x":50,"width":4},{"x":52,"width":2}]})"),
+                "levels/snow.json: merge.holes: holes overlap or leave less than 1 m of ground between them"},
+        BadCase{"unknown bubble", "desert",
+                environment(4, 4, R"({"changeTrigger":10,"bubbles":[{"kind":"rocket","x":5,"y":2}]})"),
+                "levels/desert.json: merge.bubbles[0].kind: must be \"magnet\", \"snail\" or \"shield\""},
+        BadCase{"roller launched behind its start", "city",
+                environment(4, 4, R"({"changeTrigger":10,"rollers":[{"launchX":50,"startX":40,"endX":20}]})"),
+                "levels/city.json: merge.rollers[0].startX: must lie ahead of launchX"}),
+    [](const testing::TestParamInfo<BadCase>& param) {
+      std::string name = param.param.what;
+      for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
+TEST(LevelLoader, MissingEnvironmentFileIsNamed) {
+  Files files = validFiles();
+  files.texts.erase("jungle");
+  EXPECT_EQ(files.load().error, "levels/jungle.json: cannot be read");
+}
+
+}  // namespace
+}  // namespace petrun::game
