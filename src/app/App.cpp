@@ -11,6 +11,7 @@
 #include "engine/services/FileIO.h"
 #include "game/audio/SoundBank.h"
 #include "game/scenes/GameServices.h"
+#include "game/scenes/GameplayScene.h"
 #include "game/scenes/LoaderScene.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/state/GameDataManager.h"
@@ -107,6 +108,7 @@ App::App(const AppOptions& options) : options_(options) {
   engineDef.dataFolder = p.dataFolder;
   engineDef.resourceRoot = p.resources;
   engineDef.log = &log_;
+  if (options.seed) engineDef.seed = *options.seed;
   p.engine = std::make_unique<engine::Engine>(engineDef);
   p.engine->addFrameHook([&http = p.http] { http.poll(); });
 
@@ -134,6 +136,8 @@ App::App(const AppOptions& options) : options_(options) {
 void App::registerScenes(engine::SceneManager& scenes) {
   scenes.registerScene("Loader", game::buildLoaderScene);
   scenes.registerScene("MainMenu", game::buildMainMenuScene);
+  const game::GameplaySceneDef gameplay{.autoplay = options_.autoplay};
+  scenes.registerScene("Gameplay", [gameplay](engine::Scene& scene) { game::buildGameplayScene(scene, gameplay); });
 }
 
 /// Every start goes through the loading screen; "Gameplay" alone starts a practice run as a guest.
