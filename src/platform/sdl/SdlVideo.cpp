@@ -32,6 +32,7 @@ SdlVideo::SdlVideo(const SdlVideoDef& def) : headless_(def.headless) {
   }
   if (renderer_ == nullptr) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    software_ = true;
   }
   if (renderer_ == nullptr) fail("SDL renderer cannot be created");
 }

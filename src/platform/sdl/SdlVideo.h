@@ -32,6 +32,8 @@ class SdlVideo {
   SDL_Window* window() const { return window_; }
   SDL_Renderer* renderer() const { return renderer_; }
   bool headless() const { return headless_; }
+  /// SDL's software renderer (always when headless; a fallback otherwise).
+  bool softwareRenderer() const { return software_; }
 
   void setWindowSize(int width, int height);
   /// Full screen at the desktop's resolution, or back to the window.
@@ -43,6 +45,7 @@ class SdlVideo {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool headless_ = false;
+  bool software_ = false;
 };
 
 }  // namespace petrun::platform
