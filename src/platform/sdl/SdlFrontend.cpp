@@ -15,6 +15,8 @@ SdlFrontend::SdlFrontend(engine::Engine& engine, SdlFrontendDef def)
       render_(device_, &engine.log()) {
   limiter_.setTargetFrameRate(def.targetFrameRate);
   engine_.services().provide<engine::Display>(&display_);
+  engine_.services().provide<engine::Clipboard>(&clipboard_);
+  engine_.services().provide<engine::UrlOpener>(&urlOpener_);
   frameHook_ = engine_.addFrameHook([this] {
     pump_.pump();
     ui_.routePointer();
@@ -24,6 +26,8 @@ SdlFrontend::SdlFrontend(engine::Engine& engine, SdlFrontendDef def)
 SdlFrontend::~SdlFrontend() {
   engine_.removeFrameHook(frameHook_);
   engine_.services().provide<engine::Display>(nullptr);
+  engine_.services().provide<engine::Clipboard>(nullptr);
+  engine_.services().provide<engine::UrlOpener>(nullptr);
 }
 
 void SdlFrontend::runFrame() {

@@ -33,8 +33,8 @@ struct SdlFrontendDef {
 /// Responsible for owning and wiring the SDL backends: each frame pumps SDL's events and
 /// routes the pointer to the UI (one engine frame hook, in that order), runs the engine frame
 /// (the real, capped frame time paced by the frame limiter when windowed; the engine's fixed
-/// frame time when headless), then draws it with the render pass. Its display is offered to the engine's services
-/// while it exists. The engine must outlive it.
+/// frame time when headless), then draws it with the render pass. Its display, clipboard and
+/// URL opener are offered to the engine's services while it exists. The engine must outlive it.
 class SdlFrontend {
  public:
   SdlFrontend(engine::Engine& engine, SdlFrontendDef def);

@@ -32,6 +32,7 @@ class SdlVideo {
   SDL_Window* window() const { return window_; }
   SDL_Renderer* renderer() const { return renderer_; }
   bool headless() const { return headless_; }
+  /// SDL's software renderer (always when headless; a fallback otherwise).
   bool softwareRenderer() const { return software_; }
 
   void setWindowSize(int width, int height);

@@ -153,6 +153,18 @@ TEST_F(SdlEventPumpTest, TypedTextAndRepeatedBackspaceEditTheFocusedField) {
   EXPECT_EQ(field.text(), "hél");
 }
 
+TEST_F(SdlEventPumpTest, FrontEndOffersItsFacilitiesToComponentsWhileItExists) {
+  EXPECT_EQ(engine.services().find<engine::Display>(), &frontend.display());
+  EXPECT_EQ(engine.services().find<engine::Clipboard>(), &frontend.clipboard());
+  EXPECT_EQ(engine.services().find<engine::UrlOpener>(), &frontend.urlOpener());
+  {
+    engine::Engine other;
+    { platform::SdlFrontend gone(other, platform::SdlFrontendDef{.video = {.headless = true}, .spriteFolders = {}}); }
+    EXPECT_EQ(other.services().find<engine::Display>(), nullptr);
+    EXPECT_EQ(other.services().find<engine::UrlOpener>(), nullptr);
+  }
+}
+
 TEST_F(SdlEventPumpTest, FocusAndQuitBecomeApplicationEvents) {
   frameWith({window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_FOCUS_GAINED)});
   EXPECT_EQ(probe->focus, (std::vector<bool>{false, true}));
