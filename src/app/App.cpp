@@ -11,6 +11,7 @@
 #include "engine/services/FileIO.h"
 #include "game/audio/SoundBank.h"
 #include "game/scenes/GameServices.h"
+#include "game/scenes/GameplayScene.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/PlayerJson.h"
 #include "game/state/Settings.h"
@@ -105,6 +106,7 @@ App::App(const AppOptions& options) : options_(options) {
   engineDef.dataFolder = p.dataFolder;
   engineDef.resourceRoot = p.resources;
   engineDef.log = &log_;
+  if (options.seed) engineDef.seed = *options.seed;
   p.engine = std::make_unique<engine::Engine>(engineDef);
   p.engine->addFrameHook([&http = p.http] { http.poll(); });
 
@@ -123,10 +125,22 @@ App::App(const AppOptions& options) : options_(options) {
   frontendDef.video.headless = options.headless;
   frontendDef.spriteFolders = {p.resources / "sprites"};
   p.frontend = std::make_unique<platform::SdlFrontend>(*p.engine, frontendDef);
+  registerRunScene();
   log_.info("Pet Run " + p.settings.appVersion + " started, data folder " + p.dataFolder.string());
 }
 
 App::~App() = default;
+
+void App::registerRunScene() {
+  auto& scenes = parts_->engine->scenes();
+  scenes.registerScene("Gameplay", [autoplay = options_.autoplay](engine::Scene& scene) {
+    game::buildGameplayScene(scene, {.autoplay = autoplay});
+  });
+  if (options_.scene == "Gameplay" && !scenes.hasScene("Loader")) {
+    game::GameDataManager::isPractice = true;
+    scenes.loadScene("Gameplay");
+  }
+}
 
 void App::startScript(const std::filesystem::path& file) {
   std::vector<engine::ScriptAction> actions;

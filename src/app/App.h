@@ -26,6 +26,8 @@ class App {
  private:
   struct Parts;
   void startScript(const std::filesystem::path& file);
+  /// Registers the run scene; "--scene Gameplay" starts a practice run in it while no loader exists.
+  void registerRunScene();
   AppOptions options_;
   engine::Log log_;
   std::unique_ptr<Parts> parts_;
