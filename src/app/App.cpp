@@ -12,6 +12,8 @@
 #include "game/audio/SoundBank.h"
 #include "game/scenes/GameServices.h"
 #include "game/scenes/GameplayScene.h"
+#include "game/scenes/LoaderScene.h"
+#include "game/scenes/MainMenuScene.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/PlayerJson.h"
 #include "game/state/Settings.h"
@@ -118,6 +120,8 @@ App::App(const AppOptions& options) : options_(options) {
   if (!options.scriptFile.empty()) startScript(options.scriptFile);
 
   p.services = {&p.http, &p.certificates, p.audio.get(), &p.sounds, options.autoplay};
+  p.engine->services().provide<game::GameServices>(&p.services);
+  registerScenes(p.engine->scenes());
 
   platform::SdlFrontendDef frontendDef;
   frontendDef.video.width = options.windowWidth;
@@ -125,22 +129,26 @@ App::App(const AppOptions& options) : options_(options) {
   frontendDef.video.headless = options.headless;
   frontendDef.spriteFolders = {p.resources / "sprites"};
   p.frontend = std::make_unique<platform::SdlFrontend>(*p.engine, frontendDef);
-  registerRunScene();
   log_.info("Pet Run " + p.settings.appVersion + " started, data folder " + p.dataFolder.string());
+  openFirstScene(options.scene);
+}
+
+void App::registerScenes(engine::SceneManager& scenes) {
+  scenes.registerScene("Loader", game::buildLoaderScene);
+  scenes.registerScene("MainMenu", game::buildMainMenuScene);
+  const game::GameplaySceneDef gameplay{.autoplay = options_.autoplay};
+  scenes.registerScene("Gameplay", [gameplay](engine::Scene& scene) { game::buildGameplayScene(scene, gameplay); });
+}
+
+/// Every start goes through the loading screen; "Gameplay" alone starts a practice run as a guest.
+void App::openFirstScene(const std::string& requested) {
+  using game::GameDataManager;
+  if (requested == "Gameplay") GameDataManager::isPractice = GameDataManager::isGuest = true;
+  if (!requested.empty() && requested != "Loader") GameDataManager::SceneToLoad = requested;
+  parts_->engine->scenes().loadScene("Loader");
 }
 
 App::~App() = default;
-
-void App::registerRunScene() {
-  auto& scenes = parts_->engine->scenes();
-  scenes.registerScene("Gameplay", [autoplay = options_.autoplay](engine::Scene& scene) {
-    game::buildGameplayScene(scene, {.autoplay = autoplay});
-  });
-  if (options_.scene == "Gameplay" && !scenes.hasScene("Loader")) {
-    game::GameDataManager::isPractice = true;
-    scenes.loadScene("Gameplay");
-  }
-}
 
 void App::startScript(const std::filesystem::path& file) {
   std::vector<engine::ScriptAction> actions;

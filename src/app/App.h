@@ -5,6 +5,10 @@
 #include "app/CommandLine.h"
 #include "engine/services/Log.h"
 
+namespace petrun::engine {
+class SceneManager;
+}
+
 namespace petrun::app {
 
 /// The running game: its services, backends and scenes for one app run.
@@ -26,8 +30,8 @@ class App {
  private:
   struct Parts;
   void startScript(const std::filesystem::path& file);
-  /// Registers the run scene; "--scene Gameplay" starts a practice run in it while no loader exists.
-  void registerRunScene();
+  void registerScenes(engine::SceneManager& scenes);
+  void openFirstScene(const std::string& requested);
   AppOptions options_;
   engine::Log log_;
   std::unique_ptr<Parts> parts_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/services/FileIO.h"
@@ -59,5 +61,36 @@ TEST(AppRun, FailedExpectationExitsNonZeroWithWhatItSaw) {
                                   (dir / "run.script").string(), "--max-frames", "600"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.output.find("run.script:2: expect-scene failed: expected scene \"Gameplay\", saw"), std::string::npos)
+      << result.output;
+}
+
+TEST(AppRun, StartsOnTheLoadingScreenThenTheMenuWhosePlayButtonStartsAPracticeRun) {
+  petrun::test::TempDir dir;
+  petrun::engine::writeFileAtomically(dir / "run.script",
+                                      "expect-scene Loader 1\n"
+                                      "expect-scene MainMenu 5\n"
+                                      "expect-active Canvas/PlayButton\n"
+                                      "click Canvas/PlayButton\n"
+                                      "expect-scene Loader 2\n"
+                                      "dump " + (dir / "dump.json").string() + "\n");
+  const auto result = runProcess({PETRUN_BINARY, "--headless", "--data-dir", (dir / "data").string(), "--script",
+                                  (dir / "run.script").string(), "--max-frames", "1200"});
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  const auto dump = nlohmann::json::parse(readTextFile(dir / "dump.json").value_or("null"));
+  EXPECT_EQ(dump["state"]["SceneToLoad"], "Gameplay");
+  EXPECT_EQ(dump["state"]["isPractice"], true);
+  std::vector<std::string> persistent;
+  for (const auto& root : dump["persistent"]) persistent.push_back(root["name"]);
+  EXPECT_EQ(std::count(persistent.begin(), persistent.end(), "MesgBar"), 1) << "one message bar across scenes";
+}
+
+TEST(AppRun, FailedTextExpectationPrintsTheTextItSaw) {
+  petrun::test::TempDir dir;
+  petrun::engine::writeFileAtomically(dir / "run.script", "wait 1.02\nexpect-text Canvas/Progress \"Loading 999%\" 0.01\n");
+  const auto result = runProcess({PETRUN_BINARY, "--headless", "--data-dir", (dir / "data").string(), "--script",
+                                  (dir / "run.script").string(), "--log-file", (dir / "log").string()});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.output.find("run.script:2: expect-text failed: expected \"Loading 999%\", saw \"Loading "),
+            std::string::npos)
       << result.output;
 }

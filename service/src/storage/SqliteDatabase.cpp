@@ -1,6 +1,8 @@
 #include "storage/SqliteDatabase.h"
 
 #include <cctype>
+#include <chrono>
+#include <thread>
 
 #include <sqlite3.h>
 
@@ -28,7 +30,22 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& path) {
     throw DatabaseError("cannot open " + path.string() + ": " + message);
   }
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-  executeScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+  enterWalMode();
+  executeScript("PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+}
+
+// Switching a new database to WAL needs a lock for which SQLite does not always call the busy
+// handler, so processes starting together on one file retry here within the busy timeout.
+void SqliteDatabase::enterWalMode() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  for (;;) {
+    const int result = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (result == SQLITE_OK) return;
+    if ((result != SQLITE_BUSY && result != SQLITE_LOCKED) || std::chrono::steady_clock::now() >= deadline) {
+      throw DatabaseError(std::string("sqlite: cannot enter WAL mode: ") + sqlite3_errmsg(db_));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 SqliteDatabase::~SqliteDatabase() {

@@ -28,6 +28,7 @@ class SqliteDatabase final : public Database {
   const SqlDialect& dialect() const override;
 
  private:
+  void enterWalMode();
   sqlite3_stmt* prepared(std::string_view sql);
   [[noreturn]] void fail(std::string_view what) const;
 

@@ -14,7 +14,6 @@ struct Color {
 
   static constexpr Color white() { return {1.0f, 1.0f, 1.0f, 1.0f}; }
   static constexpr Color black() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
-  static constexpr Color clear() { return {0.0f, 0.0f, 0.0f, 0.0f}; }
   /// From 0..255 channels, as colours are usually written down.
   static constexpr Color bytes(int r, int g, int b, int a = 255) {
     return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,

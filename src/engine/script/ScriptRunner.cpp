@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/script/SceneDump.h"
+#include "engine/script/ScriptParser.h"
 #include "engine/services/FileIO.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -14,6 +15,14 @@ namespace {
 using Kind = ScriptAction::Kind;
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+bool isLive(const GameObject& object) {
+  if (!object.activeInHierarchy()) return false;
+  for (const auto& component : object.components()) {
+    if (component->enabled() && !component->isActiveAndEnabled()) return false;
+  }
+  return true;
+}
 
 std::optional<std::string> shownText(const GameObject& object) {
   if (const auto* field = object.getComponent<InputField>()) return field->text();
@@ -68,7 +77,7 @@ bool ScriptRunner::step(const ScriptAction& action) {
       --framesLeft_;
       return false;
     case Kind::Click:
-      return click(action);
+      return click(action, first);
     case Kind::Type:
       return typeInto(action);
     case Kind::Press: {
@@ -106,20 +115,19 @@ bool ScriptRunner::step(const ScriptAction& action) {
   return true;
 }
 
-bool ScriptRunner::click(const ScriptAction& action) {
+bool ScriptRunner::click(const ScriptAction& action, bool first) {
   if (releasePending_) {
     engine_.input().releasePointer();
     releasePending_ = false;
     return true;
   }
+  // The objects of a scene that has just loaded wake in its first frame and are laid out when
+  // first drawn: a click waits for both, as a player's finger would.
+  if (first) deadline_ = now() + ScriptParser::kDefaultExpectTimeout;
   GameObject* target = find(action.path);
-  if (!target || !target->activeInHierarchy()) {
-    fail(action, "no active object at " + action.path);
-    return false;
-  }
-  const auto centre = screenCentre(*target);
+  const auto centre = target && isLive(*target) ? screenCentre(*target) : std::nullopt;
   if (!centre) {
-    fail(action, action.path + " has no rectangle on screen");
+    if (now() >= deadline_) fail(action, "no active object on screen at " + action.path);
     return false;
   }
   engine_.input().movePointer(*centre);
@@ -144,6 +152,7 @@ std::optional<Vec2> ScriptRunner::screenCentre(const GameObject& object) const {
   const auto* rect = object.getComponent<RectTransform>();
   if (!rect) return std::nullopt;
   const PixelRect area = rect->screenRect();
+  if (area.w <= 0 || area.h <= 0) return std::nullopt;
   return Vec2{area.x + area.w / 2.0f, area.y + area.h / 2.0f};
 }
 

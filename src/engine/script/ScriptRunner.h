@@ -56,7 +56,7 @@ class ScriptRunner {
   /// Starts or continues `action`; true when it is complete.
   bool step(const ScriptAction& action);
   bool expectation(const ScriptAction& action);
-  bool click(const ScriptAction& action);
+  bool click(const ScriptAction& action, bool first);
   bool typeInto(const ScriptAction& action);
   std::optional<std::string> checkExpectation(const ScriptAction& action);
   void writeDump(const std::filesystem::path& file);

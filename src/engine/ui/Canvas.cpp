@@ -18,9 +18,12 @@ Vec2 Canvas::referenceSize(PixelSize screen) {
 
 void Canvas::collect(Engine& engine, std::vector<Canvas*>& out) {
   out.clear();
+  // A canvas inside another one is drawn as part of the outer one.
   auto visit = [&](GameObject& object) {
     Canvas* canvas = object.getComponent<Canvas>();
-    if (canvas != nullptr && canvas->enabled()) out.push_back(canvas);
+    if (canvas == nullptr || !canvas->enabled()) return;
+    if (object.parent() != nullptr && object.parent()->getComponentInParent<Canvas>() != nullptr) return;
+    out.push_back(canvas);
   };
   SceneManager& scenes = engine.scenes();
   forEachActiveInScene(scenes.activeScene(), visit);

@@ -30,7 +30,7 @@ class Canvas : public Component {
   /// The canvas's size in reference units on a screen of this size (height always 1080).
   static Vec2 referenceSize(PixelSize screen);
 
-  /// The enabled canvases on active objects of the active and the persistent scene, in drawing
+  /// The enabled outermost canvases on active objects of the active and the persistent scene, in drawing
   /// order: by sorting order, then the active scene's before the persistent scene's, then in
   /// scene order. `out` is cleared first and keeps its capacity.
   static void collect(Engine& engine, std::vector<Canvas*>& out);

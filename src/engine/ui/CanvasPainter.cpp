@@ -172,7 +172,9 @@ void CanvasPainter::paintText(const Text& text, const UiElement& element) {
   const float w = texture ? static_cast<float>(texture.width) - 2.0f * margin : 0.0f;
   const float h = texture ? static_cast<float>(texture.height) - 2.0f * margin
                           : static_cast<float>(device_.measureText("", style).height);
-  const float x = std::round(rect.x + (rect.w - w) * alignX(text.alignment()));
+  const float caretWidth = std::max(2.0f, std::round(3.0f * element.pixelScale));
+  const bool showEnd = text.keepEndVisible() && w + 2.0f * caretWidth > rect.w;
+  const float x = std::round(showEnd ? rect.right() - w - 2.0f * caretWidth : rect.x + (rect.w - w) * alignX(text.alignment()));
   const float y = std::round(rect.y + (rect.h - h) * alignY(text.alignment()));
   if (texture && tint.a > 0.0f) {
     QuadDraw quad;
@@ -183,7 +185,6 @@ void CanvasPainter::paintText(const Text& text, const UiElement& element) {
   }
   if (text.caretVisible()) {
     QuadDraw caret;
-    const float caretWidth = std::max(2.0f, std::round(3.0f * element.pixelScale));
     caret.dest = {x + w + caretWidth * 0.5f, y + h * 0.1f, caretWidth, h * 0.8f};
     caret.tint = text.color();
     device_.drawQuad(caret);

@@ -43,6 +43,7 @@ void InputField::setMaxLength(int characters) {
 
 void InputField::setTextComponent(Text* label) {
   label_ = label;
+  if (label_ != nullptr) label_->setKeepEndVisible(true);
   showText();
 }
 

@@ -16,7 +16,8 @@ class Text;
 /// is appended at the end when the content type allows each character and the maximum length
 /// leaves room, Backspace removes the last character, Return ends the editing. While focused
 /// it shows a caret that blinks every half second of real time (it blinks on a paused game too);
-/// while empty it shows its placeholder instead of its text label.
+/// while empty it shows its placeholder instead of its text label. Its content is clipped to its
+/// rectangle, and a text too long for it shows its end.
 class InputField : public Selectable {
   PETRUN_COMPONENT(InputField)
 

@@ -51,6 +51,9 @@ class Text : public Component {
   /// Set by an input field while it is being edited and its blinking caret is on.
   bool caretVisible() const { return caretVisible_; }
   void setCaretVisible(bool visible) { caretVisible_ = visible; }
+  /// A one-line text wider than its rectangle shows its end (an input field's label).
+  bool keepEndVisible() const { return keepEndVisible_; }
+  void setKeepEndVisible(bool keep) { keepEndVisible_ = keep; }
 
 
  private:
@@ -71,6 +74,7 @@ class Text : public Component {
   float effectDistance_ = 3.0f;
   bool raycastTarget_ = false;
   bool caretVisible_ = false;
+  bool keepEndVisible_ = false;
 };
 
 }  // namespace petrun::engine

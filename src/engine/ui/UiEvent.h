@@ -16,7 +16,6 @@ class UiEvent {
 
   void addListener(Listener listener) { listeners_.push_back(std::move(listener)); }
   void removeAllListeners() { listeners_.clear(); }
-  std::size_t listenerCount() const { return listeners_.size(); }
 
   void invoke(Args... args) const {
     const std::vector<Listener> calling = listeners_;

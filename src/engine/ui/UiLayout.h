@@ -9,6 +9,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Selectable.h"
@@ -29,7 +30,8 @@ struct UiElement {
 ///
 /// Responsible for turning anchors, pivots, anchored positions, sizes and scales into screen
 /// rectangles, parents before children in sibling order (the drawing order), clipping the
-/// content of scroll lists to their viewport, and shrinking a pressed button slightly. Each
+/// content of scroll lists and input fields to their rectangle, and shrinking a pressed button
+/// slightly. Each
 /// RectTransform records where it was placed. It allocates nothing.
 class UiLayout {
  public:
@@ -109,6 +111,14 @@ class UiLayout {
     return {x * c.scale, c.screenHeight - (y + h) * c.scale, w * c.scale, h * c.scale};
   }
 
+  // Scroll lists and input fields show their content only inside their own rectangle.
+  static bool clipsChildren(const GameObject& object) {
+    const ScrollList* list = object.getComponent<ScrollList>();
+    if (list != nullptr && list->enabled()) return true;
+    const InputField* field = object.getComponent<InputField>();
+    return field != nullptr && field->enabled();
+  }
+
   template <class F>
   static void walkElement(GameObject& object, const Frame& parent, const Context& context,
                           std::optional<PixelRect> clip, bool pressed, bool dimmed, F& visit) {
@@ -123,9 +133,7 @@ class UiLayout {
     pressed = pressed || pressedHere;
     dimmed = dimmed || (control != nullptr && !control->interactable());
     visit(UiElement{object, rect, clip, pixelScale, pressed, dimmed});
-    if (const ScrollList* list = object.getComponent<ScrollList>(); list != nullptr && list->enabled()) {
-      clip = clip ? clip->intersection(rect) : rect;
-    }
+    if (clipsChildren(object)) clip = clip ? clip->intersection(rect) : rect;
     forEachChild(object, [&](GameObject& child) { walkElement(child, frame, context, clip, pressed, dimmed, visit); });
   }
 };

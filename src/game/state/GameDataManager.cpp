@@ -1,14 +1,20 @@
 #include "game/state/GameDataManager.h"
 
+#include <algorithm>
 #include <cctype>
 #include <regex>
 #include <stdexcept>
 
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
 #include "engine/device/Haptics.h"
 #include "engine/services/FileIO.h"
 #include "engine/services/Log.h"
 #include "engine/services/Preferences.h"
 #include "engine/services/Resources.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/state/PlayerJson.h"
 #include "game/state/ServerClock.h"
 #include "game/state/TokenMask.h"
@@ -37,6 +43,19 @@ size_t codePointOffset(std::string_view text, size_t count) {
     if (seen++ == count) return i;
   }
   return std::string_view::npos;
+}
+
+engine::Routine countTo(const engine::Time& time, float from, float to, float duration, engine::Text* text,
+                        engine::Image* image) {
+  for (float elapsed = 0;; elapsed += time.deltaTime()) {
+    if (elapsed >= duration) break;
+    const float value = from + std::clamp(elapsed / duration, 0.0f, 1.0f) * (to - from);
+    if (image) image->setFillAmount(value);
+    if (text) text->setText(std::to_string(static_cast<int64_t>(value)));
+    co_await engine::nextFrame();
+  }
+  if (image) image->setFillAmount(to);
+  if (text) text->setText(player_json::formatFloat(to));
 }
 
 std::filesystem::path freeDamagedName(const std::filesystem::path& file) {
@@ -271,6 +290,11 @@ std::string GameDataManager::FormatName(std::optional<std::string_view> text) {
   if (codePointOffset(formatted, kShownCharacters - 1) == std::string::npos) return formatted;
   const size_t cut = codePointOffset(formatted, kShownCharacters);
   return formatted.substr(0, cut) + "...";
+}
+
+engine::RoutineHandle GameDataManager::AnimateValue(engine::Component& owner, float from, float to, float duration,
+                                                   engine::Text* text, engine::Image* image) {
+  return owner.startRoutine(countTo(owner.time(), from, to, duration, text, image));
 }
 
 void GameDataManager::playHaptic(std::string_view kind) {

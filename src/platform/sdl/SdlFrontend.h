@@ -51,7 +51,6 @@ class SdlFrontend {
   SdlRenderDevice& device() { return device_; }
   engine::RenderSystem& renderSystem() { return render_; }
   engine::UiEventSystem& ui() { return ui_; }
-  SdlEventPump& events() { return pump_; }
   engine::Display& display() { return display_; }
   engine::Clipboard& clipboard() { return clipboard_; }
   engine::UrlOpener& urlOpener() { return urlOpener_; }

@@ -51,7 +51,6 @@ class SdlRenderDevice final : public engine::RenderDevice {
   bool screenshot(const std::filesystem::path& file) override;
   void present() override;
 
-  std::uint64_t presentedFrames() const { return frame_; }
   const TextCache& textCache() const { return texts_; }
 
  private:

@@ -13,7 +13,11 @@ namespace {
 }  // namespace
 
 SdlVideo::SdlVideo(const SdlVideoDef& def) : headless_(def.headless) {
-  if (headless_) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  if (headless_) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  } else {
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) fail("SDL video cannot start");
   IMG_Init(IMG_INIT_PNG);

@@ -266,6 +266,20 @@ TEST_F(InputFieldTest, CaretBlinksOnRealTimeEvenWhilePausedAndIsDrawnAfterTheTex
   EXPECT_FALSE(label->caretVisible());
 }
 
+TEST_F(InputFieldTest, LongTextShowsItsEndInsideTheField) {
+  field->focus();
+  ui.ui.textInput(std::string(60, 'x'));  // 60 characters of 24 pixels: 1440 pixels in a 580-unit label
+  ui.frame();
+  ui.draw();
+  const auto draws = ui.device.drawsOf(std::string(60, 'x'));
+  ASSERT_EQ(draws.size(), 1u);
+  const PixelRect labelRect = label->getComponent<RectTransform>()->screenRect();
+  EXPECT_LE(draws[0].quad.dest.right(), labelRect.right());
+  EXPECT_GT(draws[0].quad.dest.right(), labelRect.right() - 10.0f);
+  ASSERT_TRUE(draws[0].clip.has_value());
+  EXPECT_EQ(*draws[0].clip, field->getComponent<RectTransform>()->screenRect());
+}
+
 class ScrollListTest : public ControlsTest {
  protected:
   void SetUp() override {

@@ -52,7 +52,10 @@ TEST(UiLayout, ChildrenLiveInTheirParentsScaledRectangle) {
   GameObject& parent = ui.element("Panel", {0, 0}, {400, 400});
   parent.transform().setLocalScale({0.5f, 0.5f});
   GameObject& child = ui.element("Corner", {10, -10}, {100, 100}, &parent, {0, 1}, {0, 1});
+  GameObject& cover = ui.element("Cover", {0, 0}, {100, 100}, &parent);
+  cover.getComponent<RectTransform>()->stretchToParent();
   layout(ui);
+  expectRect(cover.getComponent<RectTransform>()->screenRect(), {860, 440, 200, 200});
   expectRect(parent.getComponent<RectTransform>()->screenRect(), {860, 440, 200, 200});
   expectRect(child.getComponent<RectTransform>()->screenRect(), {865, 445, 50, 50});
   EXPECT_FLOAT_EQ(child.getComponent<RectTransform>()->pixelScale(), 0.5f);
@@ -81,10 +84,14 @@ TEST(UiLayout, CanvasesDrawBySortingOrderAndThePersistentOnesOverTheScene) {
   kept.addComponent<Canvas>();
   kept.addComponent<Image>("kept_ui");
   ui.engine.scenes().dontDestroyOnLoad(kept);
+  GameObject& nested = ui.scene().createObject("Nested", &overlay);
+  nested.addComponent<Canvas>();
+  nested.addComponent<Image>("nested_ui");
   ui.frame();
   ui.draw();
   EXPECT_LT(ui.device.orderOf("scene_ui"), ui.device.orderOf("kept_ui"));
   EXPECT_LT(ui.device.orderOf("kept_ui"), ui.device.orderOf("overlay_ui"));
+  EXPECT_EQ(ui.device.drawsOf("nested_ui").size(), 1u) << "a nested canvas is drawn once, with its outer one";
 }
 
 TEST(UiDrawing, SlicedImagesKeepTheirCornersAndStretchTheMiddleWithoutSeams) {
