@@ -16,6 +16,8 @@ void InvokeScheduler::registerInvokable(std::string name, std::function<void()> 
     return;
   }
   invokables_.push_back({std::move(name), std::move(callback)});
+  // One pending call of every registered name fits without allocating during play.
+  calls_.reserve(invokables_.size());
 }
 
 int InvokeScheduler::find(std::string_view name) const {

@@ -92,13 +92,28 @@ PhysicsWorld::Body& PhysicsWorld::attach(GameObject& object) {
   def.angle = transform.worldRotationDegrees() / degreesPerRadian;
   b2Body* body = world_->CreateBody(&def);
   return bodies_.emplace_back(
-      Body{&object, body, nullptr, {}, transform.position(), transform.worldRotationDegrees()});
+      Body{&object, body, nullptr, takeSpareColliderList(), transform.position(), transform.worldRotationDegrees()});
+}
+
+std::vector<Collider2D*> PhysicsWorld::takeSpareColliderList() {
+  // Room for the few colliders an object has, so a recycled list never has to grow.
+  constexpr std::size_t kCollidersPerObject = 4;
+  std::vector<Collider2D*> list;
+  if (!spareColliderLists_.empty()) {
+    list = std::move(spareColliderLists_.back());
+    spareColliderLists_.pop_back();
+  }
+  list.reserve(kCollidersPerObject);
+  return list;
 }
 
 void PhysicsWorld::releaseIfUnused(GameObject& object) {
   auto it = std::find_if(bodies_.begin(), bodies_.end(), [&](const Body& body) { return body.object == &object; });
   if (it == bodies_.end() || it->rigidbody || !it->colliders.empty()) return;
   world_->DestroyBody(it->body);
+  // Objects pooled by the game switch their colliders off and on all the time: keep the list's
+  // storage for the next body, so that steady play allocates nothing.
+  spareColliderLists_.push_back(std::move(it->colliders));
   *it = std::move(bodies_.back());
   bodies_.pop_back();
 }

@@ -71,6 +71,7 @@ class PhysicsWorld {
     float syncedAngle;
   };
   Body& attach(GameObject& object);
+  std::vector<Collider2D*> takeSpareColliderList();
   void releaseIfUnused(GameObject& object);
   Body* find(GameObject& object);
   void syncFromTransform(Body& body);
@@ -82,6 +83,7 @@ class PhysicsWorld {
   std::unique_ptr<b2ContactListener> listener_;
   std::unique_ptr<b2World> world_;
   std::vector<Body> bodies_;
+  std::vector<std::vector<Collider2D*>> spareColliderLists_;  ///< emptied lists, storage kept
 };
 
 }  // namespace petrun::engine

@@ -10,10 +10,11 @@
 
 namespace petrun::game {
 
+Coin::Coin() { registerInvokable("enableAnimator", [this] { enableAnimator(); }); }
+
 void Coin::awake() {
   boxCollider2D = getComponent<engine::BoxCollider2D>();
   defaultYAxis = transform().localPosition().y;
-  registerInvokable("enableAnimator", [this] { enableAnimator(); });
 }
 
 void Coin::onEnable() {

@@ -29,6 +29,8 @@ class Coin final : public engine::Component {
   bool RandomVisibleFlag = true;
   engine::SpriteAnimator* animator = nullptr;
 
+  /// Registers the delayed call at scene build: most coins first wake in the middle of a run.
+  Coin();
   void awake() override;
   void onEnable() override;
   void start() override;
