@@ -93,7 +93,11 @@ std::filesystem::path GameDataManager::PlayerDataFilePath() { return bound.dataF
 // ---- loading and saving ------------------------------------------------------------------------
 
 std::string GameDataManager::loadProfileText() {
-  if (auto text = engine::readTextFile(PlayerDataFilePath())) return *text;
+  if (std::filesystem::exists(PlayerDataFilePath())) {
+    // An existing profile that cannot be read is never replaced by the default: it is the player's.
+    if (auto text = engine::readTextFile(PlayerDataFilePath())) return *text;
+    throw std::runtime_error("cannot read the profile " + PlayerDataFilePath().string());
+  }
   if (!bound.resources) throw std::logic_error("GameDataManager used before bind()");
   auto defaults = bound.resources->loadText(PlayerDataResourcePath);
   if (!defaults) throw std::runtime_error("built-in resource " + PlayerDataResourcePath + " is missing");
@@ -207,7 +211,7 @@ void GameDataManager::setLives(int32_t lives) { GetPlayerData().lives = lives; }
 float GameDataManager::GetDistance() { return GetPlayerData().distance; }
 
 void GameDataManager::SetDistanceIfHigher(float distance) {
-  if (distance <= GetDistance()) return;
+  if (!(distance > GetDistance())) return;  // also refuses NaN
   GetPlayerData().distance = distance;
   SavePlayerAttributes();
 }

@@ -67,7 +67,9 @@ void GameDataManager::CheckSession(std::function<void()> onSessionValid, std::fu
   const auto kick = [userKick](bool outdated) {
     if (userKick) userKick(outdated);
   };
+  // A player who signed out while the request ran is not kicked or confirmed afterwards.
   const auto onRefreshed = [valid, kick](const std::string& body, int64_t status) {
+    if (GetEmail().empty()) return;
     if (status != 200) return kick(false);
     try {
       playerAttributes->authData = player_json::readPlayerAttributes(body).authData;
@@ -78,6 +80,7 @@ void GameDataManager::CheckSession(std::function<void()> onSessionValid, std::fu
     valid();
   };
   const auto onChecked = [valid, kick, onRefreshed](const std::string& body, int64_t status) {
+    if (GetEmail().empty()) return;
     if (status == 200) return valid();
     if (apiResultOf(body).error == "ERR_OLDVERSION") return kick(true);
     const auto& authData = playerAttributes->authData;

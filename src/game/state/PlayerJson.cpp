@@ -16,8 +16,11 @@ using OrderedJson = nlohmann::ordered_json;
 
 OrderedJson number(float value) {
   const std::string text = formatFloat(value);
-  if (text.find('.') == std::string::npos) return std::stoll(text);
-  return std::stod(text);  // a double of the float's shortest text prints as that text
+  const double parsed = std::stod(text);  // a double of the float's shortest text prints as that text
+  // Whole values print without a fraction while they fit a 64-bit integer exactly.
+  constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
+  if (text.find('.') == std::string::npos && std::fabs(parsed) < kExactIntegers) return static_cast<int64_t>(parsed);
+  return parsed;
 }
 
 template <typename T>
@@ -81,8 +84,7 @@ std::optional<std::string> readText(const Json& object, const char* key, std::op
   const Json* value = member(object, key);
   if (!value) return fallback;
   if (value->is_string()) return value->get<std::string>();
-  if (value->is_number_integer()) return value->dump();
-  if (value->is_number_float()) return formatFloat(value->get<float>());
+  if (value->is_number()) return value->dump();
   fail(key, "expected text");
 }
 
@@ -101,7 +103,17 @@ template <typename Int>
 Int readInteger(const Json& object, const char* key, Int fallback) {
   const Json* value = member(object, key);
   if (!value) return fallback;
-  if (value->is_number_integer()) return value->get<Int>();
+  if (value->is_number_unsigned()) {
+    if (value->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<Int>::max())) fail(key, "number out of range");
+    return static_cast<Int>(value->get<uint64_t>());
+  }
+  if (value->is_number_integer()) {
+    const int64_t number = value->get<int64_t>();
+    if (number < std::numeric_limits<Int>::min() || number > std::numeric_limits<Int>::max()) {
+      fail(key, "number out of range");
+    }
+    return static_cast<Int>(number);
+  }
   const double number = numericValue(*value, key);
   if (number != std::trunc(number) || number < double(std::numeric_limits<Int>::min()) ||
       number > double(std::numeric_limits<Int>::max())) {
@@ -112,7 +124,10 @@ Int readInteger(const Json& object, const char* key, Int fallback) {
 
 float readFloat(const Json& object, const char* key, float fallback) {
   const Json* value = member(object, key);
-  return value ? static_cast<float>(numericValue(*value, key)) : fallback;
+  if (!value) return fallback;
+  const double number = numericValue(*value, key);
+  if (std::isfinite(number) && std::fabs(number) > std::numeric_limits<float>::max()) fail(key, "number out of range");
+  return static_cast<float>(number);
 }
 
 bool readBool(const Json& object, const char* key, bool fallback) {

@@ -194,6 +194,18 @@ TEST_F(GameDataManagerRemoteTest, SessionCheckOutcomes) {
   EXPECT_EQ(stored.PlayerData->coins, "100");
 }
 
+TEST_F(GameDataManagerRemoteTest, SessionCheckAnsweredAfterASignOutIsDropped) {
+  signIn();
+  server.script("/api/v2/auth/check", 401, "");
+  Session session;
+  GameDataManager::CheckSession([&session] { ++session.valid; }, [&session](bool outdated) { session.kicks.push_back(outdated); });
+  GameDataManager::DeletePlayerAttributes();
+  poll();
+  EXPECT_EQ(session.valid, 0);
+  EXPECT_TRUE(session.kicks.empty());
+  EXPECT_TRUE(server.requestsTo("/api/v2/auth/refresh").empty()) << "no refresh with the signed-out player's token";
+}
+
 TEST_F(GameDataManagerRemoteTest, FetchedProfileReplacesTheLocalOneAndInvalidTokenIsNotRead) {
   signIn();
   server.script("/api/v1/profile/getPlayerData", 200, R"({"coins":"42","lives":3,"nextlifetime":5})");

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -71,6 +74,15 @@ TEST_F(GameDataManagerTest, DamagedProfileIsMovedAsideAndTheDefaultProfileIsUsed
   EXPECT_TRUE(logged("[E] profile file is damaged"));
 }
 
+TEST_F(GameDataManagerTest, AnUnreadableProfileIsNeverReplacedByTheDefault) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file; run as another user to see this case";
+  writeFileAtomically(GameDataManager::PlayerDataFilePath(), R"({"email":"ann@example.com"})");
+  std::filesystem::permissions(GameDataManager::PlayerDataFilePath(), std::filesystem::perms::none);
+  EXPECT_THROW(GameDataManager::EnsureLoaded(), std::runtime_error);
+  std::filesystem::permissions(GameDataManager::PlayerDataFilePath(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(profileFile(), R"({"email":"ann@example.com"})");
+}
+
 TEST_F(GameDataManagerTest, ProfileLogLineMasksTokens) {
   writeFileAtomically(GameDataManager::PlayerDataFilePath(),
                       R"({"AuthToken":"gs-secret-token","data":{"access_token":"acc-secret","refresh_token":"ref-secret"}})");
@@ -86,7 +98,9 @@ TEST_F(GameDataManagerTest, SettersRewriteTheFileAndEqualDistanceWritesNothing) 
   std::filesystem::remove(GameDataManager::PlayerDataFilePath());
   GameDataManager::SetDistanceIfHigher(120.5f);
   GameDataManager::SetDistanceIfHigher(3.0f);
+  GameDataManager::SetDistanceIfHigher(std::nanf(""));
   EXPECT_EQ(profileFile(), "<none>");
+  EXPECT_FLOAT_EQ(GameDataManager::GetDistance(), 120.5f);
 }
 
 TEST_F(GameDataManagerTest, InventoryCountsAndRunCounters) {

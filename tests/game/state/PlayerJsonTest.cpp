@@ -56,13 +56,23 @@ TEST(PlayerJson, FloatsAreWrittenInTheirShortestForm) {
   }
 }
 
+TEST(PlayerJson, HugeDistancesRoundTripAndOutOfRangeNumbersAreRefused) {
+  PlayerData data;
+  data.distance = 1e19f;
+  EXPECT_FLOAT_EQ(json::readPlayerData(json::write(data)).distance, 1e19f);
+  for (const char* text : {R"({"lives":4294967299})", R"({"lives":-2147483649})", R"({"currentTime":18446744073709551615})",
+                           R"({"distance":1e300})"}) {
+    EXPECT_THROW(json::readPlayerData(text), PlayerJsonError) << text;
+  }
+}
+
 TEST(PlayerJson, ProfileReplyIgnoresNullsAndUnknownMembers) {
   const PlayerData data = json::readPlayerData(
-      R"({"name":null,"coins":125,"lives":"2","distance":10.25,"extra":{"x":1},"email":null,"high_score":7.5})");
+      R"({"name":null,"coins":125,"lives":"2","distance":10.25,"extra":{"x":1},"email":null,"high_score":123456789.5})");
   EXPECT_FALSE(data.name.has_value());
   EXPECT_FALSE(data.inventory.has_value()) << "a missing inventory stays absent and counts as zeros";
   EXPECT_EQ(data.coins, "125") << "a number given for a text member reads as its text";
-  EXPECT_EQ(data.high_score, "7.5");
+  EXPECT_EQ(data.high_score, "123456789.5") << "with all its digits";
   EXPECT_EQ(data.lives, 2) << "numeric text is accepted for a numeric member";
   EXPECT_FLOAT_EQ(data.distance, 10.25f);
 }
