@@ -31,6 +31,13 @@ bool ProfileRules::settle(Profile& p, int64_t nowMs) const {
   return changed;
 }
 
+bool ProfileRules::settleForGame(Profile& p, int64_t nowMs) const {
+  const bool settled = settle(p, nowMs);
+  if (p.livesSeen == p.lives) return settled;
+  p.livesSeen = p.lives;
+  return true;
+}
+
 int64_t ProfileRules::nextLifeMs(const Profile& p) const {
   return p.lives < config_.livesMax ? p.lifeAnchorMs + config_.lifePeriodMs : 0;
 }
@@ -47,13 +54,7 @@ std::optional<Refusal> ProfileRules::applyUpdate(Profile& p, const ProfileUpdate
     deduction = p.coinsCents - *u.coinsCents;
   }
   if (u.lives) {
-    if (*u.lives > config_.livesMax) return refusal("ERR_LIVES", "lives");
-    if (*u.lives > p.lives) {
-      const int64_t price = (*u.lives - p.lives) * config_.lifePriceCents;
-      if (deduction < price || available(p) < price) return refusal("ERR_LIVES_UNPAID", "lives");
-      deduction -= price;
-    }
-    setLives(p, *u.lives, nowMs);
+    if (auto problem = applyLives(p, *u.lives, deduction, nowMs)) return problem;
   }
   if (u.coinsCents) {
     pay(p, deduction);  // the game's own deduction settles what it owes
@@ -64,6 +65,19 @@ std::optional<Refusal> ProfileRules::applyUpdate(Profile& p, const ProfileUpdate
   if (u.distance && *u.distance > p.distance) p.distance = *u.distance;
   if (u.name) p.name = *u.name;
   if (u.isinitialized) p.isinitialized = *u.isinitialized;
+  return std::nullopt;
+}
+
+std::optional<Refusal> ProfileRules::applyLives(Profile& p, int64_t sent, int64_t& deduction, int64_t nowMs) const {
+  const int64_t change = sent - p.livesSeen;
+  if (change > 0) {
+    if (p.lives + change > config_.livesMax) return refusal("ERR_LIVES", "lives");
+    const int64_t price = change * config_.lifePriceCents;
+    if (deduction < price || available(p) < price) return refusal("ERR_LIVES_UNPAID", "lives");
+    deduction -= price;
+  }
+  setLives(p, std::max<int64_t>(0, p.lives + change), nowMs);
+  p.livesSeen = sent;
   return std::nullopt;
 }
 

@@ -22,18 +22,21 @@ struct ProfileUpdate {
 
 /// The rules that keep the authoritative profile honest although the game sends absolute values.
 ///
-/// Responsible for: lives regained over time, coin balances that the game may lower but never
-/// raise, pricing what the service grants (power-ups, reward claims) and collecting it when the
-/// game does not deduct it itself within the grace period, the lives price, and results
-/// requests that may only use up power-ups. Invariant: the balance always covers what is owed,
-/// so collecting never takes a balance below zero. Every function works on a profile the caller
-/// has locked and saves only when no Refusal is returned.
+/// Responsible for: lives regained over time and spent relative to the count the game holds,
+/// coin balances that the game may lower but never raise, pricing what the service grants
+/// (power-ups, reward claims) and collecting it when the game does not deduct it itself within
+/// the grace period, the lives price, and results requests that may only use up power-ups.
+/// Invariant: the balance always covers what is owed, so collecting never takes a balance below
+/// zero. Every function works on a profile the caller has locked and saves only when no Refusal
+/// is returned.
 class ProfileRules {
  public:
   ProfileRules(const ServiceConfig& config, ShopCatalogue catalogue) : config_(config), catalogue_(std::move(catalogue)) {}
 
   /// Lives regained and overdue grants collected up to now; true when the profile changed.
   bool settle(Profile& profile, int64_t nowMs) const;
+  /// settle(), and the lives count remembered as the one the game is about to be shown.
+  bool settleForGame(Profile& profile, int64_t nowMs) const;
   /// Service time of the next free life; 0 when lives are full.
   int64_t nextLifeMs(const Profile& profile) const;
 
@@ -45,6 +48,9 @@ class ProfileRules {
   bool plausibleRun(double miles, double seconds) const;
 
  private:
+  /// The game sends an absolute count from the one it last held: a lower count spends the
+  /// difference from the stored lives, a higher one buys it out of `deduction`.
+  std::optional<Refusal> applyLives(Profile& profile, int64_t sent, int64_t& deduction, int64_t nowMs) const;
   std::optional<Refusal> applyInventory(Profile& profile, const PowerUps& sent, bool carriesResults, int64_t nowMs) const;
   void setLives(Profile& profile, int64_t lives, int64_t nowMs) const;
   static void owe(Profile& profile, int64_t cents, int64_t nowMs);

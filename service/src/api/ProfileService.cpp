@@ -50,11 +50,15 @@ ApiReply ProfileService::profileReply(const Profile& p, int64_t nowMs) const {
 
 ApiReply ProfileService::getPlayerData(const Caller& caller) {
   const int64_t now = clock_();
-  // Most reads change nothing: only a profile that has lives or debts due is written.
+  // Most reads change nothing: only a profile with lives or debts due, or a lives count the game
+  // has not seen yet, is written.
   auto profile = storage_.transaction(false, [&](StorageSession& s) { return s.profile(caller.playerId); });
   if (!profile) return ApiReply::refused(noProfile());
-  if (!rules_.settle(*profile, now)) return profileReply(*profile, now);
-  return changeProfile(caller, [](StorageSession&, Profile&, int64_t) { return std::optional<Refusal>(); });
+  if (!rules_.settleForGame(*profile, now)) return profileReply(*profile, now);
+  return changeProfile(caller, [this](StorageSession&, Profile& p, int64_t at) {
+    rules_.settleForGame(p, at);
+    return std::optional<Refusal>();
+  });
 }
 
 ApiReply ProfileService::updatePlayerData(const Caller& caller, const Form& form) {

@@ -70,6 +70,10 @@ CREATE TABLE claims (
   created_ms BIGINT NOT NULL
 );
 )"},
+      {2, R"(
+ALTER TABLE players ADD COLUMN lives_seen BIGINT NOT NULL DEFAULT 0;
+UPDATE players SET lives_seen = lives;
+)"},
   };
   return kSteps;
 }

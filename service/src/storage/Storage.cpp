@@ -7,7 +7,7 @@ namespace petrun::service {
 namespace {
 constexpr const char* kProfileColumns =
     "id, email, name, isinitialized, coins_cents, owed_cents, owed_since_ms, magnet, snail, shield, "
-    "distance, lives, life_anchor_ms, last_lives_ms";
+    "distance, lives, life_anchor_ms, last_lives_ms, lives_seen";
 
 Profile readProfile(const SqlRow& row) {
   Profile p;
@@ -23,6 +23,7 @@ Profile readProfile(const SqlRow& row) {
   p.lives = row.integer(11);
   p.lifeAnchorMs = row.integer(12);
   p.lastLivesMs = row.integer(13);
+  p.livesSeen = row.integer(14);
   return p;
 }
 
@@ -59,7 +60,8 @@ void StorageSession::deleteCode(const std::string& email) { db_.query("DELETE FR
 
 int64_t StorageSession::playerForEmail(const std::string& email, int64_t nowMs, int64_t lives) {
   db_.query(
-      "INSERT INTO players (email, lives, life_anchor_ms, last_lives_ms, created_ms) VALUES ($1, $2, $3, $3, $3) "
+      "INSERT INTO players (email, lives, lives_seen, life_anchor_ms, last_lives_ms, created_ms) "
+      "VALUES ($1, $2, $2, $3, $3, $3) "
       "ON CONFLICT (email) DO NOTHING",
       {email, lives, nowMs});
   return db_.query("SELECT id FROM players WHERE email = $1", {email}).at(0).integer(0);
@@ -75,11 +77,11 @@ std::optional<Profile> StorageSession::profile(int64_t playerId) {
 void StorageSession::saveProfile(const Profile& p) {
   db_.query(
       "UPDATE players SET name = $2, isinitialized = $3, coins_cents = $4, owed_cents = $5, owed_since_ms = $6, "
-      "magnet = $7, snail = $8, shield = $9, distance = $10, lives = $11, life_anchor_ms = $12, last_lives_ms = $13 "
-      "WHERE id = $1",
+      "magnet = $7, snail = $8, shield = $9, distance = $10, lives = $11, life_anchor_ms = $12, last_lives_ms = $13, "
+      "lives_seen = $14 WHERE id = $1",
       {p.id, nullable(p.name), int64_t{p.isinitialized ? 1 : 0}, p.coinsCents, p.owedCents, p.owedSinceMs,
        p.inventory.magnet, p.inventory.snail, p.inventory.shield, p.distance, p.lives, p.lifeAnchorMs,
-       p.lastLivesMs});
+       p.lastLivesMs, p.livesSeen});
 }
 
 void StorageSession::saveToken(const std::string& hash, TokenKind kind, int64_t playerId, int64_t expiresMs) {

@@ -42,6 +42,25 @@ TEST_P(Profiles, LivesComeBackOneAtATimeOnTheServiceClock) {
   EXPECT_EQ(p["currentTime"], now.load());
 }
 
+TEST_P(Profiles, AStaleLivesCountSpendsOnlyWhatTheGameUsed) {
+  const Session s = signIn("stale@example.com");
+  const int64_t spent = now;
+  ASSERT_EQ(update(s, {{"lives", "2"}}), 200);  // run start
+  ASSERT_EQ(update(s, {{"lives", "2"}}), 200);  // run end repeats the count
+  ASSERT_EQ(update(s, {{"lives", "1"}}), 200);
+  now = spent + 20 * kMinute;  // a life came back while the game still holds 1
+  ASSERT_EQ(update(s, {{"lives", "0"}}), 200);
+  ASSERT_EQ(update(s, {{"lives", "0"}}), 200);
+  auto p = profile(s);
+  EXPECT_EQ(p["lives"], 1) << "the regenerated life survives the stale count";
+  EXPECT_EQ(p["nextlifetime"], spent + 40 * kMinute);
+
+  ASSERT_EQ(update(s, {{"lives", "0"}}), 200) << "spends the life the profile reply showed";
+  p = profile(s);
+  EXPECT_EQ(p["lives"], 0);
+  EXPECT_EQ(p["nextlifetime"], spent + 40 * kMinute);
+}
+
 TEST_P(Profiles, APurchaseIsChargedOnceWhetherOrNotTheGameDeductsIt) {
   const Session honest = signIn("honest@example.com");
   earn(honest, 1000);
