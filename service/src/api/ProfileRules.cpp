@@ -100,13 +100,24 @@ std::optional<Refusal> ProfileRules::applyInventory(Profile& p, const PowerUps& 
 }
 
 std::optional<Refusal> ProfileRules::applyEarnedCoins(Profile& p, int64_t cents,
-                                                      const std::optional<PowerUps>& inventory) const {
+                                                      const std::optional<PowerUps>& inventory, int64_t nowMs) const {
   if (cents > config_.maxEarnedCentsPerCall) return refusal("ERR_FIELD", "coins");
+  const int64_t held = heldEarnings(p, nowMs);
+  if (held + cents > config_.earningsBudgetCents) return Refusal{400, "ERR_EARNINGS", ""};
   if (inventory) {
     if (auto problem = applyInventory(p, *inventory, true, 0)) return problem;
   }
+  p.earnedCents = held + cents;
+  p.earnedAtMs = nowMs;
   p.coinsCents += cents;
   return std::nullopt;
+}
+
+int64_t ProfileRules::heldEarnings(const Profile& p, int64_t nowMs) const {
+  const int64_t rate = config_.earningsRefillCentsPerSecond;
+  const int64_t elapsedMs = std::max<int64_t>(0, nowMs - p.earnedAtMs);
+  if (elapsedMs >= p.earnedCents * 1000 / rate) return 0;
+  return p.earnedCents - elapsedMs * rate / 1000;
 }
 
 std::optional<Refusal> ProfileRules::applyClaim(Profile& p, int64_t cents, int64_t nowMs) const {

@@ -25,7 +25,8 @@ struct ProfileUpdate {
 /// Responsible for: lives regained over time and spent relative to the count the game holds,
 /// coin balances that the game may lower but never raise, pricing what the service grants
 /// (power-ups, reward claims) and collecting it when the game does not deduct it itself within
-/// the grace period, the lives price, and results requests that may only use up power-ups.
+/// the grace period, the lives price, an earning budget that refills at a rate no real run can
+/// outpace, and results requests that may only use up power-ups.
 /// Invariant: the balance always covers what is owed, so collecting never takes a balance below
 /// zero. Every function works on a profile the caller has locked and saves only when no Refusal
 /// is returned.
@@ -41,8 +42,9 @@ class ProfileRules {
   int64_t nextLifeMs(const Profile& profile) const;
 
   std::optional<Refusal> applyUpdate(Profile& profile, const ProfileUpdate& update, int64_t nowMs) const;
-  /// Coins earned in a run, with the inventory after it.
-  std::optional<Refusal> applyEarnedCoins(Profile& profile, int64_t cents, const std::optional<PowerUps>& inventory) const;
+  /// Coins earned in a run, with the inventory after it; refused beyond the earning budget.
+  std::optional<Refusal> applyEarnedCoins(Profile& profile, int64_t cents, const std::optional<PowerUps>& inventory,
+                                          int64_t nowMs) const;
   std::optional<Refusal> applyClaim(Profile& profile, int64_t cents, int64_t nowMs) const;
   /// Whether a run could cover that many miles in that many seconds at the top speed.
   bool plausibleRun(double miles, double seconds) const;
@@ -52,6 +54,8 @@ class ProfileRules {
   /// difference from the stored lives, a higher one buys it out of `deduction`.
   std::optional<Refusal> applyLives(Profile& profile, int64_t sent, int64_t& deduction, int64_t nowMs) const;
   std::optional<Refusal> applyInventory(Profile& profile, const PowerUps& sent, bool carriesResults, int64_t nowMs) const;
+  /// Earnings still held against the budget: they drain at the refill rate.
+  int64_t heldEarnings(const Profile& profile, int64_t nowMs) const;
   void setLives(Profile& profile, int64_t lives, int64_t nowMs) const;
   static void owe(Profile& profile, int64_t cents, int64_t nowMs);
   static void pay(Profile& profile, int64_t cents);

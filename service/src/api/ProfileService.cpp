@@ -88,8 +88,8 @@ ApiReply ProfileService::addPlayerCoins(const Caller& caller, const Form& form) 
   const auto cents = reader.cents("coins", kMaxCoins, true);
   const auto inventory = reader.powerUps("inventory", false);
   if (reader.problem()) return ApiReply::refused(*reader.problem());
-  return changeProfile(caller, [&](StorageSession&, Profile& profile, int64_t) {
-    return rules_.applyEarnedCoins(profile, *cents, inventory);
+  return changeProfile(caller, [&](StorageSession&, Profile& profile, int64_t now) {
+    return rules_.applyEarnedCoins(profile, *cents, inventory, now);
   });
 }
 

@@ -54,6 +54,8 @@ ServiceConfig parseServiceConfig(std::string_view jsonText, ServiceConfig config
       {"claimAmountCents", into(config.claimAmountCents)},
       {"owedGraceMs", into(config.owedGraceMs)},
       {"maxEarnedCentsPerCall", into(config.maxEarnedCentsPerCall)},
+      {"earningsRefillCentsPerSecond", into(config.earningsRefillCentsPerSecond)},
+      {"earningsBudgetCents", into(config.earningsBudgetCents)},
       {"nameMaxLength", into(config.nameMaxLength)},
       {"topSpeedUnitsPerSecond", into(config.topSpeedUnitsPerSecond)},
       {"unitsPerMile", into(config.unitsPerMile)},
@@ -76,8 +78,9 @@ ServiceConfig parseServiceConfig(std::string_view jsonText, ServiceConfig config
     if (reader == readers.end()) throw ConfigError("unknown config key \"" + key + "\"");
     reader->second(value, key);
   }
-  if (config.livesMax < 1 || config.lifePeriodMs < 1 || config.threads < 1 || config.codeMaxFailures < 1) {
-    throw ConfigError("livesMax, lifePeriodMs, threads and codeMaxFailures must be positive");
+  if (config.livesMax < 1 || config.lifePeriodMs < 1 || config.threads < 1 || config.codeMaxFailures < 1 ||
+      config.earningsRefillCentsPerSecond < 1) {
+    throw ConfigError("livesMax, lifePeriodMs, threads, codeMaxFailures and earningsRefillCentsPerSecond must be positive");
   }
   return config;
 }

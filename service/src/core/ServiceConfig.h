@@ -34,6 +34,10 @@ struct ServiceConfig {
   int64_t claimAmountCents = 500'000;
   int64_t owedGraceMs = 60'000;        ///< how long the game has to deduct a grant itself
   int64_t maxEarnedCentsPerCall = 1'000'000;  ///< bound of one "addPlayerCoins"
+  /// Earnings refill per second: twice the 8 coins a second of the densest platform layout
+  /// (73 coins on 200 units) collected whole at the top speed.
+  int64_t earningsRefillCentsPerSecond = 1'600;
+  int64_t earningsBudgetCents = 2'880'000;  ///< earnings a player may bank at once: 30 minutes of refill
   int nameMaxLength = 24;
   double topSpeedUnitsPerSecond = 22.0;
   double unitsPerMile = 200.0;

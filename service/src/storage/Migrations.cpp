@@ -74,6 +74,10 @@ CREATE TABLE claims (
 ALTER TABLE players ADD COLUMN lives_seen BIGINT NOT NULL DEFAULT 0;
 UPDATE players SET lives_seen = lives;
 )"},
+      {3, R"(
+ALTER TABLE players ADD COLUMN earned_cents BIGINT NOT NULL DEFAULT 0;
+ALTER TABLE players ADD COLUMN earned_at_ms BIGINT NOT NULL DEFAULT 0;
+)"},
   };
   return kSteps;
 }

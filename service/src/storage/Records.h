@@ -28,6 +28,8 @@ struct Profile {
   int64_t lives = 0;
   int64_t lifeAnchorMs = 0;  ///< start of the regeneration period under way
   int64_t lastLivesMs = 0;   ///< last change of the lives count
+  int64_t earnedCents = 0;   ///< earnings still held against the earning budget at earnedAtMs
+  int64_t earnedAtMs = 0;
   int64_t livesSeen = 0;     ///< the lives count the game holds: last shown to it or last taken from it
   bool operator==(const Profile&) const = default;
 };

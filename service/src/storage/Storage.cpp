@@ -7,7 +7,7 @@ namespace petrun::service {
 namespace {
 constexpr const char* kProfileColumns =
     "id, email, name, isinitialized, coins_cents, owed_cents, owed_since_ms, magnet, snail, shield, "
-    "distance, lives, life_anchor_ms, last_lives_ms, lives_seen";
+    "distance, lives, life_anchor_ms, last_lives_ms, lives_seen, earned_cents, earned_at_ms";
 
 Profile readProfile(const SqlRow& row) {
   Profile p;
@@ -24,6 +24,8 @@ Profile readProfile(const SqlRow& row) {
   p.lifeAnchorMs = row.integer(12);
   p.lastLivesMs = row.integer(13);
   p.livesSeen = row.integer(14);
+  p.earnedCents = row.integer(15);
+  p.earnedAtMs = row.integer(16);
   return p;
 }
 
@@ -78,10 +80,10 @@ void StorageSession::saveProfile(const Profile& p) {
   db_.query(
       "UPDATE players SET name = $2, isinitialized = $3, coins_cents = $4, owed_cents = $5, owed_since_ms = $6, "
       "magnet = $7, snail = $8, shield = $9, distance = $10, lives = $11, life_anchor_ms = $12, last_lives_ms = $13, "
-      "lives_seen = $14 WHERE id = $1",
+      "lives_seen = $14, earned_cents = $15, earned_at_ms = $16 WHERE id = $1",
       {p.id, nullable(p.name), int64_t{p.isinitialized ? 1 : 0}, p.coinsCents, p.owedCents, p.owedSinceMs,
        p.inventory.magnet, p.inventory.snail, p.inventory.shield, p.distance, p.lives, p.lifeAnchorMs,
-       p.lastLivesMs, p.livesSeen});
+       p.lastLivesMs, p.livesSeen, p.earnedCents, p.earnedAtMs});
 }
 
 void StorageSession::saveToken(const std::string& hash, TokenKind kind, int64_t playerId, int64_t expiresMs) {

@@ -124,6 +124,25 @@ TEST_P(Profiles, CoinsMayOnlyGoDownAndLivesMustBePaidFor) {
   EXPECT_EQ(coins(p), "50");
 }
 
+TEST_P(Profiles, EarningsBeyondTheBudgetAreRefusedUntilItRefills) {
+  const Session s = signIn("earner@example.com");
+  const auto addCoins = [&](int amount) {
+    return post("/api/v1/profile/addPlayerCoins", {{"coins", std::to_string(amount)}}, game(s));
+  };
+  earn(s, 28'800);  // the whole budget: 30 minutes at 16 coins a second
+  const auto over = addCoins(1);
+  EXPECT_EQ(over->status, 400);
+  EXPECT_EQ(json(over)["error"], "ERR_EARNINGS");
+
+  now += 10'000;
+  EXPECT_EQ(json(addCoins(161))["error"], "ERR_EARNINGS") << "ten seconds refill 160 coins";
+  EXPECT_EQ(addCoins(160)->status, 200);
+  now += 24 * 3'600'000LL - 60'000;
+  earn(s, 28'800);
+  EXPECT_EQ(json(addCoins(1))["error"], "ERR_EARNINGS") << "a long pause refills no more than the cap";
+  EXPECT_EQ(coins(profile(s)), "57760");
+}
+
 TEST_P(Profiles, RunResultsMayOnlyUseUpPowerUpsAndTheBestDistanceOnlyRises) {
   const Session s = signIn("run@example.com");
   earn(s, 1000);

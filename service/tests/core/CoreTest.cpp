@@ -71,7 +71,8 @@ TEST(ServiceConfig, OverlaysKnownKeysAndNamesWhatIsWrong) {
   EXPECT_EQ(config.loginPerClient.windowMs, ServiceConfig{}.loginPerClient.windowMs);
   EXPECT_EQ(config.livesMax, 3);
 
-  for (const char* bad : {R"({"lifePeriodMs": "soon"})", R"({"unknown": 1})", R"([1])", R"({"livesMax": 0})", "{"}) {
+  for (const char* bad : {R"({"lifePeriodMs": "soon"})", R"({"unknown": 1})", R"([1])", R"({"livesMax": 0})",
+                          R"({"earningsRefillCentsPerSecond": 0})", "{"}) {
     EXPECT_THROW(parseServiceConfig(bad), ConfigError) << bad;
   }
 }
