@@ -2,10 +2,15 @@
 
 #include <httplib.h>
 
+#include "api/GrowingThreadPool.h"
+
 namespace petrun::service {
 
 namespace {
-constexpr time_t kIoTimeoutSeconds = 10;
+/// The wait for the next bytes of a handshake or request, and for a slow reader of a reply.
+constexpr time_t kIoTimeoutSeconds = 5;
+/// How long a connection may sit idle between requests.
+constexpr time_t kKeepAliveSeconds = 2;
 constexpr std::size_t kKeepAliveRequests = 1'000'000;  ///< a new TLS handshake every few requests is costly
 
 std::string bearerOf(const httplib::Request& req) {
@@ -50,13 +55,14 @@ ApiServer::ApiServer(const ServiceConfig& config, AuthService& auth, ProfileServ
                      const std::filesystem::path& key)
     : config_(config), auth_(auth), profiles_(profiles), board_(board), log_(log),
       server_(std::make_unique<httplib::SSLServer>(cert.c_str(), key.c_str())) {
-  const auto threads = static_cast<std::size_t>(config_.threads);
-  server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  const ThreadPoolDef threads{static_cast<std::size_t>(config_.threads), static_cast<std::size_t>(config_.maxThreads)};
+  server_->new_task_queue = [threads] { return new GrowingThreadPool(threads); };
   server_->set_tcp_nodelay(true);
   server_->set_keep_alive_max_count(kKeepAliveRequests);
   server_->set_payload_max_length(config_.bodyLimitBytes);
   server_->set_read_timeout(kIoTimeoutSeconds);
   server_->set_write_timeout(kIoTimeoutSeconds);
+  server_->set_keep_alive_timeout(kKeepAliveSeconds);
   server_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (!res.body.empty()) return;
     // An oversize body is a client error like any other invalid field.

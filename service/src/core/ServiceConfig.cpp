@@ -62,6 +62,7 @@ ServiceConfig parseServiceConfig(std::string_view jsonText, ServiceConfig config
       {"leaderboardSize", into(config.leaderboardSize)},
       {"bodyLimitBytes", into(config.bodyLimitBytes)},
       {"threads", into(config.threads)},
+      {"maxThreads", into(config.maxThreads)},
       {"smtpFrom", into(config.smtpFrom)},
       {"smtpUser", into(config.smtpUser)},
       {"loginPerAddress", [&](const Json& v, const std::string& k) { readRate(v, k, config.loginPerAddress); }},
@@ -82,6 +83,7 @@ ServiceConfig parseServiceConfig(std::string_view jsonText, ServiceConfig config
       config.earningsRefillCentsPerSecond < 1) {
     throw ConfigError("livesMax, lifePeriodMs, threads, codeMaxFailures and earningsRefillCentsPerSecond must be positive");
   }
+  if (config.maxThreads < config.threads) throw ConfigError("maxThreads must not be below threads");
   return config;
 }
 

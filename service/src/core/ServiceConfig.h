@@ -44,7 +44,8 @@ struct ServiceConfig {
   int leaderboardSize = 100;
 
   std::size_t bodyLimitBytes = 16 * 1024;
-  int threads = 64;  ///< a keep-alive connection holds one thread while open
+  int threads = 64;      ///< connection threads kept running; also the database connections
+  int maxThreads = 1024;  ///< connection threads at most: an open connection holds one
   RateLimitDef loginPerAddress{5, 15 * 60'000};
   RateLimitDef loginPerClient{30, 15 * 60'000};
   RateLimitDef authenticatePerAddress{10, 15 * 60'000};

@@ -125,6 +125,8 @@ class ServiceFixture : public ::testing::TestWithParam<Backend> {
     app_.reset();
   }
 
+  int port() const { return app_->port(); }
+
   std::unique_ptr<httplib::SSLClient> client() const {
     auto c = std::make_unique<httplib::SSLClient>("127.0.0.1", app_->port());
     c->enable_server_certificate_verification(false);
