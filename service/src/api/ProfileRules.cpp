@@ -10,6 +10,12 @@ Refusal refusal(const char* code, const char* field) { return Refusal{400, code,
 
 /// Allows for the float rounding of distances and durations the game reports.
 constexpr double kSpeedTolerance = 1.001;
+
+int64_t sum(std::vector<Grant>::const_iterator from, std::vector<Grant>::const_iterator to) {
+  int64_t cents = 0;
+  for (; from != to; ++from) cents += from->cents;
+  return cents;
+}
 }  // namespace
 
 bool ProfileRules::settle(Profile& p, int64_t nowMs) const {
@@ -23,9 +29,12 @@ bool ProfileRules::settle(Profile& p, int64_t nowMs) const {
       changed = true;
     }
   }
-  if (p.owedCents > 0 && nowMs - p.owedSinceMs >= config_.owedGraceMs) {
-    p.coinsCents -= std::min(p.coinsCents, p.owedCents);
-    pay(p, p.owedCents);
+  const auto due = std::find_if(p.owed.begin(), p.owed.end(),
+                                [&](const Grant& grant) { return nowMs - grant.grantedMs < config_.owedGraceMs; });
+  if (due != p.owed.begin()) {
+    const int64_t collected = sum(p.owed.begin(), due);
+    p.coinsCents -= std::min(p.coinsCents, collected);
+    p.owed.erase(p.owed.begin(), due);
     changed = true;
   }
   return changed;
@@ -60,7 +69,7 @@ std::optional<Refusal> ProfileRules::applyUpdate(Profile& p, const ProfileUpdate
     pay(p, deduction);  // the game's own deduction settles what it owes
     p.coinsCents = *u.coinsCents;
   }
-  if (p.coinsCents < p.owedCents) return refusal("ERR_BALANCE", "coins");
+  if (p.coinsCents < owedCents(p)) return refusal("ERR_BALANCE", "coins");
 
   if (u.distance && *u.distance > p.distance) p.distance = *u.distance;
   if (u.name) p.name = *u.name;
@@ -139,14 +148,15 @@ void ProfileRules::setLives(Profile& p, int64_t lives, int64_t nowMs) const {
   p.lastLivesMs = nowMs;
 }
 
-void ProfileRules::owe(Profile& p, int64_t cents, int64_t nowMs) {
-  if (p.owedCents == 0) p.owedSinceMs = nowMs;
-  p.owedCents += cents;
-}
+void ProfileRules::owe(Profile& p, int64_t cents, int64_t nowMs) { p.owed.push_back(Grant{cents, nowMs}); }
 
 void ProfileRules::pay(Profile& p, int64_t cents) {
-  p.owedCents -= std::min(p.owedCents, cents);
-  if (p.owedCents == 0) p.owedSinceMs = 0;
+  auto grant = p.owed.begin();
+  for (; grant != p.owed.end() && cents >= grant->cents; ++grant) cents -= grant->cents;
+  if (grant != p.owed.end()) grant->cents -= cents;
+  p.owed.erase(p.owed.begin(), grant);
 }
+
+int64_t ProfileRules::owedCents(const Profile& p) { return sum(p.owed.begin(), p.owed.end()); }
 
 }  // namespace petrun::service

@@ -24,8 +24,8 @@ struct ProfileUpdate {
 ///
 /// Responsible for: lives regained over time and spent relative to the count the game holds,
 /// coin balances that the game may lower but never raise, pricing what the service grants
-/// (power-ups, reward claims) and collecting it when the game does not deduct it itself within
-/// the grace period, the lives price, an earning budget that refills at a rate no real run can
+/// (power-ups, reward claims) and collecting each grant the game has not deducted itself within
+/// the grace period of that grant, the lives price, an earning budget that refills at a rate no real run can
 /// outpace, and results requests that may only use up power-ups.
 /// Invariant: the balance always covers what is owed, so collecting never takes a balance below
 /// zero. Every function works on a profile the caller has locked and saves only when no Refusal
@@ -58,8 +58,10 @@ class ProfileRules {
   int64_t heldEarnings(const Profile& profile, int64_t nowMs) const;
   void setLives(Profile& profile, int64_t lives, int64_t nowMs) const;
   static void owe(Profile& profile, int64_t cents, int64_t nowMs);
+  /// The game's own deduction pays the oldest grants first.
   static void pay(Profile& profile, int64_t cents);
-  static int64_t available(const Profile& profile) { return profile.coinsCents - profile.owedCents; }
+  static int64_t owedCents(const Profile& profile);
+  static int64_t available(const Profile& profile) { return profile.coinsCents - owedCents(profile); }
 
   const ServiceConfig& config_;
   ShopCatalogue catalogue_;

@@ -78,6 +78,19 @@ UPDATE players SET lives_seen = lives;
 ALTER TABLE players ADD COLUMN earned_cents BIGINT NOT NULL DEFAULT 0;
 ALTER TABLE players ADD COLUMN earned_at_ms BIGINT NOT NULL DEFAULT 0;
 )"},
+      {4, R"(
+CREATE TABLE grants (
+  id {ID},
+  player_id BIGINT NOT NULL REFERENCES players (id),
+  cents BIGINT NOT NULL,
+  granted_ms BIGINT NOT NULL
+);
+CREATE INDEX grants_player ON grants (player_id, granted_ms);
+INSERT INTO grants (player_id, cents, granted_ms)
+  SELECT id, owed_cents, owed_since_ms FROM players WHERE owed_cents > 0;
+ALTER TABLE players DROP COLUMN owed_cents;
+ALTER TABLE players DROP COLUMN owed_since_ms;
+)"},
   };
   return kSteps;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace petrun::service {
 
@@ -14,6 +15,13 @@ struct PowerUps {
   bool operator==(const PowerUps&) const = default;
 };
 
+/// Something the service granted that the game has not yet paid for by its own deduction.
+struct Grant {
+  int64_t cents = 0;      ///< still unpaid
+  int64_t grantedMs = 0;  ///< service time of the grant
+  bool operator==(const Grant&) const = default;
+};
+
 /// The authoritative profile of one player. Money in hundredths of a coin, times in service ms.
 struct Profile {
   int64_t id = 0;
@@ -21,8 +29,7 @@ struct Profile {
   std::optional<std::string> name;
   bool isinitialized = false;
   int64_t coinsCents = 0;
-  int64_t owedCents = 0;     ///< granted but not yet paid by the game's own deduction
-  int64_t owedSinceMs = 0;   ///< when the oldest unpaid grant was made
+  std::vector<Grant> owed;   ///< unpaid grants, oldest first
   PowerUps inventory;
   double distance = 0;       ///< best distance the game reported, miles
   int64_t lives = 0;

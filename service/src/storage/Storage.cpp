@@ -6,7 +6,7 @@ namespace petrun::service {
 
 namespace {
 constexpr const char* kProfileColumns =
-    "id, email, name, isinitialized, coins_cents, owed_cents, owed_since_ms, magnet, snail, shield, "
+    "id, email, name, isinitialized, coins_cents, magnet, snail, shield, "
     "distance, lives, life_anchor_ms, last_lives_ms, lives_seen, earned_cents, earned_at_ms";
 
 Profile readProfile(const SqlRow& row) {
@@ -16,16 +16,14 @@ Profile readProfile(const SqlRow& row) {
   p.name = row.text(2);
   p.isinitialized = row.integer(3) != 0;
   p.coinsCents = row.integer(4);
-  p.owedCents = row.integer(5);
-  p.owedSinceMs = row.integer(6);
-  p.inventory = {row.integer(7), row.integer(8), row.integer(9)};
-  p.distance = row.real(10);
-  p.lives = row.integer(11);
-  p.lifeAnchorMs = row.integer(12);
-  p.lastLivesMs = row.integer(13);
-  p.livesSeen = row.integer(14);
-  p.earnedCents = row.integer(15);
-  p.earnedAtMs = row.integer(16);
+  p.inventory = {row.integer(5), row.integer(6), row.integer(7)};
+  p.distance = row.real(8);
+  p.lives = row.integer(9);
+  p.lifeAnchorMs = row.integer(10);
+  p.lastLivesMs = row.integer(11);
+  p.livesSeen = row.integer(12);
+  p.earnedCents = row.integer(13);
+  p.earnedAtMs = row.integer(14);
   return p;
 }
 
@@ -73,17 +71,27 @@ std::optional<Profile> StorageSession::profile(int64_t playerId) {
   const SqlRows rows =
       db_.query(std::string("SELECT ") + kProfileColumns + " FROM players WHERE id = $1" + lockSuffix(), {playerId});
   if (rows.empty()) return std::nullopt;
-  return readProfile(rows.front());
+  Profile p = readProfile(rows.front());
+  for (const SqlRow& row :
+       db_.query("SELECT cents, granted_ms FROM grants WHERE player_id = $1 ORDER BY granted_ms, id", {playerId})) {
+    p.owed.push_back(Grant{row.integer(0), row.integer(1)});
+  }
+  return p;
 }
 
 void StorageSession::saveProfile(const Profile& p) {
   db_.query(
-      "UPDATE players SET name = $2, isinitialized = $3, coins_cents = $4, owed_cents = $5, owed_since_ms = $6, "
-      "magnet = $7, snail = $8, shield = $9, distance = $10, lives = $11, life_anchor_ms = $12, last_lives_ms = $13, "
-      "lives_seen = $14, earned_cents = $15, earned_at_ms = $16 WHERE id = $1",
-      {p.id, nullable(p.name), int64_t{p.isinitialized ? 1 : 0}, p.coinsCents, p.owedCents, p.owedSinceMs,
-       p.inventory.magnet, p.inventory.snail, p.inventory.shield, p.distance, p.lives, p.lifeAnchorMs,
-       p.lastLivesMs, p.livesSeen, p.earnedCents, p.earnedAtMs});
+      "UPDATE players SET name = $2, isinitialized = $3, coins_cents = $4, magnet = $5, snail = $6, shield = $7, "
+      "distance = $8, lives = $9, life_anchor_ms = $10, last_lives_ms = $11, lives_seen = $12, earned_cents = $13, "
+      "earned_at_ms = $14 WHERE id = $1",
+      {p.id, nullable(p.name), int64_t{p.isinitialized ? 1 : 0}, p.coinsCents, p.inventory.magnet, p.inventory.snail,
+       p.inventory.shield, p.distance, p.lives, p.lifeAnchorMs, p.lastLivesMs, p.livesSeen, p.earnedCents,
+       p.earnedAtMs});
+  db_.query("DELETE FROM grants WHERE player_id = $1", {p.id});
+  for (const Grant& grant : p.owed) {
+    db_.query("INSERT INTO grants (player_id, cents, granted_ms) VALUES ($1, $2, $3)",
+              {p.id, grant.cents, grant.grantedMs});
+  }
 }
 
 void StorageSession::saveToken(const std::string& hash, TokenKind kind, int64_t playerId, int64_t expiresMs) {

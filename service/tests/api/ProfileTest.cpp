@@ -82,6 +82,19 @@ TEST_P(Profiles, APurchaseIsChargedOnceWhetherOrNotTheGameDeductsIt) {
   EXPECT_EQ(update(skipper, {{"inventory", R"({"magnet":0,"snail":0,"shield":9})"}}), 400) << "7 more cost 1050";
 }
 
+TEST_P(Profiles, OnlyGrantsOlderThanTheGracePeriodAreCollected) {
+  const Session s = signIn("grants@example.com");
+  earn(s, 1000);
+  ASSERT_EQ(update(s, {{"inventory", R"({"magnet":1,"snail":0,"shield":0})"}}), 200);  // never deducted
+  now += kMinute - 1'000;
+  ASSERT_EQ(update(s, {{"inventory", R"({"magnet":1,"snail":0,"shield":1})"}}), 200);
+  now += 1'000;
+  EXPECT_EQ(coins(profile(s)), "900") << "the magnet is overdue, the shield is not";
+  ASSERT_EQ(update(s, {{"coins", "750"}}), 200) << "the game deducts the shield from the balance shown";
+  now += 2 * kMinute;
+  EXPECT_EQ(coins(profile(s)), "750");
+}
+
 TEST_P(Profiles, FiftyConcurrentIdenticalRequestsNeitherDoubleSpendNorLoseUpdates) {
   const Session s = signIn("busy@example.com");
   earn(s, 1000);
