@@ -68,11 +68,12 @@ ApiReply AuthService::login(const Form& form, const std::string& clientAddress) 
 
   const std::string code = crypto::randomDigits(kCodeDigits);
   const std::string salt = crypto::randomHex(16);
+  // The code already sent stays valid until its successor has reached the player.
+  if (!delivery_.deliver(*email, code)) return ApiReply::refused({503, "ERR_DELIVERY", ""});
   const int64_t now = clock_();
   storage_.transaction(true, [&](StorageSession& s) {
     s.saveCode(CodeRecord{*email, salt, codeHash(salt, code), now + config_.codeTtlMs, 0});
   });
-  if (!delivery_.deliver(*email, code)) return ApiReply::refused({503, "ERR_DELIVERY", ""});
   return ApiReply::json({{"success", "Code sent"}});
 }
 

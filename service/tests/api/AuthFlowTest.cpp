@@ -70,6 +70,18 @@ TEST_P(AuthFlow, CodeIsSingleUseExpiresAndLocksAfterFiveWrongTries) {
   EXPECT_EQ(json(post("/api/v2/auth/authenicate", {{"email", "c@example.com"}, {"token", once}}))["error"], "ERR_CODE");
 }
 
+TEST_P(AuthFlow, AFailedDeliveryKeepsTheCodeAlreadySent) {
+  ASSERT_EQ(requestCode("keep@example.com")->status, 200);
+  const std::string sent = codeFor("keep@example.com");
+  // The outbox can take no further code for this address: its file is now a folder.
+  std::filesystem::remove(outboxFile("keep@example.com"));
+  std::filesystem::create_directory(outboxFile("keep@example.com"));
+  const auto failed = requestCode("keep@example.com");
+  EXPECT_EQ(failed->status, 503);
+  EXPECT_EQ(json(failed)["error"], "ERR_DELIVERY");
+  EXPECT_EQ(post("/api/v2/auth/authenicate", {{"email", "keep@example.com"}, {"token", sent}})->status, 200);
+}
+
 TEST_P(AuthFlow, OutdatedAppsAreToldSoAtLoginAndCheck) {
   const auto login = requestCode("old@example.com", "0.9.9");
   EXPECT_EQ(json(login)["error"], "ERR_OLDVERSION");

@@ -145,8 +145,10 @@ class ServiceFixture : public ::testing::TestWithParam<Backend> {
   static httplib::Headers bearer(const std::string& token) { return {{"Authorization", "Bearer " + token}}; }
   static nlohmann::json json(const httplib::Result& r) { return nlohmann::json::parse(r->body, nullptr, false); }
 
+  std::filesystem::path outboxFile(const std::string& email) const { return dir_ / "outbox" / (email + ".txt"); }
+
   std::string codeFor(const std::string& email) {
-    const auto text = engine::readTextFile(dir_ / "outbox" / (email + ".txt"));
+    const auto text = engine::readTextFile(outboxFile(email));
     return text ? text->substr(0, 6) : std::string();
   }
 
