@@ -19,8 +19,8 @@ std::string bearerOf(const httplib::Request& req) {
   return header.starts_with(kPrefix) ? header.substr(kPrefix.size()) : std::string();
 }
 
-/// The raw value of one query parameter, percent-decoded but with "+" kept as "+" (an e-mail
-/// address may hold one and the game appends it unescaped).
+/// The value of one query parameter exactly as it was sent: the game appends an e-mail address
+/// unescaped, and both "+" and "%" are letters of an address.
 std::string rawQueryValue(const httplib::Request& req, std::string_view key) {
   const auto query = req.target.find('?');
   if (query == std::string::npos) return {};
@@ -30,7 +30,7 @@ std::string rawQueryValue(const httplib::Request& req, std::string_view key) {
     const std::string_view pair = rest.substr(0, amp);
     const auto eq = pair.find('=');
     if (pair.substr(0, eq) == key && eq != std::string_view::npos) {
-      return httplib::detail::decode_url(std::string(pair.substr(eq + 1)), false);
+      return std::string(pair.substr(eq + 1));
     }
     if (amp == std::string_view::npos) break;
     rest = rest.substr(amp + 1);

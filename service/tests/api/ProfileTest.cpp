@@ -198,6 +198,15 @@ TEST_P(Profiles, AClaimNeedsTheCallersOwnWalletAndTheClaimAmount) {
   EXPECT_EQ(coins(profile(s)), "1000");
 }
 
+TEST_P(Profiles, TheWalletIsTheAccountAddressAsWrittenWithoutDecoding) {
+  const Session s = signIn("pay%41+x@example.com");
+  earn(s, 5000);
+  const std::string path = "/api/v1/rewards/updateUserRewards?wallet=";
+  EXPECT_EQ(json(post(path + "payA+x@example.com", {{"coins", "5000"}}, game(s)))["error"], "ERR_WALLET");
+  const auto reply = post(path + "Pay%41+X@example.com", {{"coins", "5000"}}, game(s));
+  EXPECT_EQ(reply->status, 200) << reply->body;
+}
+
 TEST_P(Profiles, HostileInputIsRefusedWith400AndChangesNothing) {
   const Session s = signIn("hostile@example.com");
   earn(s, 500);

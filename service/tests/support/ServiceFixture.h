@@ -132,6 +132,7 @@ class ServiceFixture : public ::testing::TestWithParam<Backend> {
     c->enable_server_certificate_verification(false);
     c->set_read_timeout(30, 0);
     c->set_tcp_nodelay(true);
+    c->set_url_encode(false);  // paths go out as written, as the game sends them
     return c;
   }
 
