@@ -97,7 +97,7 @@ struct App::Parts {
 };
 
 App::App(const AppOptions& options) : options_(options) {
-  log_.openFile(options.logFile);
+  if (!log_.openFile(options.logFile)) throw std::runtime_error("cannot open the log file " + options.logFile.string());
   log_.setEchoToStderr(options.logFile.empty());
   parts_ = std::make_unique<Parts>(options_, log_);
   Parts& p = *parts_;
@@ -161,7 +161,7 @@ void App::startScript(const std::filesystem::path& file) {
   engine::ScriptRunnerDef def;
   def.screenSize = [&p] { return p.frontend->device().outputSize(); };
   def.screenshot = [&p](const std::filesystem::path& shot) { p.frontend->renderSystem().requestScreenshot(shot); };
-  def.textInput = [&p](const std::string& text) { p.frontend->ui().textInput(text); };
+  def.screenshotSaved = [&p] { return p.frontend->renderSystem().lastScreenshotSaved(); };
   def.keyDown = [&p](const std::string& key) { p.frontend->ui().keyDown(key); };
   def.state = gameState;
   p.script = std::make_unique<engine::ScriptRunner>(*p.engine, std::move(actions), file.string(), std::move(def));
@@ -170,6 +170,9 @@ void App::startScript(const std::filesystem::path& file) {
 int App::run() {
   const int limit = options_.maxFrames ? static_cast<int>(*options_.maxFrames) : 0;
   parts_->frontend->run(limit);
+  if (parts_->script && !parts_->script->failed() && !parts_->script->finished()) {
+    parts_->script->abandon("the script had not finished after " + std::to_string(limit) + " frames (--max-frames)");
+  }
   if (parts_->script && parts_->script->failed()) {
     if (!options_.logFile.empty()) std::cerr << "petrun: " << *parts_->script->failure() << '\n';
     return 1;

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <limits>
 #include <regex>
 
 #include <CLI/CLI.hpp>
@@ -27,9 +28,11 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
   cli.add_option("--config", options.configFile, "settings file overlaid on the built-in settings")->check(CLI::ExistingFile);
   cli.add_option("--script", options.scriptFile, "drive the game with a script of actions")->check(CLI::ExistingFile);
   auto* seedOption = cli.add_option("--seed", seed, "seed of the run's random generator");
-  cli.add_option("--fixed-dt", options.fixedDt, "frame time of headless runs in seconds")
-      ->check(CLI::Range(0.001f, 0.5f));
-  auto* framesOption = cli.add_option("--max-frames", maxFrames, "quit after N frames")->check(CLI::NonNegativeNumber);
+  // The engine never advances a frame by more than 0.1 s, so a longer fixed frame would slow the game.
+  cli.add_option("--fixed-dt", options.fixedDt, "frame time of headless runs in seconds (at most 0.1)")
+      ->check(CLI::Range(0.001f, 0.1f));
+  auto* framesOption = cli.add_option("--max-frames", maxFrames, "quit after N frames")
+                           ->check(CLI::Range(int64_t{1}, int64_t{std::numeric_limits<int>::max()}));
   cli.add_option("--window", window, "window size, WIDTHxHEIGHT");
   cli.add_option("--log-file", options.logFile, "append the developer log to this file");
   cli.add_option("--scene", options.scene, "start in this scene: Loader, MainMenu or Gameplay")

@@ -29,6 +29,9 @@ TEST(AppRun, BadCommandLinesAndSettingsAreRefusedWithAMessage) {
       {{"--window", "big"}, "expected WIDTHxHEIGHT"},
       {{"--scene", "Nowhere"}, "Nowhere"},
       {{"--config", (dir / "bad.json").string()}, "unknown setting \"baseURLgs\""},
+      {{"--max-frames", "0"}, "--max-frames"},
+      {{"--fixed-dt", "0.2"}, "--fixed-dt"},
+      {{"--log-file", (dir / "missing" / "x.log").string()}, "cannot open the log file"},
   };
   for (const auto& [arguments, message] : cases) {
     std::vector<std::string> command = {PETRUN_BINARY, "--headless", "--data-dir", (dir / "data").string()};
@@ -48,7 +51,7 @@ TEST(AppRun, ScriptDumpsTheStateTakesAScreenshotAndQuits) {
                                   (dir / "run.script").string(), "--max-frames", "600"});
   EXPECT_EQ(result.exitCode, 0) << result.output;
   const auto dump = nlohmann::json::parse(readTextFile(dir / "dump.json").value_or("null"));
-  EXPECT_EQ(dump["frame"], 3) << "two frames ran before the dump";
+  EXPECT_EQ(dump["frame"], 4) << "two frames and the screenshot's ran before the dump";
   EXPECT_EQ(dump["state"]["SceneToLoad"], "MainMenu");
   EXPECT_EQ(dump["state"]["playerAttributes"]["selectedPlayer"], 0);
   EXPECT_TRUE(std::filesystem::exists(dir / "shot.png"));
@@ -93,4 +96,21 @@ TEST(AppRun, FailedTextExpectationPrintsTheTextItSaw) {
   EXPECT_NE(result.output.find("run.script:2: expect-text failed: expected \"Loading 999%\", saw \"Loading "),
             std::string::npos)
       << result.output;
+}
+
+TEST(AppRun, ScriptsThatCannotCompleteFail) {
+  petrun::test::TempDir dir;
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"expect-scene Gameplay 30\nquit\n", "had not finished after 30 frames"},
+      {"screenshot " + (dir / "missing" / "shot.png").string() + "\n", "run.script:1: screenshot failed: could not save"},
+      {"dump " + (dir / "run.script" / "dump.json").string() + "\n", "run.script:1: dump failed:"},
+  };
+  for (const auto& [script, message] : cases) {
+    petrun::engine::writeFileAtomically(dir / "run.script", script);
+    const auto result = runProcess({PETRUN_BINARY, "--headless", "--data-dir", (dir / "data").string(), "--script",
+                                    (dir / "run.script").string(), "--max-frames", "30", "--log-file",
+                                    (dir / "log").string()});
+    EXPECT_EQ(result.exitCode, 1) << script;
+    EXPECT_NE(result.output.find(message), std::string::npos) << result.output;
+  }
 }

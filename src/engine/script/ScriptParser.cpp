@@ -1,6 +1,7 @@
 #include "engine/script/ScriptParser.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "engine/services/FileIO.h"
 
@@ -25,7 +26,9 @@ struct Line {
     float value = 0;
     const std::string& word = words[index];
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error != std::errc() || end != word.data() + word.size()) fail(std::string(what) + " is not a number: " + word);
+    if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) {
+      fail(std::string(what) + " is not a number: " + word);
+    }
     return value;
   }
 };
@@ -95,7 +98,7 @@ ScriptAction actionFrom(const Line& line) {
     line.expectArguments(1, 1, "frames N");
     action.kind = Kind::Frames;
     const float count = line.numberAt(1, "N");
-    if (count < 0 || count != static_cast<float>(static_cast<int>(count))) line.fail("N must be a whole number");
+    if (count < 0 || count > 1e9f || count != std::trunc(count)) line.fail("N must be a whole number up to 1000000000");
     action.count = static_cast<int>(count);
   } else if (verb == "click") {
     line.expectArguments(1, 1, "click PATH");

@@ -37,6 +37,8 @@ const char* verb(Kind kind) {
     case Kind::ExpectText: return "expect-text";
     case Kind::Click: return "click";
     case Kind::Type: return "type";
+    case Kind::Screenshot: return "screenshot";
+    case Kind::Dump: return "dump";
     default: return "action";
   }
 }
@@ -79,7 +81,7 @@ bool ScriptRunner::step(const ScriptAction& action) {
     case Kind::Click:
       return click(action, first);
     case Kind::Type:
-      return typeInto(action);
+      return typeInto(action, first);
     case Kind::Press: {
       const PixelSize screen = def_.screenSize();
       const Vec2 at = action.x ? Vec2{*action.x, *action.y} : Vec2{static_cast<float>(screen.width) / 2.0f, static_cast<float>(screen.height) / 2.0f};
@@ -101,11 +103,9 @@ bool ScriptRunner::step(const ScriptAction& action) {
       next_ = actions_.size() - 1;
       return true;
     case Kind::Screenshot:
-      def_.screenshot(action.text);
-      return true;
+      return screenshot(action, first);
     case Kind::Dump:
-      writeDump(action.text);
-      return true;
+      return writeDump(action);
     case Kind::ExpectScene:
     case Kind::ExpectActive:
     case Kind::ExpectText:
@@ -115,36 +115,44 @@ bool ScriptRunner::step(const ScriptAction& action) {
   return true;
 }
 
+bool ScriptRunner::waitForTarget(const ScriptAction& action, bool first, bool found) {
+  // The objects of a scene that has just loaded wake in its first frame and are laid out when
+  // first drawn: an action on one waits for both, as a player's finger would.
+  if (first) deadline_ = now() + ScriptParser::kDefaultExpectTimeout;
+  if (!found && now() >= deadline_) fail(action, "no active object on screen at " + action.path);
+  return found;
+}
+
 bool ScriptRunner::click(const ScriptAction& action, bool first) {
   if (releasePending_) {
     engine_.input().releasePointer();
     releasePending_ = false;
     return true;
   }
-  // The objects of a scene that has just loaded wake in its first frame and are laid out when
-  // first drawn: a click waits for both, as a player's finger would.
-  if (first) deadline_ = now() + ScriptParser::kDefaultExpectTimeout;
   GameObject* target = find(action.path);
   const auto centre = target && isLive(*target) ? screenCentre(*target) : std::nullopt;
-  if (!centre) {
-    if (now() >= deadline_) fail(action, "no active object on screen at " + action.path);
-    return false;
-  }
+  if (!waitForTarget(action, first, centre.has_value())) return false;
   engine_.input().movePointer(*centre);
   engine_.input().pressPointer(*centre);
   releasePending_ = true;
   return false;
 }
 
-bool ScriptRunner::typeInto(const ScriptAction& action) {
+bool ScriptRunner::typeInto(const ScriptAction& action, bool first) {
   GameObject* target = find(action.path);
-  InputField* field = target && target->activeInHierarchy() ? target->getComponent<InputField>() : nullptr;
-  if (!field) {
-    fail(action, "no active input field at " + action.path);
-    return false;
-  }
+  InputField* field = target && isLive(*target) ? target->getComponent<InputField>() : nullptr;
+  if (!waitForTarget(action, first, field != nullptr)) return false;
   field->focus();
   field->typeText(action.text);
+  return true;
+}
+
+bool ScriptRunner::screenshot(const ScriptAction& action, bool first) {
+  if (first) {
+    def_.screenshot(action.text);
+    return false;
+  }
+  if (def_.screenshotSaved && !def_.screenshotSaved()) fail(action, "could not save " + action.text);
   return true;
 }
 
@@ -181,10 +189,20 @@ bool ScriptRunner::expectation(const ScriptAction& action) {
   return false;
 }
 
-void ScriptRunner::writeDump(const std::filesystem::path& file) {
+bool ScriptRunner::writeDump(const ScriptAction& action) {
   nlohmann::ordered_json dump = dumpScenes(engine_);
   if (def_.state) dump["state"] = def_.state();
-  writeFileAtomically(file, dump.dump(2));
+  try {
+    writeFileAtomically(action.text, dump.dump(2));
+  } catch (const std::exception& error) {
+    fail(action, error.what());
+  }
+  return true;
+}
+
+void ScriptRunner::abandon(const std::string& reason) {
+  failure_ = origin_ + ": " + reason;
+  engine_.log().error(*failure_);
 }
 
 void ScriptRunner::fail(const ScriptAction& action, const std::string& problem) {

@@ -23,8 +23,9 @@ struct ScriptRunnerDef {
   std::function<PixelSize()> screenSize;
   /// Saves the current frame (once drawn) as a PNG.
   std::function<void(const std::filesystem::path&)> screenshot;
-  /// Typed text for the focused input field, and key presses for the UI.
-  std::function<void(const std::string&)> textInput;
+  /// Whether the last requested screenshot was saved (asked the frame after the request).
+  std::function<bool()> screenshotSaved;
+  /// Key presses for the UI (focused input fields).
   std::function<void(const std::string&)> keyDown;
   /// Extra members for a dump (the game's own state), or null.
   std::function<nlohmann::ordered_json()> state;
@@ -49,6 +50,8 @@ class ScriptRunner {
   bool failed() const { return failure_.has_value(); }
   const std::optional<std::string>& failure() const { return failure_; }
   bool finished() const { return next_ >= actions_.size(); }
+  /// Ends an unfinished script as failed, for example when the app stops before its end.
+  void abandon(const std::string& reason);
 
  private:
   /// Runs due actions until one has to wait for a later frame.
@@ -57,9 +60,12 @@ class ScriptRunner {
   bool step(const ScriptAction& action);
   bool expectation(const ScriptAction& action);
   bool click(const ScriptAction& action, bool first);
-  bool typeInto(const ScriptAction& action);
+  bool typeInto(const ScriptAction& action, bool first);
+  bool screenshot(const ScriptAction& action, bool first);
+  /// The live input field or laid-out object at the path, waiting up to the default timeout.
+  bool waitForTarget(const ScriptAction& action, bool first, bool found);
   std::optional<std::string> checkExpectation(const ScriptAction& action);
-  void writeDump(const std::filesystem::path& file);
+  bool writeDump(const ScriptAction& action);
   void fail(const ScriptAction& action, const std::string& problem);
   GameObject* find(const std::string& path) const;
   std::optional<Vec2> screenCentre(const GameObject& object) const;

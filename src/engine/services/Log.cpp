@@ -16,9 +16,10 @@ std::string formatLine(LogLevel level, std::string_view text) {
 }
 }  // namespace
 
-void Log::openFile(const std::filesystem::path& path) {
-  if (path.empty()) return;
+bool Log::openFile(const std::filesystem::path& path) {
+  if (path.empty()) return true;
   file_.open(path, std::ios::app);
+  return file_.is_open();
 }
 
 int Log::addSink(Sink sink) {

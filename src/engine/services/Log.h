@@ -20,8 +20,8 @@ class Log {
  public:
   using Sink = std::function<void(LogLevel, std::string_view line)>;
 
-  /// Opens (appends to) the file; an empty path means no file.
-  void openFile(const std::filesystem::path& path);
+  /// Opens (appends to) the file; an empty path means no file. False when it cannot be opened.
+  bool openFile(const std::filesystem::path& path);
   /// Also write every line to standard error.
   void setEchoToStderr(bool echo) { echoToStderr_ = echo; }
   /// Returns an id for removeSink.

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
 #include "game/menu/CoverBackground.h"
+#include "game/menu/MenuMusic.h"
 #include "game/scenes/PersistentServices.h"
 #include "game/scenes/UiBuild.h"
 #include "game/state/GameDataManager.h"
@@ -33,6 +34,7 @@ void buildMainMenuScene(engine::Scene& scene) {
   using namespace ui_build;
   addPersistentServices(scene);
   engine::GameObject& root = canvas(scene, "Canvas");
+  root.addComponent<MenuMusic>();
   image(root, "Background", at({0.5f, 0.5f}, {0.0f, 0.0f}, CoverBackground::kPictureSize), "menu_background")
       .gameObject()
       .addComponent<CoverBackground>();

@@ -68,6 +68,9 @@ class AudioSourceTest : public ::testing::Test {
   AudioSource& source = object.addComponent<AudioSource>(device);
 
   void SetUp() override { engine.runFrames(1); }
+  // The scene goes before the device its source plays on (the device is declared after the
+  // engine because its clock reads the engine's).
+  void TearDown() override { engine.scenes().unloadAll(); }
   void runSeconds(float seconds) { engine.runFrames(static_cast<int>(seconds * 60.0f + 0.5f)); }
   const VoiceSettings& voice() { return device.last.begin()->second; }
 };

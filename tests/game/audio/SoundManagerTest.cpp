@@ -45,6 +45,10 @@ class SoundManagerTest : public ::testing::Test {
   SoundBank bank{clips("effect", 25, 0.3), clips("track", 7, 2.0)};
   SoundManager* manager = nullptr;
 
+  // The scenes go before the device their audio sources play on (the device is declared after
+  // the engine because its clock reads the engine's).
+  void TearDown() override { engine.scenes().unloadAll(); }
+
   void SetUp() override {
     ASSERT_EQ(SoundManager::instance(), nullptr) << "no service left over from another test";
     manager = &petrun::game::buildSoundService(engine.scenes().activeScene(), device, bank);

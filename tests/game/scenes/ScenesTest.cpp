@@ -23,6 +23,7 @@
 #include "game/meta/ApplicationFrameRate.h"
 #include "game/net/WebServiceManager.h"
 #include "game/scenes/GameServices.h"
+#include "engine/audio/AudioSource.h"
 #include "game/scenes/LoaderScene.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/state/GameDataManager.h"
@@ -198,3 +199,20 @@ TEST_F(ScenesTest, WithoutBackendsOnlyTheScreenServicesAreMade) {
 }
 
 }  // namespace
+
+TEST_F(ScenesTest, TheMenuPlaysTheMenuTheme) {
+  std::vector<petrun::game::SoundBank::Clip> tracks;
+  for (int i = 0; i < petrun::game::SoundBank::kTrackCount; ++i) {
+    tracks.push_back(std::make_shared<const petrun::engine::AudioClip>("track-" + std::to_string(i),
+                                                                       std::vector<float>(100, 0.1f), 1000));
+  }
+  const petrun::game::SoundBank bank{{}, tracks};
+  services.sounds = &bank;
+  provideBackends();
+  load("MainMenu", 2);
+  const auto* sound = petrun::game::SoundManager::instance();
+  ASSERT_NE(sound, nullptr);
+  ASSERT_NE(sound->currentBackgroundSound(), nullptr);
+  EXPECT_EQ(sound->currentBackgroundSound()->clip().get(), tracks[6].get()) << "track 6 is the menu theme";
+  engine.scenes().unloadAll();
+}
