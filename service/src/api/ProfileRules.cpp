@@ -29,12 +29,12 @@ bool ProfileRules::settle(Profile& p, int64_t nowMs) const {
       changed = true;
     }
   }
-  const auto due = std::find_if(p.owed.begin(), p.owed.end(),
+  const auto notDue = std::find_if(p.owed.begin(), p.owed.end(),
                                 [&](const Grant& grant) { return nowMs - grant.grantedMs < config_.owedGraceMs; });
-  if (due != p.owed.begin()) {
-    const int64_t collected = sum(p.owed.begin(), due);
+  if (notDue != p.owed.begin()) {
+    const int64_t collected = sum(p.owed.begin(), notDue);
     p.coinsCents -= std::min(p.coinsCents, collected);
-    p.owed.erase(p.owed.begin(), due);
+    p.owed.erase(p.owed.begin(), notDue);
     changed = true;
   }
   return changed;
