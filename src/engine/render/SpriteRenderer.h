@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Vec2.h"
@@ -22,7 +23,8 @@ class SpriteRenderer : public Component {
   explicit SpriteRenderer(std::string sprite, Vec2 size = {1.0f, 1.0f}) : sprite_(std::move(sprite)), size_(size) {}
 
   const std::string& sprite() const { return sprite_; }
-  void setSprite(std::string sprite) { sprite_ = std::move(sprite); }
+  /// Copies into the name already held, so a name that fits its capacity costs no allocation.
+  void setSprite(std::string_view sprite) { sprite_.assign(sprite); }
   /// World units, before the object's scale.
   Vec2 size() const { return size_; }
   void setSize(Vec2 worldUnits) { size_ = worldUnits; }

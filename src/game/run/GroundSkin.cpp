@@ -1,5 +1,7 @@
 #include "game/run/GroundSkin.h"
 
+#include <algorithm>
+
 #include "engine/render/SpriteRenderer.h"
 #include "game/run/PlatformManager.h"
 
@@ -16,10 +18,7 @@ void GroundSkin::update() {
   const auto* platforms = PlatformManager::instance();
   if (!platforms || platforms->platformsParallax.empty()) return;
   // The shown background names the environment the hero is in.
-  int shown = 0;
-  for (std::size_t i = 0; i < platforms->platformsParallax.size(); ++i) {
-    if (platforms->platformsParallax[i] == platforms->platformParallaxInHierarchy) shown = static_cast<int>(i);
-  }
+  const int shown = std::max(0, platforms->shownEnvironment());
   if (shown != applied_) apply(shown);
 }
 

@@ -76,6 +76,13 @@ void PlatformManager::showEnvironmentParticles(int index) {
   }
 }
 
+int PlatformManager::shownEnvironment() const {
+  for (std::size_t i = 0; i < platformsParallax.size(); ++i) {
+    if (platformsParallax[i] == platformParallaxInHierarchy) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 const PlatformManager::Objects& PlatformManager::environmentPlatforms(int index) const {
   const Objects* lists[] = {&platformsSnow, &platformsDesert, &platformsJungle,
                             &platformsCity, &platformsFactory, &platformsSpace};

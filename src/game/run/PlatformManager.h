@@ -66,6 +66,8 @@ class PlatformManager final : public engine::SceneSingleton<PlatformManager> {
   void queueMergePlatform(int id);
   void changePlatformsParallax();
   void showEnvironmentParticles(int index);
+  /// Environment index (0..5) of the background shown now; -1 while none is.
+  int shownEnvironment() const;
 
  private:
   const Objects& environmentPlatforms(int index) const;

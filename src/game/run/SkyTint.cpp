@@ -9,9 +9,8 @@ void SkyTint::update() {
   const auto* platforms = PlatformManager::instance();
   auto* camera = getComponent<engine::Camera>();
   if (!platforms || !camera) return;
-  for (std::size_t i = 0; i < platforms->platformsParallax.size() && i < colours.size(); ++i) {
-    if (platforms->platformsParallax[i] == platforms->platformParallaxInHierarchy) camera->setBackgroundColor(colours[i]);
-  }
+  const int shown = platforms->shownEnvironment();
+  if (shown >= 0 && shown < static_cast<int>(colours.size())) camera->setBackgroundColor(colours[static_cast<std::size_t>(shown)]);
 }
 
 }  // namespace petrun::game

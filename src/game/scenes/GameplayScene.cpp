@@ -1,7 +1,9 @@
 #include "game/scenes/GameplayScene.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -14,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/run/AmbientParticles.h"
 #include "game/run/Autoplay.h"
 #include "game/run/CameraManager.h"
 #include "game/run/Chunks.h"
@@ -57,6 +60,34 @@ constexpr std::array<const char*, 6> kEnvironmentTitles = {"Snow", "Desert", "Ju
 constexpr std::array<Color, 6> kSkyColours = {Color::bytes(200, 225, 245), Color::bytes(250, 215, 160),
                                               Color::bytes(150, 210, 160), Color::bytes(160, 180, 210),
                                               Color::bytes(150, 140, 130), Color::bytes(20, 20, 50)};
+
+/// In front of every background layer, behind the ground, the track's items and the hero.
+constexpr int kOrderAmbient = -5;
+
+/// Motion of each environment's ambient particles, by environment index; the sprite is the
+/// environment's `_particle` picture. Sizes in world units, speeds in world units per second.
+std::vector<AmbientStyleDef> ambientMotions() {
+  AmbientStyleDef snow{.count = 34, .minSize = 0.16f, .maxSize = 0.36f, .minVelocity = {-0.7f, -1.3f},
+                       .maxVelocity = {-0.2f, -0.6f}, .swaySpeed = 0.5f, .minSwayHz = 0.3f, .maxSwayHz = 0.7f,
+                       .spin = 60.0f, .minAlpha = 0.65f, .maxAlpha = 0.95f, .runShare = 0.45f};
+  AmbientStyleDef desert{.count = 22, .minSize = 0.22f, .maxSize = 0.4f, .minVelocity = {-4.0f, -0.35f},
+                         .maxVelocity = {-2.2f, 0.15f}, .swaySpeed = 0.3f, .minSwayHz = 1.0f, .maxSwayHz = 2.0f,
+                         .spin = 200.0f, .minAlpha = 0.45f, .maxAlpha = 0.75f, .runShare = 0.55f};
+  AmbientStyleDef jungle{.count = 12, .minSize = 0.32f, .maxSize = 0.52f, .minVelocity = {-1.1f, -1.0f},
+                         .maxVelocity = {-0.3f, -0.45f}, .swaySpeed = 1.1f, .minSwayHz = 0.25f, .maxSwayHz = 0.5f,
+                         .spin = 110.0f, .minAlpha = 0.85f, .maxAlpha = 1.0f, .runShare = 0.55f};
+  AmbientStyleDef city{.count = 10, .minSize = 0.9f, .maxSize = 1.7f, .minVelocity = {-0.6f, 0.05f},
+                       .maxVelocity = {-0.2f, 0.3f}, .swaySpeed = 0.15f, .minSwayHz = 0.1f, .maxSwayHz = 0.25f,
+                       .spin = 12.0f, .minAlpha = 0.2f, .maxAlpha = 0.4f, .runShare = 0.4f};
+  AmbientStyleDef factory{.count = 20, .minSize = 0.12f, .maxSize = 0.26f, .minVelocity = {-0.9f, 0.7f},
+                          .maxVelocity = {0.6f, 2.0f}, .swaySpeed = 0.5f, .minSwayHz = 1.5f, .maxSwayHz = 3.0f,
+                          .spin = 240.0f, .minAlpha = 0.75f, .maxAlpha = 1.0f, .twinkleDepth = 0.6f,
+                          .minTwinkleHz = 4.0f, .maxTwinkleHz = 8.0f, .runShare = 0.6f};
+  AmbientStyleDef space{.count = 26, .minSize = 0.12f, .maxSize = 0.3f, .minVelocity = {-0.35f, -0.06f},
+                        .maxVelocity = {-0.1f, 0.06f}, .spin = 8.0f, .minAlpha = 0.55f, .maxAlpha = 1.0f,
+                        .twinkleDepth = 0.75f, .minTwinkleHz = 0.4f, .maxTwinkleHz = 1.4f, .runShare = 0.1f};
+  return {snow, desert, jungle, city, factory, space};
+}
 
 struct Built {
   GameplayManager* manager = nullptr;
@@ -257,6 +288,23 @@ void buildGroundStrips(engine::Scene& scene, const TrackDef& track) {
   }
 }
 
+/// The ambient particle pool on the camera's object, as many sprites as the busiest environment shows.
+void buildAmbientParticles(engine::Scene& scene, const TrackDef& track, Built& built) {
+  GameObject& rig = built.rig->gameObject();
+  auto& particles = rig.addComponent<AmbientParticles>();
+  particles.styles = ambientMotions();
+  particles.styles.resize(track.environments.size());
+  int poolSize = 0;
+  for (std::size_t e = 0; e < track.environments.size(); ++e) {
+    particles.styles[e].sprite = track.environments[e].name + "_particle";
+    poolSize = std::max(poolSize, particles.styles[e].count);
+  }
+  for (int i = 0; i < poolSize; ++i) {
+    GameObject& particle = scene.createObject("AmbientParticle", &rig);
+    particles.pool.push_back(&picture(particle, particles.styles[0].sprite, {0.3f, 0.3f}, kOrderAmbient));
+  }
+}
+
 PlatformManager::Objects& environmentList(PlatformManager& platforms, std::size_t index) {
   PlatformManager::Objects* lists[] = {&platforms.platformsSnow, &platforms.platformsDesert, &platforms.platformsJungle,
                                        &platforms.platformsCity, &platforms.platformsFactory, &platforms.platformsSpace};
@@ -328,6 +376,7 @@ void buildGameplayScene(engine::Scene& scene, const GameplaySceneDef& def) {
   buildGroundStrips(scene, track);
   buildRig(scene, built, def.autoplay);
   built.rig->gameObject().addComponent<SkyTint>().colours.assign(kSkyColours.begin(), kSkyColours.end());
+  buildAmbientParticles(scene, track, built);
 }
 
 }  // namespace petrun::game
