@@ -41,7 +41,7 @@ void AmbientParticles::awake() {
 
 void AmbientParticles::start() { lastCamera_ = transform().position(); }
 
-void AmbientParticles::update() {
+void AmbientParticles::lateUpdate() {
   if (const auto* platforms = PlatformManager::instance()) {
     const int shown = platforms->shownEnvironment();
     if (shown >= 0 && shown != applied_) apply(shown);

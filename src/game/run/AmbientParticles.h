@@ -65,7 +65,8 @@ class AmbientParticles final : public engine::Component {
 
   void awake() override;
   void start() override;
-  void update() override;
+  /// After the camera rig has moved this frame, so the particles follow it without lag.
+  void lateUpdate() override;
 
   /// Half the width and height of the recycling area around the camera, world units.
   engine::Vec2 areaHalfSize() const;

@@ -67,12 +67,12 @@ constexpr int kOrderAmbient = -5;
 /// Motion of each environment's ambient particles, by environment index; the sprite is the
 /// environment's `_particle` picture. Sizes in world units, speeds in world units per second.
 std::vector<AmbientStyleDef> ambientMotions() {
-  AmbientStyleDef snow{.count = 34, .minSize = 0.16f, .maxSize = 0.36f, .minVelocity = {-0.7f, -1.3f},
+  AmbientStyleDef snow{.count = 40, .minSize = 0.2f, .maxSize = 0.42f, .minVelocity = {-0.7f, -1.3f},
                        .maxVelocity = {-0.2f, -0.6f}, .swaySpeed = 0.5f, .minSwayHz = 0.3f, .maxSwayHz = 0.7f,
-                       .spin = 60.0f, .minAlpha = 0.65f, .maxAlpha = 0.95f, .runShare = 0.45f};
-  AmbientStyleDef desert{.count = 22, .minSize = 0.22f, .maxSize = 0.4f, .minVelocity = {-4.0f, -0.35f},
+                       .spin = 60.0f, .minAlpha = 0.8f, .maxAlpha = 1.0f, .runShare = 0.45f};
+  AmbientStyleDef desert{.count = 30, .minSize = 0.3f, .maxSize = 0.55f, .minVelocity = {-4.0f, -0.35f},
                          .maxVelocity = {-2.2f, 0.15f}, .swaySpeed = 0.3f, .minSwayHz = 1.0f, .maxSwayHz = 2.0f,
-                         .spin = 200.0f, .minAlpha = 0.45f, .maxAlpha = 0.75f, .runShare = 0.55f};
+                         .spin = 200.0f, .minAlpha = 0.6f, .maxAlpha = 0.9f, .runShare = 0.55f};
   AmbientStyleDef jungle{.count = 12, .minSize = 0.32f, .maxSize = 0.52f, .minVelocity = {-1.1f, -1.0f},
                          .maxVelocity = {-0.3f, -0.45f}, .swaySpeed = 1.1f, .minSwayHz = 0.25f, .maxSwayHz = 0.5f,
                          .spin = 110.0f, .minAlpha = 0.85f, .maxAlpha = 1.0f, .runShare = 0.55f};
