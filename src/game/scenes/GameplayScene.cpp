@@ -73,19 +73,19 @@ std::vector<AmbientStyleDef> ambientMotions() {
   AmbientStyleDef desert{.count = 30, .minSize = 0.3f, .maxSize = 0.55f, .minVelocity = {-4.0f, -0.35f},
                          .maxVelocity = {-2.2f, 0.15f}, .swaySpeed = 0.3f, .minSwayHz = 1.0f, .maxSwayHz = 2.0f,
                          .spin = 200.0f, .minAlpha = 0.6f, .maxAlpha = 0.9f, .runShare = 0.55f};
-  AmbientStyleDef jungle{.count = 12, .minSize = 0.32f, .maxSize = 0.52f, .minVelocity = {-1.1f, -1.0f},
+  AmbientStyleDef jungle{.count = 16, .minSize = 0.32f, .maxSize = 0.52f, .minVelocity = {-1.1f, -1.0f},
                          .maxVelocity = {-0.3f, -0.45f}, .swaySpeed = 1.1f, .minSwayHz = 0.25f, .maxSwayHz = 0.5f,
                          .spin = 110.0f, .minAlpha = 0.85f, .maxAlpha = 1.0f, .runShare = 0.55f};
-  AmbientStyleDef city{.count = 10, .minSize = 0.9f, .maxSize = 1.7f, .minVelocity = {-0.6f, 0.05f},
+  AmbientStyleDef city{.count = 12, .minSize = 0.9f, .maxSize = 1.7f, .minVelocity = {-0.6f, 0.05f},
                        .maxVelocity = {-0.2f, 0.3f}, .swaySpeed = 0.15f, .minSwayHz = 0.1f, .maxSwayHz = 0.25f,
                        .spin = 12.0f, .minAlpha = 0.2f, .maxAlpha = 0.4f, .runShare = 0.4f};
-  AmbientStyleDef factory{.count = 20, .minSize = 0.12f, .maxSize = 0.26f, .minVelocity = {-0.9f, 0.7f},
+  AmbientStyleDef factory{.count = 26, .minSize = 0.2f, .maxSize = 0.38f, .minVelocity = {-0.9f, 0.7f},
                           .maxVelocity = {0.6f, 2.0f}, .swaySpeed = 0.5f, .minSwayHz = 1.5f, .maxSwayHz = 3.0f,
-                          .spin = 240.0f, .minAlpha = 0.75f, .maxAlpha = 1.0f, .twinkleDepth = 0.6f,
+                          .spin = 240.0f, .minAlpha = 0.85f, .maxAlpha = 1.0f, .twinkleDepth = 0.5f,
                           .minTwinkleHz = 4.0f, .maxTwinkleHz = 8.0f, .runShare = 0.6f};
-  AmbientStyleDef space{.count = 26, .minSize = 0.12f, .maxSize = 0.3f, .minVelocity = {-0.35f, -0.06f},
-                        .maxVelocity = {-0.1f, 0.06f}, .spin = 8.0f, .minAlpha = 0.55f, .maxAlpha = 1.0f,
-                        .twinkleDepth = 0.75f, .minTwinkleHz = 0.4f, .maxTwinkleHz = 1.4f, .runShare = 0.1f};
+  AmbientStyleDef space{.count = 26, .minSize = 0.16f, .maxSize = 0.36f, .minVelocity = {-0.35f, -0.06f},
+                        .maxVelocity = {-0.1f, 0.06f}, .spin = 8.0f, .minAlpha = 0.75f, .maxAlpha = 1.0f,
+                        .twinkleDepth = 0.6f, .minTwinkleHz = 0.4f, .maxTwinkleHz = 1.4f, .runShare = 0.1f};
   return {snow, desert, jungle, city, factory, space};
 }
 
