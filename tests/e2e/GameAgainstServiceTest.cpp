@@ -14,6 +14,7 @@
 #include "engine/services/Resources.h"
 #include "game/menu/MesgBar.h"
 #include "game/menu/WaitingLoader.h"
+#include "game/net/ProfileSync.h"
 #include "game/net/WebServiceManager.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/PlayerJson.h"
@@ -24,6 +25,7 @@
 
 namespace {
 using petrun::game::GameDataManager;
+using petrun::game::ProfileSync;
 using petrun::game::RequestMethod;
 
 constexpr const char* kSecret = "e2e-client-secret-0123456789abcd";
@@ -129,19 +131,19 @@ TEST_F(GameAgainstService, SignInFetchTheProfileSpendALifeAndKeepTheRunsCoins) {
   ASSERT_FALSE(GameDataManager::GetAuthToken().empty());
 
   bool sessionValid = false;
-  GameDataManager::CheckSession([&] { sessionValid = true; }, [](bool) { FAIL() << "session refused"; });
+  ProfileSync::CheckSession([&] { sessionValid = true; }, [](bool) { FAIL() << "session refused"; });
   settle();
   EXPECT_TRUE(sessionValid);
 
-  GameDataManager::FetchPlayerData();
+  ProfileSync::FetchPlayerData();
   settle();
   EXPECT_EQ(GameDataManager::GetLives(), 3) << "a new player starts with full lives";
 
-  GameDataManager::AddLives(-1, nullptr, nullptr);
+  ProfileSync::AddLives(-1, nullptr, nullptr);
   settle();
-  GameDataManager::SaveRunCoins(40, nullptr, nullptr, 0);
+  ProfileSync::SaveRunCoins(40, nullptr, nullptr, 0);
   settle();
-  GameDataManager::FetchPlayerData();
+  ProfileSync::FetchPlayerData();
   settle();
   EXPECT_EQ(GameDataManager::GetLives(), 2);
   EXPECT_FLOAT_EQ(GameDataManager::GetCoins(), 40.0f);
@@ -152,7 +154,7 @@ TEST_F(GameAgainstService, SignInFetchTheProfileSpendALifeAndKeepTheRunsCoins) {
 TEST_F(GameAgainstService, AnExpiredGameTokenIsRenewedOnceAndTheRequestRepeated) {
   signIn();
   GameDataManager::playerAttributes->AuthToken = "no-longer-valid";
-  GameDataManager::FetchPlayerData();
+  ProfileSync::FetchPlayerData();
   settle();
   EXPECT_NE(GameDataManager::GetAuthToken(), "no-longer-valid") << "the pipeline signed in again";
   EXPECT_EQ(GameDataManager::GetLives(), 3) << "the repeated fetch applied the profile";

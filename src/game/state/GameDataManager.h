@@ -39,8 +39,7 @@ struct GameDataManagerDef {
 ///
 /// Responsible for the local profile: loading it on first use (the built-in default on a first
 /// start, written out at once), writing the whole file after every change, the getters and
-/// setters the scenes use, and the remote profile operations that change the local profile and
-/// the service's copy together. Main thread only. `bind` must be called before any operation;
+/// setters the scenes use. Main thread only. `bind` must be called before any operation;
 /// it also resets every field to its initial value (tests call it in their fixtures).
 class GameDataManager {
  public:
@@ -119,17 +118,8 @@ class GameDataManager {
   /// Plays "LIGHT", "MEDIUM" or "HARD" unless vibration is switched off; other kinds do nothing.
   static void playHaptic(std::string_view kind);
 
-  // Remote profile operations (all through the web service pipeline, with the busy indicator).
-  static void CheckSession(std::function<void()> onSessionValid, std::function<void(bool outdated)> userKick);
-  static void FetchPlayerData(std::function<void()> callback = nullptr);
-  static void AddCoins(float coins, OnSuccess onSuccess, OnFail onFail);
-  static void SaveRunCoins(float coins, OnSuccess onSuccess, OnFail onFail, float distance);
-  static void AddCoinsAndLives(float coins, OnSuccess onSuccess, OnFail onFail, int32_t lives);
-  static void SaveRunResult(float coins, float distance, OnSuccess onSuccess, OnFail onFail);
-  static void AddLives(int32_t lives, OnSuccess onSuccess, OnFail onFail);
-  static void BuyPowerUp(int32_t count, const std::string& powerUp, OnSuccess onSuccess, OnFail onFail);
-
  private:
+  friend class ProfileSync;  // the remote operations change the profile through the private setters
   static void setCoins(float coins);
   static void setLives(int32_t lives);
   static int32_t* inventorySlot(std::string_view powerUp);

@@ -4,15 +4,17 @@
 #include <functional>
 
 #include "engine/net/UrlEncoding.h"
+#include "game/net/ProfileSync.h"
 #include "support/LoopbackServiceFixture.h"
 
 namespace {
 
 using petrun::game::GameDataManager;
+using petrun::game::ProfileSync;
 using petrun::game::Inventory;
 using petrun::test::CallRecord;
 
-class GameDataManagerRemoteTest : public petrun::test::LoopbackServiceFixture {
+class ProfileSyncTest : public petrun::test::LoopbackServiceFixture {
  protected:
   void SetUp() override {
     LoopbackServiceFixture::SetUp();
@@ -25,12 +27,12 @@ class GameDataManagerRemoteTest : public petrun::test::LoopbackServiceFixture {
     std::vector<bool> kicks;
   };
   void checkSession(Session& session) {
-    GameDataManager::CheckSession([&session] { ++session.valid; }, [&session](bool outdated) { session.kicks.push_back(outdated); });
+    ProfileSync::CheckSession([&session] { ++session.valid; }, [&session](bool outdated) { session.kicks.push_back(outdated); });
     poll();
   }
 };
 
-TEST_F(GameDataManagerRemoteTest, OfflineEveryOperationFailsAndUndoesItsLocalChange) {
+TEST_F(ProfileSyncTest, OfflineEveryOperationFailsAndUndoesItsLocalChange) {
   struct Case {
     const char* name;
     int lives;
@@ -39,12 +41,12 @@ TEST_F(GameDataManagerRemoteTest, OfflineEveryOperationFailsAndUndoesItsLocalCha
     std::string expectedCoins;
   };
   const Case cases[] = {
-      {"AddCoins", 2, [](CallRecord& c) { GameDataManager::AddCoins(12.5f, c.onSuccess(), c.onFail()); }, 2, "100"},
-      {"AddCoinsAndLives", 2, [](CallRecord& c) { GameDataManager::AddCoinsAndLives(-30, c.onSuccess(), c.onFail(), 1); }, 2, "100"},
-      {"SaveRunResult", 2, [](CallRecord& c) { GameDataManager::SaveRunResult(15, 80, c.onSuccess(), c.onFail()); }, 2, "100"},
-      {"AddLives", 2, [](CallRecord& c) { GameDataManager::AddLives(-1, c.onSuccess(), c.onFail()); }, 2, "100"},
-      {"AddLives at 0 lives", 0, [](CallRecord& c) { GameDataManager::AddLives(-1, c.onSuccess(), c.onFail()); }, 0, "100"},
-      {"BuyPowerUp", 2, [](CallRecord& c) { GameDataManager::BuyPowerUp(2, "shield", c.onSuccess(), c.onFail()); }, 2, "100"},
+      {"AddCoins", 2, [](CallRecord& c) { ProfileSync::AddCoins(12.5f, c.onSuccess(), c.onFail()); }, 2, "100"},
+      {"AddCoinsAndLives", 2, [](CallRecord& c) { ProfileSync::AddCoinsAndLives(-30, c.onSuccess(), c.onFail(), 1); }, 2, "100"},
+      {"SaveRunResult", 2, [](CallRecord& c) { ProfileSync::SaveRunResult(15, 80, c.onSuccess(), c.onFail()); }, 2, "100"},
+      {"AddLives", 2, [](CallRecord& c) { ProfileSync::AddLives(-1, c.onSuccess(), c.onFail()); }, 2, "100"},
+      {"AddLives at 0 lives", 0, [](CallRecord& c) { ProfileSync::AddLives(-1, c.onSuccess(), c.onFail()); }, 0, "100"},
+      {"BuyPowerUp", 2, [](CallRecord& c) { ProfileSync::BuyPowerUp(2, "shield", c.onSuccess(), c.onFail()); }, 2, "100"},
   };
   server.stop();
   for (const Case& c : cases) {
@@ -64,23 +66,23 @@ TEST_F(GameDataManagerRemoteTest, OfflineEveryOperationFailsAndUndoesItsLocalCha
   }
 }
 
-TEST_F(GameDataManagerRemoteTest, OfflineRollbackKeepsChangesMadeMeanwhile) {
+TEST_F(ProfileSyncTest, OfflineRollbackKeepsChangesMadeMeanwhile) {
   signIn();
   server.stop();
   CallRecord calls;
-  GameDataManager::AddCoins(10, calls.onSuccess(), calls.onFail());
+  ProfileSync::AddCoins(10, calls.onSuccess(), calls.onFail());
   GameDataManager::GetPlayerData().coins = "500";  // e.g. a profile reply arrived in between
   poll();
   EXPECT_EQ(storedProfile().PlayerData->coins, "490");
   EXPECT_TRUE(logged("coinToSave -= 10"));
 }
 
-TEST_F(GameDataManagerRemoteTest, OperationsSendTheirFields) {
+TEST_F(ProfileSyncTest, OperationsSendTheirFields) {
   signIn(2, "100", {1, 2, 3});
   CallRecord calls;
-  GameDataManager::AddCoins(12.5f, calls.onSuccess(), calls.onFail());
-  GameDataManager::AddCoinsAndLives(-30, calls.onSuccess(), calls.onFail(), 1);
-  GameDataManager::SaveRunResult(15, 80, calls.onSuccess(), calls.onFail());
+  ProfileSync::AddCoins(12.5f, calls.onSuccess(), calls.onFail());
+  ProfileSync::AddCoinsAndLives(-30, calls.onSuccess(), calls.onFail(), 1);
+  ProfileSync::SaveRunResult(15, 80, calls.onSuccess(), calls.onFail());
   poll();
   std::vector<std::string> bodies;  // the requests run in parallel, so they may arrive in any order
   for (const auto& r : server.requestsTo("/api/v1/profile/updatePlayerData")) bodies.push_back(r.body);
@@ -96,10 +98,10 @@ TEST_F(GameDataManagerRemoteTest, OperationsSendTheirFields) {
   EXPECT_EQ(calls.successes.size(), 4u);
 }
 
-TEST_F(GameDataManagerRemoteTest, SpendingALifeAtZeroSendsZero) {
+TEST_F(ProfileSyncTest, SpendingALifeAtZeroSendsZero) {
   signIn(0);
   CallRecord calls;
-  GameDataManager::AddLives(-1, calls.onSuccess(), calls.onFail());
+  ProfileSync::AddLives(-1, calls.onSuccess(), calls.onFail());
   EXPECT_EQ(storedProfile().PlayerData->lives, 0);
   poll();
   const auto updates = server.requestsTo("/api/v1/profile/updatePlayerData");
@@ -107,10 +109,10 @@ TEST_F(GameDataManagerRemoteTest, SpendingALifeAtZeroSendsZero) {
   EXPECT_EQ(updates[0].param("lives"), "0");
 }
 
-TEST_F(GameDataManagerRemoteTest, RunCoinsBelowTheBestDistanceOnlyAddCoins) {
+TEST_F(ProfileSyncTest, RunCoinsBelowTheBestDistanceOnlyAddCoins) {
   signIn(2, "100", {1, 0, 2});
   CallRecord calls;
-  GameDataManager::SaveRunCoins(12.5f, calls.onSuccess(), calls.onFail(), 10);
+  ProfileSync::SaveRunCoins(12.5f, calls.onSuccess(), calls.onFail(), 10);
   poll();
   EXPECT_TRUE(server.requestsTo("/api/v1/profile/updatePlayerData").empty());
   const auto coins = server.requestsTo("/api/v1/profile/addPlayerCoins");
@@ -119,7 +121,7 @@ TEST_F(GameDataManagerRemoteTest, RunCoinsBelowTheBestDistanceOnlyAddCoins) {
   EXPECT_EQ(coins[0].param("inventory"), R"({"magnet":1,"snail":0,"shield":2})");
   EXPECT_EQ(storedProfile().PlayerData->coins, "112.5");
 
-  GameDataManager::SaveRunCoins(1, calls.onSuccess(), calls.onFail(), 60);
+  ProfileSync::SaveRunCoins(1, calls.onSuccess(), calls.onFail(), 60);
   poll();
   const auto updates = server.requestsTo("/api/v1/profile/updatePlayerData");
   ASSERT_EQ(updates.size(), 1u);
@@ -128,10 +130,10 @@ TEST_F(GameDataManagerRemoteTest, RunCoinsBelowTheBestDistanceOnlyAddCoins) {
   EXPECT_EQ(calls.successes.size(), 3u);
 }
 
-TEST_F(GameDataManagerRemoteTest, BuyingPowerUpsChangesTheLocalCountOnlyAfterTheReply) {
+TEST_F(ProfileSyncTest, BuyingPowerUpsChangesTheLocalCountOnlyAfterTheReply) {
   signIn(2, "100", {0, 0, 1});
   CallRecord calls;
-  GameDataManager::BuyPowerUp(2, "shield", calls.onSuccess(), calls.onFail());
+  ProfileSync::BuyPowerUp(2, "shield", calls.onSuccess(), calls.onFail());
   EXPECT_EQ(GameDataManager::GetInventoryCount("shield"), 1);
   poll();
   const auto updates = server.requestsTo("/api/v1/profile/updatePlayerData");
@@ -142,7 +144,7 @@ TEST_F(GameDataManagerRemoteTest, BuyingPowerUpsChangesTheLocalCountOnlyAfterThe
   EXPECT_TRUE(logged("[E] playerAttributes.PlayerData.inventory.shield = 1"));
 }
 
-TEST_F(GameDataManagerRemoteTest, SessionCheckForAGuestDoesNothing) {
+TEST_F(ProfileSyncTest, SessionCheckForAGuestDoesNothing) {
   Session session;
   checkSession(session);
   EXPECT_EQ(session.valid, 0);
@@ -151,7 +153,7 @@ TEST_F(GameDataManagerRemoteTest, SessionCheckForAGuestDoesNothing) {
   EXPECT_FALSE(waitingLoader->isShown());
 }
 
-TEST_F(GameDataManagerRemoteTest, SessionCheckOutcomes) {
+TEST_F(ProfileSyncTest, SessionCheckOutcomes) {
   using Reply = petrun::test::LoopbackHttpsServer::Reply;
   struct Case {
     const char* name;
@@ -194,11 +196,11 @@ TEST_F(GameDataManagerRemoteTest, SessionCheckOutcomes) {
   EXPECT_EQ(stored.PlayerData->coins, "100");
 }
 
-TEST_F(GameDataManagerRemoteTest, SessionCheckAnsweredAfterASignOutIsDropped) {
+TEST_F(ProfileSyncTest, SessionCheckAnsweredAfterASignOutIsDropped) {
   signIn();
   server.script("/api/v2/auth/check", 401, "");
   Session session;
-  GameDataManager::CheckSession([&session] { ++session.valid; }, [&session](bool outdated) { session.kicks.push_back(outdated); });
+  ProfileSync::CheckSession([&session] { ++session.valid; }, [&session](bool outdated) { session.kicks.push_back(outdated); });
   GameDataManager::DeletePlayerAttributes();
   poll();
   EXPECT_EQ(session.valid, 0);
@@ -206,11 +208,11 @@ TEST_F(GameDataManagerRemoteTest, SessionCheckAnsweredAfterASignOutIsDropped) {
   EXPECT_TRUE(server.requestsTo("/api/v2/auth/refresh").empty()) << "no refresh with the signed-out player's token";
 }
 
-TEST_F(GameDataManagerRemoteTest, FetchedProfileReplacesTheLocalOneAndInvalidTokenIsNotRead) {
+TEST_F(ProfileSyncTest, FetchedProfileReplacesTheLocalOneAndInvalidTokenIsNotRead) {
   signIn();
   server.script("/api/v1/profile/getPlayerData", 200, R"({"coins":"42","lives":3,"nextlifetime":5})");
   int fetched = 0;
-  GameDataManager::FetchPlayerData([&] { ++fetched; });
+  ProfileSync::FetchPlayerData([&] { ++fetched; });
   poll();
   EXPECT_EQ(fetched, 1);
   EXPECT_EQ(GameDataManager::GetCoins(), 42);

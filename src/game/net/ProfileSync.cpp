@@ -1,10 +1,9 @@
-// The remote profile operations of GameDataManager: each changes the local profile, saves it,
-// sends the change through the web service pipeline and, where it has one, undoes the local
-// change when the request could not be made.
 
 #include <algorithm>
 
 #include "engine/services/Log.h"
+#include "game/net/ProfileSync.h"
+
 #include "game/net/WebServiceManager.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/PlayerJson.h"
@@ -59,8 +58,8 @@ ApiResult apiResultOf(const std::string& body) {
 
 }  // namespace
 
-void GameDataManager::CheckSession(std::function<void()> onSessionValid, std::function<void(bool outdated)> userKick) {
-  if (GetEmail().empty()) return;
+void ProfileSync::CheckSession(std::function<void()> onSessionValid, std::function<void(bool outdated)> userKick) {
+  if (GameDataManager::GetEmail().empty()) return;
   const auto valid = [onSessionValid] {
     if (onSessionValid) onSessionValid();
   };
@@ -69,114 +68,114 @@ void GameDataManager::CheckSession(std::function<void()> onSessionValid, std::fu
   };
   // A player who signed out while the request ran is not kicked or confirmed afterwards.
   const auto onRefreshed = [valid, kick](const std::string& body, int64_t status) {
-    if (GetEmail().empty()) return;
+    if (GameDataManager::GetEmail().empty()) return;
     if (status != 200) return kick(false);
     try {
-      playerAttributes->authData = player_json::readPlayerAttributes(body).authData;
+      GameDataManager::playerAttributes->authData = player_json::readPlayerAttributes(body).authData;
     } catch (const PlayerJsonError&) {
       return kick(false);
     }
-    SavePlayerAttributes();
+    GameDataManager::SavePlayerAttributes();
     valid();
   };
   const auto onChecked = [valid, kick, onRefreshed](const std::string& body, int64_t status) {
-    if (GetEmail().empty()) return;
+    if (GameDataManager::GetEmail().empty()) return;
     if (status == 200) return valid();
     if (apiResultOf(body).error == "ERR_OLDVERSION") return kick(true);
-    const auto& authData = playerAttributes->authData;
+    const auto& authData = GameDataManager::playerAttributes->authData;
     const std::string refreshToken = authData && authData->refresh_token ? *authData->refresh_token : "";
     request("Auth", "refresh", RequestMethod::Post, {{"refresh_token", refreshToken}}, onRefreshed, nullptr);
   };
-  const auto& authData = playerAttributes->authData;
+  const auto& authData = GameDataManager::playerAttributes->authData;
   const std::string accessToken = authData && authData->access_token ? *authData->access_token : "";
   request("Auth", "check", RequestMethod::Post,
-          {{"platform", GetPlatform()}, {"version", settings().appVersion}}, onChecked, nullptr, accessToken);
+          {{"platform", GameDataManager::GetPlatform()}, {"version", GameDataManager::settings().appVersion}}, onChecked, nullptr, accessToken);
 }
 
-void GameDataManager::FetchPlayerData(std::function<void()> callback) {
+void ProfileSync::FetchPlayerData(std::function<void()> callback) {
   request("GS", "profile/getPlayerData", RequestMethod::Get, {},
           [callback](const std::string& body, int64_t) {
             if (body == "Invalid Token") return;
-            ApplyServerProfile(body);
+            GameDataManager::ApplyServerProfile(body);
             if (callback) callback();
           },
           nullptr);
 }
 
-void GameDataManager::AddCoins(float coins, OnSuccess onSuccess, OnFail onFail) {
-  setCoins(GetCoins() + coins);
-  SavePlayerAttributes();
+void ProfileSync::AddCoins(float coins, OnSuccess onSuccess, OnFail onFail) {
+  GameDataManager::setCoins(GameDataManager::GetCoins() + coins);
+  GameDataManager::SavePlayerAttributes();
   post(kUpdatePlayerData, {{"coins", coinsText()}}, std::move(onSuccess), failThenUndo(std::move(onFail), [coins] {
          logCoinRollback(coins);
-         setCoins(GetCoins() - coins);
-         SavePlayerAttributes();
+         GameDataManager::setCoins(GameDataManager::GetCoins() - coins);
+         GameDataManager::SavePlayerAttributes();
        }));
 }
 
-void GameDataManager::SaveRunCoins(float coins, OnSuccess onSuccess, OnFail onFail, float distance) {
-  setCoins(GetCoins() + coins);
-  SavePlayerAttributes();
-  if (distance > GetDistance()) {
+void ProfileSync::SaveRunCoins(float coins, OnSuccess onSuccess, OnFail onFail, float distance) {
+  GameDataManager::setCoins(GameDataManager::GetCoins() + coins);
+  GameDataManager::SavePlayerAttributes();
+  if (distance > GameDataManager::GetDistance()) {
     post(kUpdatePlayerData, {{"distance", distance}, {"inventory", inventoryText()}}, onSuccess, std::move(onFail));
   }
   post(kAddPlayerCoins, {{"coins", coins}, {"inventory", inventoryText()}}, std::move(onSuccess), nullptr);
 }
 
-void GameDataManager::AddCoinsAndLives(float coins, OnSuccess onSuccess, OnFail onFail, int32_t lives) {
-  setCoins(GetCoins() + coins);
-  setLives(GetLives() + lives);
-  SavePlayerAttributes();
-  post(kUpdatePlayerData, {{"coins", coinsText()}, {"lives", int64_t{GetLives()}}}, std::move(onSuccess),
+void ProfileSync::AddCoinsAndLives(float coins, OnSuccess onSuccess, OnFail onFail, int32_t lives) {
+  GameDataManager::setCoins(GameDataManager::GetCoins() + coins);
+  GameDataManager::setLives(GameDataManager::GetLives() + lives);
+  GameDataManager::SavePlayerAttributes();
+  post(kUpdatePlayerData, {{"coins", coinsText()}, {"lives", int64_t{GameDataManager::GetLives()}}}, std::move(onSuccess),
        failThenUndo(std::move(onFail), [coins, lives] {
          logCoinRollback(coins);
-         setCoins(GetCoins() - coins);
-         setLives(GetLives() - lives);
-         SavePlayerAttributes();
+         GameDataManager::setCoins(GameDataManager::GetCoins() - coins);
+         GameDataManager::setLives(GameDataManager::GetLives() - lives);
+         GameDataManager::SavePlayerAttributes();
        }));
 }
 
-void GameDataManager::SaveRunResult(float coins, float distance, OnSuccess onSuccess, OnFail onFail) {
-  setCoins(GetCoins() + coins);
-  setLives(std::max(0, GetLives()));
-  SavePlayerAttributes();
-  RequestParameters parameters{{"lives", int64_t{GetLives()}}};
-  if (distance > GetDistance()) parameters.emplace_back("distance", distance);
+void ProfileSync::SaveRunResult(float coins, float distance, OnSuccess onSuccess, OnFail onFail) {
+  GameDataManager::setCoins(GameDataManager::GetCoins() + coins);
+  GameDataManager::setLives(std::max(0, GameDataManager::GetLives()));
+  GameDataManager::SavePlayerAttributes();
+  RequestParameters parameters{{"lives", int64_t{GameDataManager::GetLives()}}};
+  if (distance > GameDataManager::GetDistance()) parameters.emplace_back("distance", distance);
   parameters.emplace_back("inventory", inventoryText());
   post(kUpdatePlayerData, std::move(parameters), onSuccess, failThenUndo(std::move(onFail), [coins] {
          logCoinRollback(coins);
-         setCoins(GetCoins() - coins);
-         setLives(std::max(0, GetLives()));
-         SavePlayerAttributes();
+         GameDataManager::setCoins(GameDataManager::GetCoins() - coins);
+         GameDataManager::setLives(std::max(0, GameDataManager::GetLives()));
+         GameDataManager::SavePlayerAttributes();
        }));
   post(kAddPlayerCoins, {{"coins", coins}}, std::move(onSuccess), nullptr);
 }
 
-void GameDataManager::AddLives(int32_t lives, OnSuccess onSuccess, OnFail onFail) {
-  const int32_t before = GetLives();
-  setLives(std::max(0, before + lives));
-  SavePlayerAttributes();
+void ProfileSync::AddLives(int32_t lives, OnSuccess onSuccess, OnFail onFail) {
+  const int32_t before = GameDataManager::GetLives();
+  GameDataManager::setLives(std::max(0, before + lives));
+  GameDataManager::SavePlayerAttributes();
   // The rollback undoes the change actually made: spending a life at 0 changed nothing.
-  const int32_t applied = GetLives() - before;
-  post(kUpdatePlayerData, {{"lives", int64_t{GetLives()}}}, std::move(onSuccess),
+  const int32_t applied = GameDataManager::GetLives() - before;
+  post(kUpdatePlayerData, {{"lives", int64_t{GameDataManager::GetLives()}}}, std::move(onSuccess),
        failThenUndo(std::move(onFail), [applied] {
-         setLives(std::max(0, GetLives() - applied));
-         SavePlayerAttributes();
+         GameDataManager::setLives(std::max(0, GameDataManager::GetLives() - applied));
+         GameDataManager::SavePlayerAttributes();
        }));
 }
 
-void GameDataManager::BuyPowerUp(int32_t count, const std::string& powerUp, OnSuccess onSuccess, OnFail onFail) {
-  Inventory bought = GetPlayerData().inventory.value_or(Inventory{});
-  if (powerUp == Magnet) bought.magnet += count;
-  if (powerUp == Shield) bought.shield += count;
-  if (powerUp == Snail) bought.snail += count;
+void ProfileSync::BuyPowerUp(int32_t count, const std::string& powerUp, OnSuccess onSuccess, OnFail onFail) {
+  Inventory bought = GameDataManager::GetPlayerData().inventory.value_or(Inventory{});
+  if (powerUp == GameDataManager::Magnet) bought.magnet += count;
+  if (powerUp == GameDataManager::Shield) bought.shield += count;
+  if (powerUp == GameDataManager::Snail) bought.snail += count;
   const auto onReply = [count, powerUp, onSuccess](const std::string& body, int64_t status) {
-    const Inventory owned = GetPlayerData().inventory.value_or(Inventory{});
-    log().error("value = " + std::to_string(count));
-    log().error("playerAttributes.PlayerData.inventory.magnet = " + std::to_string(owned.magnet));
-    log().error("playerAttributes.PlayerData.inventory.shield = " + std::to_string(owned.shield));
-    log().error("playerAttributes.PlayerData.inventory.snail = " + std::to_string(owned.snail));
-    if (int32_t* slot = inventorySlot(powerUp)) *slot += count;
-    SavePlayerAttributes();
+    const Inventory owned = GameDataManager::GetPlayerData().inventory.value_or(Inventory{});
+    GameDataManager::log().error("value = " + std::to_string(count));
+    GameDataManager::log().error("playerAttributes.PlayerData.inventory.magnet = " + std::to_string(owned.magnet));
+    GameDataManager::log().error("playerAttributes.PlayerData.inventory.shield = " + std::to_string(owned.shield));
+    GameDataManager::log().error("playerAttributes.PlayerData.inventory.snail = " + std::to_string(owned.snail));
+    if (int32_t* slot = GameDataManager::inventorySlot(powerUp)) *slot += count;
+    GameDataManager::SavePlayerAttributes();
     if (onSuccess) onSuccess(body, status);
   };
   post(kUpdatePlayerData, {{"inventory", inventoryText(bought)}}, onReply, std::move(onFail));
