@@ -5,16 +5,11 @@
 #include <regex>
 #include <stdexcept>
 
-#include "engine/core/Component.h"
-#include "engine/core/Routine.h"
-#include "engine/core/Time.h"
 #include "engine/device/Haptics.h"
 #include "engine/services/FileIO.h"
 #include "engine/services/Log.h"
 #include "engine/services/Preferences.h"
 #include "engine/services/Resources.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "game/state/PlayerJson.h"
 #include "game/state/ServerClock.h"
 #include "game/state/TokenMask.h"
@@ -45,25 +40,17 @@ size_t codePointOffset(std::string_view text, size_t count) {
   return std::string_view::npos;
 }
 
-engine::Routine countTo(const engine::Time& time, float from, float to, float duration, engine::Text* text,
-                        engine::Image* image) {
-  for (float elapsed = 0;; elapsed += time.deltaTime()) {
-    if (elapsed >= duration) break;
-    const float value = from + std::clamp(elapsed / duration, 0.0f, 1.0f) * (to - from);
-    if (image) image->setFillAmount(value);
-    if (text) text->setText(std::to_string(static_cast<int64_t>(value)));
-    co_await engine::nextFrame();
-  }
-  if (image) image->setFillAmount(to);
-  if (text) text->setText(player_json::formatFloat(to));
-}
-
 std::filesystem::path freeDamagedName(const std::filesystem::path& file) {
   std::filesystem::path candidate = file.string() + ".damaged";
   for (int n = 1; std::filesystem::exists(candidate); ++n) candidate = file.string() + ".damaged." + std::to_string(n);
   return candidate;
 }
 }  // namespace
+
+engine::Event<>& GameDataManager::profileChanged() {
+  static engine::Event<> event;
+  return event;
+}
 
 void GameDataManager::bind(GameDataManagerDef def) {
   bound = std::move(def);
@@ -189,6 +176,7 @@ void GameDataManager::ApplyServerProfile(std::string_view replyText) {
   }
   SavePlayerAttributes();
   ServerClock::instance().SetServerTime(static_cast<double>(GetServerTime()));
+  profileChanged().emit();
 }
 
 int64_t GameDataManager::GetServerTime() { return GetPlayerData().currentTime; }
@@ -294,11 +282,6 @@ std::string GameDataManager::FormatName(std::optional<std::string_view> text) {
   if (codePointOffset(formatted, kShownCharacters - 1) == std::string::npos) return formatted;
   const size_t cut = codePointOffset(formatted, kShownCharacters);
   return formatted.substr(0, cut) + "...";
-}
-
-engine::RoutineHandle GameDataManager::AnimateValue(engine::Component& owner, float from, float to, float duration,
-                                                   engine::Text* text, engine::Image* image) {
-  return owner.startRoutine(countTo(owner.time(), from, to, duration, text, image));
 }
 
 void GameDataManager::playHaptic(std::string_view kind) {

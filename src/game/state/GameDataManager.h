@@ -7,16 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Event.h"
 #include "game/state/PlayerAttributes.h"
 #include "game/state/RequestCallbacks.h"
 #include "game/state/Settings.h"
 
 namespace petrun::engine {
-class Component;
 class Haptics;
-class Image;
-struct RoutineHandle;
-class Text;
 class Log;
 class Preferences;
 class Resources;
@@ -81,6 +78,10 @@ class GameDataManager {
   static inline int32_t onPauseCoin = 0;
   static inline float onPauseMiles = 0;
 
+  /// Raised after the profile's shown values may have changed (a fetched or applied profile).
+  /// Menu and HUD displays connect to it and refresh themselves; main thread only.
+  static engine::Event<>& profileChanged();
+
   // Local profile.
   static void EnsureLoaded();
   static void SavePlayerAttributes(std::optional<std::string> text = std::nullopt);
@@ -109,12 +110,6 @@ class GameDataManager {
   static bool IsValidName(std::string_view text);
   static std::string FormatName(std::optional<std::string_view> text);
   static std::string GetPlatform() { return "android"; }
-  /// Counts `text` (and the fill amount of `image`) from `from` up or down to `to` over `duration`
-  /// seconds of scaled time, as a routine of `owner`: whole numbers on the way, then `to` in its
-  /// shortest decimal form (so a final 12.5 shows its fraction). Either target may be null; both
-  /// must live at least as long as the routine (they normally sit in the owner's scene).
-  static engine::RoutineHandle AnimateValue(engine::Component& owner, float from, float to, float duration,
-                                            engine::Text* text, engine::Image* image);
   /// Plays "LIGHT", "MEDIUM" or "HARD" unless vibration is switched off; other kinds do nothing.
   static void playHaptic(std::string_view kind);
 

@@ -1,0 +1,38 @@
+#include "game/menu/AnimateValue.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/state/PlayerJson.h"
+
+namespace petrun::game {
+
+namespace {
+
+engine::Routine countTo(const engine::Time& time, float from, float to, float duration, engine::Text* text,
+                        engine::Image* image) {
+  for (float elapsed = 0;; elapsed += time.deltaTime()) {
+    if (elapsed >= duration) break;
+    const float value = from + std::clamp(elapsed / duration, 0.0f, 1.0f) * (to - from);
+    if (image) image->setFillAmount(value);
+    if (text) text->setText(std::to_string(static_cast<int64_t>(value)));
+    co_await engine::nextFrame();
+  }
+  if (image) image->setFillAmount(to);
+  if (text) text->setText(player_json::formatFloat(to));
+}
+
+}  // namespace
+
+engine::RoutineHandle AnimateValue(engine::Component& owner, float from, float to, float duration, engine::Text* text,
+                                   engine::Image* image) {
+  return owner.startRoutine(countTo(owner.time(), from, to, duration, text, image));
+}
+
+}  // namespace petrun::game
