@@ -8,7 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "api/ServiceApp.h"
-#include "engine/services/FileIO.h"
+#include "common/FileIO.h"
 
 namespace {
 using namespace petrun::service;
@@ -22,7 +22,7 @@ std::string trimmed(std::string text) {
 
 /// The whole file, trimmed; exits with a message when it cannot be read.
 std::string readSecretFile(const std::filesystem::path& path, const char* what) {
-  const auto text = petrun::engine::readTextFile(path);
+  const auto text = petrun::common::readTextFile(path);
   if (!text) throw std::runtime_error(std::string("cannot read the ") + what + " file " + path.string());
   struct stat info {};
   if (stat(path.c_str(), &info) == 0 && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   try {
     ServiceOptions options;
     if (!configFile.empty()) {
-      const auto text = petrun::engine::readTextFile(configFile);
+      const auto text = petrun::common::readTextFile(configFile);
       if (!text) throw std::runtime_error("cannot read the config file " + configFile);
       options.config = parseServiceConfig(*text);
     }
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path catalogue = options.config.shopCatalogue.empty()
                                                 ? std::filesystem::path(PETRUN_RESOURCE_DIR) / "Data/ShopData.json"
                                                 : options.config.shopCatalogue;
-    const auto shop = petrun::engine::readTextFile(catalogue);
+    const auto shop = petrun::common::readTextFile(catalogue);
     if (!shop) throw std::runtime_error("cannot read the shop catalogue " + catalogue.string());
     options.shopCatalogueJson = *shop;
 

@@ -15,9 +15,9 @@
 #include "game/scenes/LoaderScene.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/state/GameDataManager.h"
-#include "game/state/PlayerJson.h"
+#include "protocol/PlayerJson.h"
 #include "game/state/Settings.h"
-#include "game/state/TokenMask.h"
+#include "protocol/TokenText.h"
 #include "platform/desktop/DataFolder.h"
 #include "platform/haptics/SdlRumbleHaptics.h"
 #include "platform/http/CurlHttpClient.h"
@@ -58,8 +58,8 @@ nlohmann::ordered_json gameState() {
   state["isPractice"] = GameDataManager::isPractice;
   state["isGameplayActive"] = GameDataManager::isGameplayActive;
   state["playerAttributes"] = GameDataManager::playerAttributes
-                                  ? nlohmann::ordered_json::parse(game::maskTokensInJson(
-                                        game::player_json::write(*GameDataManager::playerAttributes)))
+                                  ? nlohmann::ordered_json::parse(protocol::maskTokensInJson(
+                                        protocol::player_json::write(*GameDataManager::playerAttributes)))
                                   : nlohmann::ordered_json();
   return state;
 }

@@ -17,7 +17,7 @@
 #include "game/net/ProfileSync.h"
 #include "game/net/WebServiceManager.h"
 #include "game/state/GameDataManager.h"
-#include "game/state/PlayerJson.h"
+#include "protocol/PlayerJson.h"
 #include "platform/http/CurlHttpClient.h"
 #include "platform/http/OpenSslCertificateReader.h"
 #include "support/TempDir.h"
@@ -100,7 +100,7 @@ class GameAgainstService : public ::testing::Test {
     const std::string code = petrun::engine::readTextFile(dir / "outbox" / (std::string(kEmail) + ".txt"))->substr(0, 6);
     const auto [status, body] = request("Auth", "authenicate", {{"email", std::string(kEmail)}, {"token", code}});
     ASSERT_EQ(status, 200) << body;
-    GameDataManager::playerAttributes = petrun::game::player_json::readPlayerAttributes(body);
+    GameDataManager::playerAttributes = petrun::protocol::player_json::readPlayerAttributes(body);
     GameDataManager::SetEmail(kEmail);
     const auto login = request("GS", "auth/login",
                                {{"client_id", std::string("game")}, {"client_secret", std::string(kSecret)},

@@ -20,7 +20,7 @@
 #include "game/menu/WaitingLoader.h"
 #include "game/net/WebServiceManager.h"
 #include "game/state/GameDataManager.h"
-#include "game/state/PlayerJson.h"
+#include "protocol/PlayerJson.h"
 #include "platform/http/CurlHttpClient.h"
 #include "platform/http/OpenSslCertificateReader.h"
 #include "support/LoopbackHttpsServer.h"
@@ -79,13 +79,13 @@ class LoopbackServiceFixture : public ::testing::Test {
   }
 
   /// A signed-in player with game and auth tokens, the given lives, coins and inventory.
-  void signIn(int lives = 2, std::string coins = "100", game::Inventory inventory = {1, 1, 1}) {
+  void signIn(int lives = 2, std::string coins = "100", protocol::Inventory inventory = {1, 1, 1}) {
     auto& attributes = game::GameDataManager::playerAttributes;
     game::GameDataManager::EnsureLoaded();
     attributes->email = "ann@example.com";
     attributes->AuthToken = "game-token-1";
-    attributes->authData = game::AuthData{"access-1", "refresh-1"};
-    game::PlayerData data;
+    attributes->authData = protocol::AuthData{"access-1", "refresh-1"};
+    protocol::PlayerData data;
     data.lives = lives;
     data.coins = std::move(coins);
     data.inventory = inventory;
@@ -111,8 +111,8 @@ class LoopbackServiceFixture : public ::testing::Test {
   }
 
   /// The profile as stored in the file (what survives a restart).
-  game::PlayerAttributes storedProfile() const {
-    return game::player_json::readPlayerAttributes(
+  protocol::PlayerAttributes storedProfile() const {
+    return protocol::player_json::readPlayerAttributes(
         engine::readTextFile(game::GameDataManager::PlayerDataFilePath()).value_or("{}"));
   }
 

@@ -1,6 +1,6 @@
 #include "api/LeaderboardService.h"
 
-#include "game/state/PlayerJson.h"
+#include "protocol/PlayerJson.h"
 
 namespace petrun::service {
 
@@ -8,7 +8,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 /// Distances are the game's floats: written in their shortest form, not as a widened double.
-Json miles(double distance) { return std::stod(game::player_json::formatFloat(static_cast<float>(distance))); }
+Json miles(double distance) { return std::stod(protocol::player_json::formatFloat(static_cast<float>(distance))); }
 
 Json name(const RankedRow& row) { return row.name ? Json(*row.name) : Json(nullptr); }
 

@@ -2,7 +2,7 @@
 
 #include "api/FormReader.h"
 #include "core/Validation.h"
-#include "game/state/PlayerJson.h"
+#include "protocol/PlayerJson.h"
 
 namespace petrun::service {
 
@@ -31,21 +31,21 @@ ApiReply ProfileService::changeProfile(const Caller& caller, Change&& change) {
 }
 
 ApiReply ProfileService::profileReply(const Profile& p, int64_t nowMs) const {
-  game::PlayerData data;
+  protocol::PlayerData data;
   data.id = std::to_string(p.id);
   data.email = p.email;
   data.isinitialized = p.isinitialized;
-  data.inventory = game::Inventory{static_cast<int32_t>(p.inventory.magnet), static_cast<int32_t>(p.inventory.snail),
+  data.inventory = protocol::Inventory{static_cast<int32_t>(p.inventory.magnet), static_cast<int32_t>(p.inventory.snail),
                                    static_cast<int32_t>(p.inventory.shield)};
-  data.coins = game::player_json::formatFloat(coinsOf(p.coinsCents));
+  data.coins = protocol::player_json::formatFloat(coinsOf(p.coinsCents));
   data.name = p.name;
   data.distance = static_cast<float>(p.distance);
-  data.high_score = game::player_json::formatFloat(data.distance);
+  data.high_score = protocol::player_json::formatFloat(data.distance);
   data.lives = static_cast<int32_t>(p.lives);
   data.lastlivestime = p.lastLivesMs;
   data.nextlifetime = rules_.nextLifeMs(p);
   data.currentTime = nowMs;
-  return ApiReply{200, game::player_json::write(data)};
+  return ApiReply{200, protocol::player_json::write(data)};
 }
 
 ApiReply ProfileService::getPlayerData(const Caller& caller) {
@@ -106,8 +106,8 @@ ApiReply ProfileService::addRun(const Caller& caller, const Form& form) {
   if (!reader.problem() && run.type != "live" && run.type != "practice") reader.refuse("ERR_FIELD", "type");
   if (reader.problem()) return ApiReply::refused(*reader.problem());
 
-  run.powerups = game::player_json::write(
-      game::Inventory{static_cast<int32_t>(powerups->magnet), static_cast<int32_t>(powerups->snail),
+  run.powerups = protocol::player_json::write(
+      protocol::Inventory{static_cast<int32_t>(powerups->magnet), static_cast<int32_t>(powerups->snail),
                       static_cast<int32_t>(powerups->shield)});
   run.flagged = !rules_.plausibleRun(run.distance, run.duration);
   run.createdMs = clock_();

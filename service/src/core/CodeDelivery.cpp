@@ -5,13 +5,13 @@
 #include <curl/curl.h>
 
 #include "core/Validation.h"
-#include "engine/services/FileIO.h"
+#include "common/FileIO.h"
 
 namespace petrun::service {
 
 bool OutboxDelivery::deliver(const std::string& email, const std::string& code) {
   try {
-    engine::writeFileAtomically(fileFor(email), code + "\n");
+    common::writeFileAtomically(fileFor(email), code + "\n");
   } catch (const std::exception& error) {
     log_.error(std::string("outbox: ") + error.what());
     return false;

@@ -1,34 +1,13 @@
 #include "core/Validation.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
-#include <regex>
 
 namespace petrun::service::validation {
 
 namespace {
-constexpr std::size_t kMaxEmailLength = 254;
 constexpr std::size_t kMaxVersionParts = 6;
 }  // namespace
-
-std::optional<std::string> normalizedEmail(std::string_view text) {
-  static const std::regex kPattern("^[A-Za-z0-9._%+-]{1,64}@[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)*\\.[A-Za-z]{2,63}$");
-  if (text.empty() || text.size() > kMaxEmailLength) return std::nullopt;
-  std::string email(text);
-  if (!std::regex_match(email, kPattern)) return std::nullopt;
-  std::transform(email.begin(), email.end(), email.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return email;
-}
-
-bool isValidName(std::string_view name, std::size_t maxLength) {
-  if (name.empty() || name.size() > maxLength) return false;
-  return std::all_of(name.begin(), name.end(), [](char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return (u < 0x80 && std::isalnum(u)) || c == ' ' || c == '_' || c == '-';
-  });
-}
 
 std::optional<std::vector<long>> parseVersion(std::string_view text) {
   std::vector<long> parts;

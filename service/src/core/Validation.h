@@ -5,15 +5,15 @@
 #include <string_view>
 #include <vector>
 
+#include "protocol/DisplayName.h"
+#include "protocol/EmailAddress.h"
+
 namespace petrun::service::validation {
 
-/// A plain address (letters, digits and ._%+- before the @, a dotted domain after it), at most
-/// 254 characters. Returns it lower-cased, or nullopt.
-std::optional<std::string> normalizedEmail(std::string_view text);
-
-/// The game's rule for display names: letters, digits, spaces, underscores and hyphens only,
-/// at least one character, at most maxLength.
-bool isValidName(std::string_view name, std::size_t maxLength);
+/// E-mail addresses and display names follow the rules shared with the game: the strict
+/// whole-text address rule and the character rule for names, bounded by the service's length.
+using protocol::isValidName;
+using protocol::normalizedEmail;
 
 /// Dotted decimal version ("1", "1.2", "1.0.5"); nullopt when it is not one.
 std::optional<std::vector<long>> parseVersion(std::string_view text);

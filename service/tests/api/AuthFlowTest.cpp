@@ -154,7 +154,7 @@ TEST_P(AuthLimits, LoginAndAuthenticateAreRateLimited) {
 TEST_P(AuthFlow, NoCodeOrTokenReachesTheLog) {
   std::vector<std::string> lines;
   std::mutex mutex;
-  log_.log().addSink([&](engine::LogLevel, std::string_view line) {
+  log_.log().addSink([&](common::LogLevel, std::string_view line) {
     const std::lock_guard lock(mutex);
     lines.emplace_back(line);
   });

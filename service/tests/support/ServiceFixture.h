@@ -13,7 +13,7 @@
 
 #include "api/ServiceApp.h"
 #include "core/Crypto.h"
-#include "engine/services/FileIO.h"
+#include "common/FileIO.h"
 #include "support/TempDir.h"
 
 namespace petrun::service::test {
@@ -110,7 +110,7 @@ class ServiceFixture : public ::testing::TestWithParam<Backend> {
     options.key = dir_ / "key.pem";
     options.clientSecret = kSecret;
     options.outbox = dir_ / "outbox";
-    options.shopCatalogueJson = *engine::readTextFile(std::filesystem::path(PETRUN_RESOURCE_DIR) / "Data/ShopData.json");
+    options.shopCatalogueJson = *common::readTextFile(std::filesystem::path(PETRUN_RESOURCE_DIR) / "Data/ShopData.json");
     options.clock = [this] { return now.load(); };
     app_ = std::make_unique<ServiceApp>(std::move(options), log_);
     ASSERT_TRUE(app_->bind("127.0.0.1", 0));
@@ -149,7 +149,7 @@ class ServiceFixture : public ::testing::TestWithParam<Backend> {
   std::filesystem::path outboxFile(const std::string& email) const { return dir_ / "outbox" / (email + ".txt"); }
 
   std::string codeFor(const std::string& email) {
-    const auto text = engine::readTextFile(outboxFile(email));
+    const auto text = common::readTextFile(outboxFile(email));
     return text ? text->substr(0, 6) : std::string();
   }
 

@@ -1,19 +1,11 @@
 #pragma once
 
-#include <filesystem>
-#include <optional>
-#include <string>
-#include <string_view>
+#include "common/FileIO.h"
 
 namespace petrun::engine {
 
-/// Reads a whole file; nullopt when it cannot be opened.
-std::optional<std::string> readTextFile(const std::filesystem::path& path);
-
-/// Replaces the file's content as one step: the text goes to a temporary file in the same folder,
-/// which is flushed and then renamed over the target, so a crash or a full disk never leaves a
-/// half-written file behind. Creates missing parent folders. Throws std::runtime_error on failure
-/// (the old content then stays in place).
-void writeFileAtomically(const std::filesystem::path& path, std::string_view text);
+/// Whole-file reads and atomic writes come from the common library shared with the service.
+using common::readTextFile;
+using common::writeFileAtomically;
 
 }  // namespace petrun::engine

@@ -9,7 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/state/PlayerJson.h"
+#include "protocol/PlayerJson.h"
 
 namespace petrun::game {
 
@@ -25,7 +25,7 @@ engine::Routine countTo(const engine::Time& time, float from, float to, float du
     co_await engine::nextFrame();
   }
   if (image) image->setFillAmount(to);
-  if (text) text->setText(player_json::formatFloat(to));
+  if (text) text->setText(protocol::player_json::formatFloat(to));
 }
 
 }  // namespace

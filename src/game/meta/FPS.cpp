@@ -2,7 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
-#include "game/state/PlayerJson.h"
+#include "protocol/PlayerJson.h"
 
 namespace petrun::game {
 
@@ -15,7 +15,7 @@ void FPS::update() {
 
 std::string FPS::averageRateText(long long frames, float seconds) {
   if (seconds <= 0.0f) return "0";
-  return player_json::formatFloat(static_cast<float>(frames) / seconds);
+  return protocol::player_json::formatFloat(static_cast<float>(frames) / seconds);
 }
 
 }  // namespace petrun::game

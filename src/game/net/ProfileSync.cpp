@@ -6,7 +6,7 @@
 
 #include "game/net/WebServiceManager.h"
 #include "game/state/GameDataManager.h"
-#include "game/state/PlayerJson.h"
+#include "protocol/PlayerJson.h"
 
 namespace petrun::game {
 
@@ -32,12 +32,12 @@ void post(std::string path, RequestParameters parameters, OnSuccess onSuccess, O
   request("GS", std::move(path), RequestMethod::Post, std::move(parameters), std::move(onSuccess), std::move(onFail));
 }
 
-std::string inventoryText(const Inventory& inventory) { return player_json::write(inventory); }
-std::string inventoryText() { return inventoryText(GameDataManager::GetPlayerData().inventory.value_or(Inventory{})); }
+std::string inventoryText(const protocol::Inventory& inventory) { return protocol::player_json::write(inventory); }
+std::string inventoryText() { return inventoryText(GameDataManager::GetPlayerData().inventory.value_or(protocol::Inventory{})); }
 
 std::string coinsText() { return GameDataManager::GetPlayerData().coins.value_or("0"); }
 
-void logCoinRollback(float coins) { GameDataManager::log().info("coinToSave -= " + player_json::formatFloat(coins)); }
+void logCoinRollback(float coins) { GameDataManager::log().info("coinToSave -= " + protocol::player_json::formatFloat(coins)); }
 
 /// Calls f(text) then the local rollback; both optional pieces of one failure callback.
 OnFail failThenUndo(OnFail onFail, std::function<void()> undo) {
@@ -47,11 +47,11 @@ OnFail failThenUndo(OnFail onFail, std::function<void()> undo) {
   };
 }
 
-ApiResult apiResultOf(const std::string& body) {
+protocol::ApiResult apiResultOf(const std::string& body) {
   if (body.empty()) return {};
   try {
-    return player_json::readApiResult(body);
-  } catch (const PlayerJsonError&) {
+    return protocol::player_json::readApiResult(body);
+  } catch (const protocol::PlayerJsonError&) {
     return {};  // an error page that is not JSON carries no error code
   }
 }
@@ -71,8 +71,8 @@ void ProfileSync::CheckSession(std::function<void()> onSessionValid, std::functi
     if (GameDataManager::GetEmail().empty()) return;
     if (status != 200) return kick(false);
     try {
-      GameDataManager::playerAttributes->authData = player_json::readPlayerAttributes(body).authData;
-    } catch (const PlayerJsonError&) {
+      GameDataManager::playerAttributes->authData = protocol::player_json::readPlayerAttributes(body).authData;
+    } catch (const protocol::PlayerJsonError&) {
       return kick(false);
     }
     GameDataManager::SavePlayerAttributes();
@@ -164,12 +164,12 @@ void ProfileSync::AddLives(int32_t lives, OnSuccess onSuccess, OnFail onFail) {
 }
 
 void ProfileSync::BuyPowerUp(int32_t count, const std::string& powerUp, OnSuccess onSuccess, OnFail onFail) {
-  Inventory bought = GameDataManager::GetPlayerData().inventory.value_or(Inventory{});
+  protocol::Inventory bought = GameDataManager::GetPlayerData().inventory.value_or(protocol::Inventory{});
   if (powerUp == GameDataManager::Magnet) bought.magnet += count;
   if (powerUp == GameDataManager::Shield) bought.shield += count;
   if (powerUp == GameDataManager::Snail) bought.snail += count;
   const auto onReply = [count, powerUp, onSuccess](const std::string& body, int64_t status) {
-    const Inventory owned = GameDataManager::GetPlayerData().inventory.value_or(Inventory{});
+    const protocol::Inventory owned = GameDataManager::GetPlayerData().inventory.value_or(protocol::Inventory{});
     GameDataManager::log().error("value = " + std::to_string(count));
     GameDataManager::log().error("playerAttributes.PlayerData.inventory.magnet = " + std::to_string(owned.magnet));
     GameDataManager::log().error("playerAttributes.PlayerData.inventory.shield = " + std::to_string(owned.shield));

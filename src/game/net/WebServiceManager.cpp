@@ -10,7 +10,7 @@
 #include "game/menu/WaitingLoader.h"
 #include "game/net/PinnedCertificateHandler.h"
 #include "game/state/GameDataManager.h"
-#include "game/state/TokenMask.h"
+#include "protocol/TokenText.h"
 
 namespace petrun::game {
 
@@ -49,7 +49,7 @@ std::vector<std::pair<std::string, std::string>> fieldsOf(const RequestParameter
   fields.reserve(parameters.size());
   for (const auto& [key, value] : parameters) {
     const std::string text = requestValueText(value);
-    fields.emplace_back(key, maskSecrets && isSecretField(key) ? maskToken(text) : text);
+    fields.emplace_back(key, maskSecrets && isSecretField(key) ? protocol::maskToken(text) : text);
   }
   return fields;
 }
@@ -180,8 +180,8 @@ void WebServiceManager::logParameters(const RequestParameters& parameters) const
 
 void WebServiceManager::addHeaders(HttpRequest& request, const RequestState& state) const {
   const std::string gameToken = GameDataManager::GetAuthToken();
-  debugLog("accessToken is = " + maskToken(gameToken));
-  debugLog("bearerToken is = " + maskToken(state.bearerToken));
+  debugLog("accessToken is = " + protocol::maskToken(gameToken));
+  debugLog("bearerToken is = " + protocol::maskToken(state.bearerToken));
   request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
   if (!gameToken.empty()) request.headers.emplace_back("x-access-token", gameToken);
   if (!state.bearerToken.empty()) request.headers.emplace_back("Authorization", "Bearer " + state.bearerToken);
@@ -198,7 +198,7 @@ void WebServiceManager::handleReply(const StatePtr& state, const HttpReply& repl
     RaiseOnWebServiceError(reply.errorText, state->path, reply.failure != TransportFailure::NotReachable);
     return;
   }
-  debugLog(maskTokensInJson(reply.body));
+  debugLog(protocol::maskTokensInJson(reply.body));
   const nlohmann::json object = replyObject(reply.body);
   if (reply.body == kInvalidToken) {
     GameDataManager::log().info("Token Expired lets call for new token");
@@ -298,7 +298,7 @@ void WebServiceManager::debugLog(std::string_view text) const {
   if (debug) GameDataManager::log().info(text);
 }
 
-void WebServiceManager::PrintResponse(const nlohmann::json& reply) const { debugLog(maskTokensInJson(reply.dump())); }
+void WebServiceManager::PrintResponse(const nlohmann::json& reply) const { debugLog(protocol::maskTokensInJson(reply.dump())); }
 
 void WebServiceManager::ShowServiceError(const std::string& error) const {
   if (debug) GameDataManager::log().error(error);

@@ -1,8 +1,5 @@
 #include "game/state/GameDataManager.h"
 
-#include <algorithm>
-#include <cctype>
-#include <regex>
 #include <stdexcept>
 
 #include "engine/device/Haptics.h"
@@ -10,9 +7,11 @@
 #include "engine/services/Log.h"
 #include "engine/services/Preferences.h"
 #include "engine/services/Resources.h"
-#include "game/state/PlayerJson.h"
+#include "protocol/DisplayName.h"
+#include "protocol/EmailAddress.h"
+#include "protocol/PlayerJson.h"
 #include "game/state/ServerClock.h"
-#include "game/state/TokenMask.h"
+#include "protocol/TokenText.h"
 
 namespace petrun::game {
 
@@ -22,22 +21,6 @@ GameDataManagerDef bound;
 engine::Log& requireLog() {
   if (!bound.log) throw std::logic_error("GameDataManager used before bind()");
   return *bound.log;
-}
-
-std::string lowerCased(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
-
-/// Byte offset of the code point `count` in UTF-8 text, or npos when the text is shorter.
-size_t codePointOffset(std::string_view text, size_t count) {
-  size_t seen = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-    if (seen++ == count) return i;
-  }
-  return std::string_view::npos;
 }
 
 std::filesystem::path freeDamagedName(const std::filesystem::path& file) {
@@ -95,10 +78,10 @@ std::string GameDataManager::loadProfileText() {
 void GameDataManager::EnsureLoaded() {
   if (playerAttributes) return;
   const std::string text = loadProfileText();
-  requireLog().info("playerJSON: " + maskTokensInJson(text));
+  requireLog().info("playerJSON: " + protocol::maskTokensInJson(text));
   try {
-    playerAttributes = player_json::readPlayerAttributes(text);
-  } catch (const PlayerJsonError& error) {
+    playerAttributes = protocol::player_json::readPlayerAttributes(text);
+  } catch (const protocol::PlayerJsonError& error) {
     const auto aside = freeDamagedName(PlayerDataFilePath());
     std::filesystem::rename(PlayerDataFilePath(), aside);
     requireLog().error("profile file is damaged (" + std::string(error.what()) + "), moved aside to " +
@@ -109,14 +92,14 @@ void GameDataManager::EnsureLoaded() {
 
 void GameDataManager::loadDefaultProfile() {
   const std::string text = loadProfileText();
-  requireLog().info("playerJSON: " + maskTokensInJson(text));
-  playerAttributes = player_json::readPlayerAttributes(text);
+  requireLog().info("playerJSON: " + protocol::maskTokensInJson(text));
+  playerAttributes = protocol::player_json::readPlayerAttributes(text);
 }
 
 void GameDataManager::SavePlayerAttributes(std::optional<std::string> text) {
   if (!text) {
     EnsureLoaded();
-    text = player_json::write(*playerAttributes);
+    text = protocol::player_json::write(*playerAttributes);
   }
   engine::writeFileAtomically(PlayerDataFilePath(), *text);
 }
@@ -159,7 +142,7 @@ void GameDataManager::SetAuthTokenFromLogin(std::string_view replyText) {
 
 // ---- profile -----------------------------------------------------------------------------------
 
-PlayerData& GameDataManager::GetPlayerData() {
+protocol::PlayerData& GameDataManager::GetPlayerData() {
   EnsureLoaded();
   if (!playerAttributes->PlayerData) playerAttributes->PlayerData.emplace();
   return *playerAttributes->PlayerData;
@@ -169,8 +152,8 @@ void GameDataManager::ApplyServerProfile(std::string_view replyText) {
   EnsureLoaded();
   requireLog().info("PRINT " + std::string(replyText));
   try {
-    playerAttributes->PlayerData = player_json::readPlayerData(replyText);
-  } catch (const PlayerJsonError& error) {
+    playerAttributes->PlayerData = protocol::player_json::readPlayerData(replyText);
+  } catch (const protocol::PlayerJsonError& error) {
     requireLog().error("profile reply not read, the stored profile stays: " + std::string(error.what()));
     return;
   }
@@ -184,10 +167,10 @@ int64_t GameDataManager::GetNextLifeTime() { return GetPlayerData().nextlifetime
 
 float GameDataManager::GetCoins() {
   if (isGuest || isPractice) return 0;
-  return player_json::parseFloatOrZero(GetPlayerData().coins.value_or(""));
+  return protocol::player_json::parseFloatOrZero(GetPlayerData().coins.value_or(""));
 }
 
-void GameDataManager::setCoins(float coins) { GetPlayerData().coins = player_json::formatFloat(coins); }
+void GameDataManager::setCoins(float coins) { GetPlayerData().coins = protocol::player_json::formatFloat(coins); }
 
 int32_t GameDataManager::GetLives() {
   EnsureLoaded();
@@ -214,7 +197,7 @@ void GameDataManager::SetSelectedPlayer(int32_t index) {
 void GameDataManager::ClearUser() {
   EnsureLoaded();
   playerAttributes->email = "";
-  PlayerData& data = GetPlayerData();
+  protocol::PlayerData& data = GetPlayerData();
   data.email = "";
   data.name = "";
   data.coins = "0";
@@ -225,7 +208,7 @@ void GameDataManager::ClearUser() {
 // ---- power-ups ---------------------------------------------------------------------------------
 
 int32_t* GameDataManager::inventorySlot(std::string_view powerUp) {
-  PlayerData& data = GetPlayerData();
+  protocol::PlayerData& data = GetPlayerData();
   if (!data.inventory) data.inventory.emplace();
   if (powerUp == Magnet) return &data.inventory->magnet;
   if (powerUp == Shield) return &data.inventory->shield;
@@ -234,7 +217,7 @@ int32_t* GameDataManager::inventorySlot(std::string_view powerUp) {
 }
 
 int32_t GameDataManager::GetInventoryCount(std::string_view powerUp) {
-  const Inventory inventory = GetPlayerData().inventory.value_or(Inventory{});
+  const protocol::Inventory inventory = GetPlayerData().inventory.value_or(protocol::Inventory{});
   if (powerUp == Magnet) return inventory.magnet;
   if (powerUp == Shield) return inventory.shield;
   if (powerUp == Snail) return inventory.snail;
@@ -264,25 +247,9 @@ void GameDataManager::AddRunPowerUp(int32_t count, std::string_view powerUp) {
 
 // ---- helpers -----------------------------------------------------------------------------------
 
-bool GameDataManager::IsValidEmail(std::string_view text) {
-  static const std::regex address("([a-zA-Z0-9_-]{1,25})[@]([a-zA-Z0-9_-]{2,25})[.]([a-zA-Z0-9]{2,15})");
-  return std::regex_search(lowerCased(text), address);
-}
-
-bool GameDataManager::IsValidName(std::string_view text) {
-  static const std::regex name("^[A-Za-z0-9 _-]+$");
-  return std::regex_match(lowerCased(text), name);
-}
-
-std::string GameDataManager::FormatName(std::optional<std::string_view> text) {
-  if (!text || text->empty()) return "";
-  std::string formatted(*text);
-  formatted[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(formatted[0])));
-  constexpr size_t kShownCharacters = 18;
-  if (codePointOffset(formatted, kShownCharacters - 1) == std::string::npos) return formatted;
-  const size_t cut = codePointOffset(formatted, kShownCharacters);
-  return formatted.substr(0, cut) + "...";
-}
+bool GameDataManager::IsValidEmail(std::string_view text) { return protocol::containsEmailAddress(text); }
+bool GameDataManager::IsValidName(std::string_view text) { return protocol::isValidName(text); }
+std::string GameDataManager::FormatName(std::optional<std::string_view> text) { return protocol::formatName(text); }
 
 void GameDataManager::playHaptic(std::string_view kind) {
   if (preferences().getInt(vibrationKey) != 0 || !bound.haptics) return;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/core/Event.h"
-#include "game/state/PlayerAttributes.h"
+#include "protocol/PlayerAttributes.h"
 #include "game/state/RequestCallbacks.h"
 #include "game/state/Settings.h"
 
@@ -61,7 +61,7 @@ class GameDataManager {
   static std::filesystem::path PlayerDataFilePath();
 
   // Shared state (initial values restored by bind).
-  static inline std::optional<PlayerAttributes> playerAttributes;
+  static inline std::optional<protocol::PlayerAttributes> playerAttributes;
   static inline int32_t localMagnet = 0, localShield = 0, localSnail = 0;
   static inline std::string SceneToLoad = "MainMenu";
   static inline bool initiated = false;
@@ -90,7 +90,7 @@ class GameDataManager {
   static void SetEmail(const std::string& email);
   static std::string GetAuthToken();
   static void SetAuthTokenFromLogin(std::string_view replyText);
-  static PlayerData& GetPlayerData();
+  static protocol::PlayerData& GetPlayerData();
   static void ApplyServerProfile(std::string_view replyText);
   static int64_t GetServerTime();
   static int64_t GetNextLifeTime();

@@ -11,7 +11,7 @@ namespace {
 
 using petrun::game::GameDataManager;
 using petrun::game::ProfileSync;
-using petrun::game::Inventory;
+using petrun::protocol::Inventory;
 using petrun::test::CallRecord;
 
 class ProfileSyncTest : public petrun::test::LoopbackServiceFixture {
@@ -190,7 +190,7 @@ TEST_F(ProfileSyncTest, SessionCheckOutcomes) {
   EXPECT_EQ(checks.back().param("platform"), "android");
   EXPECT_EQ(checks.back().param("version"), "1.0.0");
   const auto stored = storedProfile();
-  EXPECT_EQ(stored.authData, (petrun::game::AuthData{"access-2", "refresh-2"}));
+  EXPECT_EQ(stored.authData, (petrun::protocol::AuthData{"access-2", "refresh-2"}));
   EXPECT_EQ(stored.email, "ann@example.com") << "a refresh keeps the other stored members";
   EXPECT_EQ(stored.AuthToken, "game-token-1");
   EXPECT_EQ(stored.PlayerData->coins, "100");

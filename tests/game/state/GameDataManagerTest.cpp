@@ -16,7 +16,7 @@
 #include "engine/services/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/state/PlayerJson.h"
+#include "protocol/PlayerJson.h"
 #include "support/TempDir.h"
 
 using petrun::engine::HapticImpact;
@@ -94,7 +94,7 @@ TEST_F(GameDataManagerTest, ProfileLogLineMasksTokens) {
 
 TEST_F(GameDataManagerTest, SettersRewriteTheFileAndEqualDistanceWritesNothing) {
   GameDataManager::SetDistanceIfHigher(120.5f);
-  EXPECT_FLOAT_EQ(petrun::game::player_json::readPlayerAttributes(profileFile()).PlayerData->distance, 120.5f);
+  EXPECT_FLOAT_EQ(petrun::protocol::player_json::readPlayerAttributes(profileFile()).PlayerData->distance, 120.5f);
   std::filesystem::remove(GameDataManager::PlayerDataFilePath());
   GameDataManager::SetDistanceIfHigher(120.5f);
   GameDataManager::SetDistanceIfHigher(3.0f);
@@ -106,7 +106,7 @@ TEST_F(GameDataManagerTest, SettersRewriteTheFileAndEqualDistanceWritesNothing) 
 TEST_F(GameDataManagerTest, InventoryCountsAndRunCounters) {
   GameDataManager::UseInventory(1, "magnet");
   EXPECT_EQ(GameDataManager::GetInventoryCount("magnet"), -1);
-  EXPECT_EQ(petrun::game::player_json::readPlayerAttributes(profileFile()).PlayerData->inventory->magnet, -1);
+  EXPECT_EQ(petrun::protocol::player_json::readPlayerAttributes(profileFile()).PlayerData->inventory->magnet, -1);
   EXPECT_EQ(GameDataManager::GetInventoryCount("rocket"), 0);
   GameDataManager::AddRunPowerUp(2, "shield");
   GameDataManager::AddRunPowerUp(5, "rocket");
@@ -138,7 +138,7 @@ TEST_F(GameDataManagerTest, SignInTokensAndSignOut) {
   data.name = "Ann";
   data.lives = 2;
   GameDataManager::ClearUser();
-  const auto stored = petrun::game::player_json::readPlayerAttributes(profileFile());
+  const auto stored = petrun::protocol::player_json::readPlayerAttributes(profileFile());
   EXPECT_EQ(stored.email, "");
   EXPECT_EQ(stored.PlayerData->name, "");
   EXPECT_EQ(stored.PlayerData->coins, "0");

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/services/Resources.h"
-#include "game/state/TokenMask.h"
+#include "protocol/TokenText.h"
 
 using petrun::game::Settings;
 
@@ -38,10 +38,10 @@ TEST(Settings, BadOverlaysAreRefusedWholeNamingTheKey) {
 }
 
 TEST(TokenMask, MasksSecretsAndKeepsTheRest) {
-  EXPECT_EQ(petrun::game::maskToken("abcdefgh"), "abcd...");
-  EXPECT_EQ(petrun::game::maskToken("abc"), "...");
-  EXPECT_EQ(petrun::game::maskTokensInJson(R"({"email":"a@b.cc","AuthToken" : "xyz12345","refresh_token":null})"),
+  EXPECT_EQ(petrun::protocol::maskToken("abcdefgh"), "abcd...");
+  EXPECT_EQ(petrun::protocol::maskToken("abc"), "...");
+  EXPECT_EQ(petrun::protocol::maskTokensInJson(R"({"email":"a@b.cc","AuthToken" : "xyz12345","refresh_token":null})"),
             R"({"email":"a@b.cc","AuthToken" : "xyz1...","refresh_token":null})");
-  EXPECT_EQ(petrun::game::maskTokensInJson(R"({"access_token":"ab\"cdefg"} trailing)"),
+  EXPECT_EQ(petrun::protocol::maskTokensInJson(R"({"access_token":"ab\"cdefg"} trailing)"),
             R"({"access_token":"ab\"..."} trailing)");
 }

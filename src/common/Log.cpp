@@ -1,9 +1,9 @@
-#include "engine/services/Log.h"
+#include "common/Log.h"
 
 #include <algorithm>
 #include <iostream>
 
-namespace petrun::engine {
+namespace petrun::common {
 
 namespace {
 std::string formatLine(LogLevel level, std::string_view text) {
@@ -38,4 +38,4 @@ void Log::write(LogLevel level, std::string_view text) {
   for (const auto& [id, sink] : sinks_) sink(level, line);
 }
 
-}  // namespace petrun::engine
+}  // namespace petrun::common

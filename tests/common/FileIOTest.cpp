@@ -1,11 +1,11 @@
-#include "engine/services/FileIO.h"
+#include "common/FileIO.h"
 
 #include <gtest/gtest.h>
 
 #include "support/TempDir.h"
 
-using petrun::engine::readTextFile;
-using petrun::engine::writeFileAtomically;
+using petrun::common::readTextFile;
+using petrun::common::writeFileAtomically;
 
 TEST(FileIO, AtomicWriteReplacesContentAndLeavesNoTemporaryFile) {
   petrun::test::TempDir dir;

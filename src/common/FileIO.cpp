@@ -1,4 +1,4 @@
-#include "engine/services/FileIO.h"
+#include "common/FileIO.h"
 
 #include <cstdio>
 #include <fstream>
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <unistd.h>
 
-namespace petrun::engine {
+namespace petrun::common {
 
 std::optional<std::string> readTextFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -46,4 +46,4 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view tex
   }
 }
 
-}  // namespace petrun::engine
+}  // namespace petrun::common

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace petrun::game {
+namespace petrun::protocol {
 
 /// Power-up counts owned by the player ("magnet", "snail", "shield", in that JSON order).
 struct Inventory {
@@ -13,4 +13,4 @@ struct Inventory {
   bool operator==(const Inventory&) const = default;
 };
 
-}  // namespace petrun::game
+}  // namespace petrun::protocol

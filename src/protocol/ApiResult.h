@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace petrun::game {
+namespace petrun::protocol {
 
 /// An error reply of the service: {"error": "...", "success": "..."}.
 /// A new result has an empty error, so an empty body reads as "no error code".
@@ -14,4 +14,4 @@ struct ApiResult {
   bool operator==(const ApiResult&) const = default;
 };
 
-}  // namespace petrun::game
+}  // namespace petrun::protocol

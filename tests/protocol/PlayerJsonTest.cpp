@@ -1,13 +1,13 @@
-#include "game/state/PlayerJson.h"
+#include "protocol/PlayerJson.h"
 
 #include <gtest/gtest.h>
 
-namespace json = petrun::game::player_json;
-using petrun::game::AuthData;
-using petrun::game::Inventory;
-using petrun::game::PlayerAttributes;
-using petrun::game::PlayerData;
-using petrun::game::PlayerJsonError;
+namespace json = petrun::protocol::player_json;
+using petrun::protocol::AuthData;
+using petrun::protocol::Inventory;
+using petrun::protocol::PlayerAttributes;
+using petrun::protocol::PlayerData;
+using petrun::protocol::PlayerJsonError;
 
 namespace {
 PlayerAttributes signedInPlayer() {
@@ -111,4 +111,23 @@ TEST(PlayerJson, ErrorReplyReadsTheCodeAndAnEmptyBodyHasNone) {
   EXPECT_EQ(json::readApiResult(R"({"error":"ERR_OLDVERSION","other":1})").error, "ERR_OLDVERSION");
   EXPECT_EQ(json::readApiResult("").error, "");
   EXPECT_EQ(json::write(Inventory{1, 0, 3}), R"({"magnet":1,"snail":0,"shield":3})");
+}
+
+TEST(PlayerJson, NonFiniteTextsForANumberAreRefusedLikeAnyOtherNonNumber) {
+  for (const char* text : {"nan", "NaN", "inf", "-inf", "infinity", "1e999"}) {
+    const std::string document = std::string(R"({"distance":")") + text + "\"}";
+    EXPECT_THROW(json::readPlayerData(document), PlayerJsonError) << text;
+    EXPECT_THROW(json::readPlayerData(std::string(R"({"lives":")") + text + "\"}"), PlayerJsonError) << text;
+  }
+  EXPECT_FLOAT_EQ(json::readPlayerData(R"({"distance":"12.5"})").distance, 12.5f);
+}
+
+TEST(PlayerJson, LoginReplyTokenIsReadAsTextAlsoWhenGivenAsANumber) {
+  EXPECT_EQ(json::readAuthToken(R"({"auth_token":"gs-token"})"), "gs-token");
+  EXPECT_EQ(json::readAuthToken(R"({"auth_token":12345678901234567890})"), "12345678901234567890");
+  EXPECT_EQ(json::readAuthToken(R"({"auth_token":-42})"), "-42");
+  for (const char* text : {R"({"auth_token":null})", R"({"other":"x"})", "Invalid Token", "[]", ""}) {
+    EXPECT_EQ(json::readAuthToken(text), std::nullopt) << text;
+  }
+  EXPECT_THROW(json::readAuthToken(R"({"auth_token":{"a":1}})"), PlayerJsonError);
 }

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "game/state/AuthData.h"
-#include "game/state/PlayerData.h"
+#include "protocol/AuthData.h"
+#include "protocol/PlayerData.h"
 
-namespace petrun::game {
+namespace petrun::protocol {
 
 /// Root of the local profile file and of the sign-in and refresh replies.
 struct PlayerAttributes {
@@ -19,10 +19,10 @@ struct PlayerAttributes {
   int32_t selectedPlayer = 0;       ///< 0 = Marlo, any other value = TAVIK
   std::optional<std::string> AuthToken;  ///< game-service token ("x-access-token")
   std::optional<std::string> email;      ///< empty or absent: nobody signed in
-  std::optional<game::PlayerData> PlayerData;
+  std::optional<protocol::PlayerData> PlayerData;
   std::optional<AuthData> authData;  ///< JSON key "data"
 
   bool operator==(const PlayerAttributes&) const = default;
 };
 
-}  // namespace petrun::game
+}  // namespace petrun::protocol

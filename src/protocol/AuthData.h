@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace petrun::game {
+namespace petrun::protocol {
 
 /// Tokens of the auth service; JSON key "data" inside PlayerAttributes.
 struct AuthData {
@@ -13,4 +13,4 @@ struct AuthData {
   bool operator==(const AuthData&) const = default;
 };
 
-}  // namespace petrun::game
+}  // namespace petrun::protocol

@@ -1,15 +1,16 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include "game/state/ApiResult.h"
-#include "game/state/Inventory.h"
-#include "game/state/PlayerAttributes.h"
-#include "game/state/PlayerData.h"
+#include "protocol/ApiResult.h"
+#include "protocol/Inventory.h"
+#include "protocol/PlayerAttributes.h"
+#include "protocol/PlayerData.h"
 
-namespace petrun::game {
+namespace petrun::protocol {
 
 /// A document that does not hold the record it is read as; what() names the member.
 class PlayerJsonError : public std::runtime_error {
@@ -30,6 +31,10 @@ std::string write(const Inventory& inventory);
 PlayerAttributes readPlayerAttributes(std::string_view text);
 PlayerData readPlayerData(std::string_view text);
 ApiResult readApiResult(std::string_view text);
+/// The "auth_token" member of a game-service login reply as text (a number keeps its digits);
+/// nullopt when the text is no JSON object or the member is missing or null. Throws
+/// PlayerJsonError when the member is neither text nor a number.
+std::optional<std::string> readAuthToken(std::string_view text);
 
 /// Shortest decimal text of a float with "." and no exponent or separators: 0, 125, 12.5.
 std::string formatFloat(float value);
@@ -37,4 +42,4 @@ std::string formatFloat(float value);
 float parseFloatOrZero(std::string_view text);
 
 }  // namespace player_json
-}  // namespace petrun::game
+}  // namespace petrun::protocol

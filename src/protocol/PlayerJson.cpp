@@ -1,4 +1,4 @@
-#include "game/state/PlayerJson.h"
+#include "protocol/PlayerJson.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace petrun::game::player_json {
+namespace petrun::protocol::player_json {
 
 namespace {
 using Json = nlohmann::json;
@@ -94,7 +94,8 @@ double numericValue(const Json& value, const char* key) {
     const auto text = value.get<std::string>();
     double parsed = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (error == std::errc() && end == text.data() + text.size()) return parsed;
+    // from_chars also reads "nan" and "inf", which are no numbers of a JSON document.
+    if (error == std::errc() && end == text.data() + text.size() && std::isfinite(parsed)) return parsed;
   }
   fail(key, "expected a number");
 }
@@ -126,7 +127,7 @@ float readFloat(const Json& object, const char* key, float fallback) {
   const Json* value = member(object, key);
   if (!value) return fallback;
   const double number = numericValue(*value, key);
-  if (std::isfinite(number) && std::fabs(number) > std::numeric_limits<float>::max()) fail(key, "number out of range");
+  if (std::fabs(number) > std::numeric_limits<float>::max()) fail(key, "number out of range");
   return static_cast<float>(number);
 }
 
@@ -234,6 +235,12 @@ PlayerAttributes readPlayerAttributes(std::string_view text) {
 
 PlayerData readPlayerData(std::string_view text) { return playerDataFrom(parseObject(text)); }
 
+std::optional<std::string> readAuthToken(std::string_view text) {
+  const Json reply = Json::parse(text, nullptr, false);
+  if (!reply.is_object()) return std::nullopt;
+  return readText(reply, "auth_token", std::nullopt);
+}
+
 ApiResult readApiResult(std::string_view text) {
   ApiResult result;
   if (text.empty()) return result;
@@ -243,4 +250,4 @@ ApiResult readApiResult(std::string_view text) {
   return result;
 }
 
-}  // namespace petrun::game::player_json
+}  // namespace petrun::protocol::player_json

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "game/state/Inventory.h"
+#include "protocol/Inventory.h"
 
-namespace petrun::game {
+namespace petrun::protocol {
 
 /// The service-held profile, with local changes. Times are service milliseconds since 1970 UTC.
 /// Text members are absent (nullopt) when the JSON held null or lacked them.
@@ -27,4 +27,4 @@ struct PlayerData {
   bool operator==(const PlayerData&) const = default;
 };
 
-}  // namespace petrun::game
+}  // namespace petrun::protocol
