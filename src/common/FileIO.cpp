@@ -1,6 +1,10 @@
 #include "common/FileIO.h"
 
+#include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -17,8 +21,39 @@ std::optional<std::string> readTextFile(const std::filesystem::path& path) {
 }
 
 namespace {
+std::string temporaryPrefix(const std::filesystem::path& path) { return "." + path.filename().string() + ".tmp"; }
+
 std::filesystem::path temporarySibling(const std::filesystem::path& path) {
-  return path.parent_path() / ("." + path.filename().string() + ".tmp" + std::to_string(::getpid()));
+  return path.parent_path() / (temporaryPrefix(path) + std::to_string(::getpid()));
+}
+
+bool processIsGone(std::string_view pidText) {
+  int pid = 0;
+  const auto [end, error] = std::from_chars(pidText.data(), pidText.data() + pidText.size(), pid);
+  if (error != std::errc() || end != pidText.data() + pidText.size() || pid <= 0) return false;
+  return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+/// Removes the temporaries of `path` that writers killed mid-write left behind (their process is
+/// gone), so crashes do not pile files up in the folder. A live writer's temporary is kept.
+void removeOrphanedTemporaries(const std::filesystem::path& path) {
+  const std::string prefix = temporaryPrefix(path);
+  std::error_code error;
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(prefix) && processIsGone(std::string_view(name).substr(prefix.size()))) {
+      std::filesystem::remove(entry.path(), error);
+    }
+  }
+}
+
+/// Makes a completed rename survive a power loss as well as a crash.
+void syncFolder(const std::filesystem::path& folder) {
+  const int descriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (descriptor < 0) return;
+  ::fsync(descriptor);
+  ::close(descriptor);
 }
 
 void writeAndSync(const std::filesystem::path& path, std::string_view text) {
@@ -44,6 +79,8 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view tex
     std::filesystem::remove(temporary);
     throw std::runtime_error("cannot replace " + path.string() + ": " + error.message());
   }
+  syncFolder(path.parent_path());
+  removeOrphanedTemporaries(path);
 }
 
 }  // namespace petrun::common

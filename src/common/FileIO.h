@@ -12,7 +12,8 @@ std::optional<std::string> readTextFile(const std::filesystem::path& path);
 
 /// Replaces the file's content as one step: the text goes to a temporary file in the same folder,
 /// which is flushed and then renamed over the target, so a crash or a full disk never leaves a
-/// half-written file behind. Creates missing parent folders. Throws std::runtime_error on failure
+/// half-written file behind; the folder is synced after the rename, and temporaries that killed
+/// writers left behind are removed. Creates missing parent folders. Throws std::runtime_error on failure
 /// (the old content then stays in place).
 void writeFileAtomically(const std::filesystem::path& path, std::string_view text);
 
