@@ -21,6 +21,7 @@
 #include "platform/desktop/DataFolder.h"
 #include "platform/haptics/SdlRumbleHaptics.h"
 #include "platform/http/CurlHttpClient.h"
+#include "platform/http/InterfaceReachability.h"
 #include "platform/http/OpenSslCertificateReader.h"
 #include "platform/openal/OpenAlAudioDevice.h"
 #include "platform/sdl/SdlFrontend.h"
@@ -82,6 +83,7 @@ struct App::Parts {
   platform::SdlRumbleHaptics haptics;
   platform::CurlHttpClient http;
   platform::OpenSslCertificateReader certificates;
+  platform::InterfaceReachability reachability;
   game::SoundBank sounds = game::SoundBank::make();
   game::GameServices services;
   std::unique_ptr<engine::Engine> engine;
@@ -119,7 +121,7 @@ App::App(const AppOptions& options) : options_(options) {
   // The script's frame hook goes before the front end's, so its input is routed in the same frame.
   if (!options.scriptFile.empty()) startScript(options.scriptFile);
 
-  p.services = {&p.http, &p.certificates, p.audio.get(), &p.sounds, options.autoplay};
+  p.services = {&p.http, &p.certificates, p.audio.get(), &p.sounds, options.autoplay, &p.reachability};
   p.engine->services().provide<game::GameServices>(&p.services);
   registerScenes(p.engine->scenes());
 

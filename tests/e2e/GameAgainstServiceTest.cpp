@@ -15,7 +15,9 @@
 #include "game/menu/MesgBar.h"
 #include "game/menu/WaitingLoader.h"
 #include "game/net/ProfileSync.h"
+#include "game/net/ProfileCredentials.h"
 #include "game/net/WebServiceManager.h"
+#include "game/scenes/PersistentServices.h"
 #include "game/state/GameDataManager.h"
 #include "protocol/PlayerJson.h"
 #include "platform/http/CurlHttpClient.h"
@@ -58,9 +60,12 @@ class GameAgainstService : public ::testing::Test {
     GameDataManager::bind({dir / "game", &resources, &gameLog, &preferences, nullptr, settings});
     engine.addFrameHook([this] { http.poll(); });
     auto& services = engine.scenes().activeScene().createObject("Services");
-    services.addComponent<petrun::game::WaitingLoader>();
+    auto& indicator = services.addComponent<petrun::game::WaitingLoader>();
     mesgBar = &services.addComponent<petrun::game::MesgBar>();
-    web = &services.addComponent<petrun::game::WebServiceManager>(petrun::game::WebServiceManagerDef{&http, &reader});
+    web = &services.addComponent<petrun::game::WebServiceManager>(
+        petrun::game::WebServiceManagerDef{&http, &reader, nullptr, std::make_shared<petrun::game::ProfileCredentials>(),
+                                           settings, &gameLog});
+    petrun::game::connectWebFeedback(*web, indicator, *mesgBar);
     engine.runFrames(1);
   }
 

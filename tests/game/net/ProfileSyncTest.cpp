@@ -49,6 +49,7 @@ TEST_F(ProfileSyncTest, OfflineEveryOperationFailsAndUndoesItsLocalChange) {
       {"BuyPowerUp", 2, [](CallRecord& c) { ProfileSync::BuyPowerUp(2, "shield", c.onSuccess(), c.onFail()); }, 2, "100"},
   };
   server.stop();
+  network.up = false;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     signIn(c.lives);
@@ -69,6 +70,7 @@ TEST_F(ProfileSyncTest, OfflineEveryOperationFailsAndUndoesItsLocalChange) {
 TEST_F(ProfileSyncTest, OfflineRollbackKeepsChangesMadeMeanwhile) {
   signIn();
   server.stop();
+  network.up = false;
   CallRecord calls;
   ProfileSync::AddCoins(10, calls.onSuccess(), calls.onFail());
   GameDataManager::GetPlayerData().coins = "500";  // e.g. a profile reply arrived in between

@@ -105,16 +105,28 @@ TEST_F(WebServiceManagerTest, UnknownBaseFailsAsATransportError) {
   EXPECT_TRUE(server.requests().empty());
 }
 
-TEST_F(WebServiceManagerTest, StoppedServiceMeansNoInternetConnection) {
+TEST_F(WebServiceManagerTest, OnlyADeviceWithoutNetworkIsToldThatItNeedsAnInternetConnection) {
   server.stop();
-  CallRecord calls;
-  manager().APIRequest("GS", "profile/getPlayerData", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail(), true);
-  poll();
-  EXPECT_EQ(calls.failures, std::vector<std::string>{"notDone"});
-  EXPECT_EQ(mesgBar->text(), "Internet connection is required");
-  EXPECT_EQ(mesgBar->kind(), MesgBar::Kind::Error);
-  EXPECT_FALSE(waitingLoader->isShown());
-  EXPECT_TRUE(logged("fucntion named as profile/getPlayerData() and error is NotReachable"));
+  for (const bool networkUp : {false, true}) {
+    SCOPED_TRACE(networkUp ? "service stopped, network up" : "no network");
+    network.up = networkUp;
+    mesgBar->hide();
+    lines.clear();
+    CallRecord calls;
+    manager().APIRequest("GS", "profile/getPlayerData", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail(), true);
+    poll();
+    EXPECT_EQ(calls.failures, std::vector<std::string>{"notDone"});
+    EXPECT_EQ(mesgBar->kind(), MesgBar::Kind::Error);
+    EXPECT_FALSE(waitingLoader->isShown());
+    EXPECT_EQ(logged("fucntion named as profile/getPlayerData() and error is NotReachable"), !networkUp);
+    if (networkUp) {
+      EXPECT_NE(mesgBar->text(), "Internet connection is required");
+      EXPECT_FALSE(mesgBar->text().empty()) << "the transfer's own error text is shown";
+      EXPECT_TRUE(logged("fucntion named as profile/getPlayerData() and error is " + mesgBar->text()));
+    } else {
+      EXPECT_EQ(mesgBar->text(), "Internet connection is required");
+    }
+  }
 }
 
 TEST_F(WebServiceManagerTest, InvalidTokenSignsInWithTheAccessTokenAndRepeatsOnce) {
@@ -248,8 +260,7 @@ TEST_F(WebServiceManagerTest, DebugLogsMaskTokensAndSecrets) {
 TEST_F(WebServiceManagerTest, FirstManagerStaysTheInstanceAcrossScenes) {
   auto& first = manager();
   engine.scenes().registerScene("Next", [this](petrun::engine::Scene& scene) {
-    scene.createObject("WebServiceManager").addComponent<petrun::game::WebServiceManager>(
-        petrun::game::WebServiceManagerDef{&http, &reader});
+    scene.createObject("WebServiceManager").addComponent<petrun::game::WebServiceManager>(webDef());
   });
   engine.scenes().loadScene("Next");
   engine.runFrames(3);
