@@ -130,13 +130,17 @@ std::string GameDataManager::GetAuthToken() {
 
 void GameDataManager::SetAuthTokenFromLogin(std::string_view replyText) {
   EnsureLoaded();
-  const auto reply = nlohmann::json::parse(replyText, nullptr, false);
-  const auto token = reply.is_object() ? reply.find("auth_token") : reply.end();
-  if (token != reply.end() && token->is_string()) {
-    playerAttributes->AuthToken = token->get<std::string>();
-  } else {
-    playerAttributes->AuthToken.reset();
+  std::optional<std::string> token;
+  try {
+    token = protocol::player_json::readAuthToken(replyText);
+  } catch (const protocol::PlayerJsonError& error) {
+    requireLog().error("login reply not read: " + std::string(error.what()));
   }
+  if (token && !protocol::isValidToken(*token)) {
+    requireLog().error("login reply carries a token that cannot be sent; stored without a token");
+    token.reset();
+  }
+  playerAttributes->AuthToken = std::move(token);
   SavePlayerAttributes();
 }
 
@@ -148,18 +152,19 @@ protocol::PlayerData& GameDataManager::GetPlayerData() {
   return *playerAttributes->PlayerData;
 }
 
-void GameDataManager::ApplyServerProfile(std::string_view replyText) {
+bool GameDataManager::ApplyServerProfile(std::string_view replyText) {
   EnsureLoaded();
   requireLog().info("PRINT " + std::string(replyText));
   try {
     playerAttributes->PlayerData = protocol::player_json::readPlayerData(replyText);
   } catch (const protocol::PlayerJsonError& error) {
     requireLog().error("profile reply not read, the stored profile stays: " + std::string(error.what()));
-    return;
+    return false;
   }
   SavePlayerAttributes();
   ServerClock::instance().SetServerTime(static_cast<double>(GetServerTime()));
   profileChanged().emit();
+  return true;
 }
 
 int64_t GameDataManager::GetServerTime() { return GetPlayerData().currentTime; }
@@ -167,10 +172,13 @@ int64_t GameDataManager::GetNextLifeTime() { return GetPlayerData().nextlifetime
 
 float GameDataManager::GetCoins() {
   if (isGuest || isPractice) return 0;
-  return protocol::player_json::parseFloatOrZero(GetPlayerData().coins.value_or(""));
+  return storedCoins();
 }
 
-void GameDataManager::setCoins(float coins) { GetPlayerData().coins = protocol::player_json::formatFloat(coins); }
+float GameDataManager::storedCoins() { return protocol::player_json::parseFloatOrZero(GetPlayerData().coins.value_or("")); }
+void GameDataManager::changeCoins(float delta) {
+  GetPlayerData().coins = protocol::player_json::formatFloat(storedCoins() + delta);
+}
 
 int32_t GameDataManager::GetLives() {
   EnsureLoaded();

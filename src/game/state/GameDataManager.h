@@ -89,9 +89,13 @@ class GameDataManager {
   static std::string GetEmail();
   static void SetEmail(const std::string& email);
   static std::string GetAuthToken();
+  /// Stores the reply's "auth_token" (a number keeps its text); none when it is missing or is not
+  /// a token that may travel in a header (printable ASCII without spaces).
   static void SetAuthTokenFromLogin(std::string_view replyText);
   static protocol::PlayerData& GetPlayerData();
-  static void ApplyServerProfile(std::string_view replyText);
+  /// Replaces PlayerData with the profile of a reply; false, with the stored profile kept, when
+  /// the text is not a profile.
+  static bool ApplyServerProfile(std::string_view replyText);
   static int64_t GetServerTime();
   static int64_t GetNextLifeTime();
   static float GetCoins();
@@ -115,7 +119,10 @@ class GameDataManager {
 
  private:
   friend class ProfileSync;  // the remote operations change the profile through the private setters
-  static void setCoins(float coins);
+  /// The stored balance, whatever the practice and guest flags say.
+  static float storedCoins();
+  /// Adds delta to the stored balance (not saved).
+  static void changeCoins(float delta);
   static void setLives(int32_t lives);
   static int32_t* inventorySlot(std::string_view powerUp);
   static int32_t* runCounter(std::string_view powerUp);

@@ -167,6 +167,7 @@ TEST_F(WebServiceManagerTest, InvalidTokenCycleEndsAfterOneReLogin) {
       {"repeat refused again", {200, R"({"auth_token":"game-token-2"})"}, 2},
       {"re-login gives no token", {401, R"({"error":"ERR_AUTH"})"}, 1},
       {"re-login refused too", {200, "Invalid Token"}, 1},
+      {"re-login token with a line break", {200, R"({"auth_token":"game-token-3\r\nX-Injected: 1"})"}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -191,6 +192,24 @@ TEST_F(WebServiceManagerTest, InvalidTokenCycleEndsAfterOneReLogin) {
     EXPECT_EQ(mesgBar->text(), "Invalid Token");
     EXPECT_FALSE(waitingLoader->isShown());
   }
+}
+
+TEST_F(WebServiceManagerTest, TokensThatAreNotPrintableTextNeverGoIntoAHeader) {
+  signIn();
+  GameDataManager::playerAttributes->AuthToken = "game-token-1\r\nX-Injected: 1";
+  server.script("/api/v1/profile/getPlayerData", 200, "{}");
+  CallRecord calls;
+  manager().APIRequest("GS", "profile/getPlayerData", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail(), false,
+                       "bearer 1");
+  poll();
+  ASSERT_EQ(calls.successes.size(), 1u);
+  const auto seen = server.requestsTo("/api/v1/profile/getPlayerData");
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].header("X-Injected"), "");
+  EXPECT_EQ(seen[0].header("x-access-token"), "");
+  EXPECT_EQ(seen[0].header("Authorization"), "");
+  EXPECT_TRUE(logged("[E] token for x-access-token is not printable text and is not sent"));
+  EXPECT_TRUE(logged("[E] token for Authorization is not printable text and is not sent"));
 }
 
 TEST_F(WebServiceManagerTest, WrongPinRefusesEveryRequestOfBothServices) {

@@ -149,11 +149,30 @@ TEST_F(GameDataManagerTest, SignInTokensAndSignOut) {
   EXPECT_FALSE(GameDataManager::playerAttributes.has_value());
 }
 
+TEST_F(GameDataManagerTest, LoginTokenIsKeptAsTextOnlyWhenItCanTravelInAHeader) {
+  struct Case {
+    const char* reply;
+    std::optional<std::string> stored;
+  };
+  for (const Case& c : {Case{R"({"auth_token":"t-2"})", "t-2"}, Case{R"({"auth_token":9876543210})", "9876543210"},
+                        Case{R"({"auth_token":"t-3\r\nX-Injected: 1"})", std::nullopt},
+                        Case{R"({"auth_token":"two words"})", std::nullopt}, Case{R"({"auth_token":""})", std::nullopt},
+                        Case{R"({"auth_token":{"a":1}})", std::nullopt}}) {
+    GameDataManager::SetAuthTokenFromLogin(R"({"auth_token":"before"})");
+    GameDataManager::SetAuthTokenFromLogin(c.reply);
+    EXPECT_EQ(petrun::protocol::player_json::readPlayerAttributes(profileFile()).AuthToken, c.stored) << c.reply;
+  }
+}
+
 TEST_F(GameDataManagerTest, ServerProfileReplacesThePlayerDataAndAnUnreadableReplyKeepsIt) {
-  GameDataManager::ApplyServerProfile(R"({"name":"Ann","coins":"30","lives":3,"currentTime":1000})");
+  int changes = 0;
+  const auto listening = GameDataManager::profileChanged().connect([&changes] { ++changes; });
+  EXPECT_TRUE(GameDataManager::ApplyServerProfile(R"({"name":"Ann","coins":"30","lives":3,"currentTime":1000})"));
   EXPECT_EQ(GameDataManager::GetPlayerData().name, "Ann");
   EXPECT_EQ(GameDataManager::GetLives(), 3);
-  GameDataManager::ApplyServerProfile("<html>502 Bad Gateway</html>");
+  EXPECT_EQ(changes, 1);
+  EXPECT_FALSE(GameDataManager::ApplyServerProfile("<html>502 Bad Gateway</html>"));
+  EXPECT_EQ(changes, 1);
   EXPECT_EQ(GameDataManager::GetPlayerData().name, "Ann");
   EXPECT_TRUE(logged("[E] profile reply not read"));
 }
