@@ -114,7 +114,7 @@ App::App(const AppOptions& options) : options_(options) {
   p.engine = std::make_unique<engine::Engine>(engineDef);
   p.engine->addFrameHook([&http = p.http] { http.poll(); });
 
-  game::GameDataManager::bind({p.dataFolder, &p.engine->resources(), &log_, &p.engine->preferences(), &p.haptics,
+  game::GameDataManager::bind({p.dataFolder, &p.engine->resources(), &log_, &p.engine->preferences(),
                                p.settings});
   game::GameDataManager::EnsureLoaded();
 
@@ -123,6 +123,7 @@ App::App(const AppOptions& options) : options_(options) {
 
   p.services = {&p.http, &p.certificates, p.audio.get(), &p.sounds, options.autoplay, &p.reachability};
   p.engine->services().provide<game::GameServices>(&p.services);
+  p.engine->services().provide<engine::Haptics>(&p.haptics);
   registerScenes(p.engine->scenes());
 
   platform::SdlFrontendDef frontendDef;

@@ -57,7 +57,7 @@ class GameAgainstService : public ::testing::Test {
     settings.baseURLWithoutAuth = root + "/api/v2/";
     settings.clientSecret = kSecret;
     settings.pinnedPublicKey = certificate.publicKeyHex();
-    GameDataManager::bind({dir / "game", &resources, &gameLog, &preferences, nullptr, settings});
+    GameDataManager::bind({dir / "game", &resources, &gameLog, &preferences, settings});
     engine.addFrameHook([this] { http.poll(); });
     auto& services = engine.scenes().activeScene().createObject("Services");
     auto& indicator = services.addComponent<petrun::game::WaitingLoader>();

@@ -51,7 +51,7 @@ class LoopbackServiceFixture : public ::testing::Test {
 
   void SetUp() override {
     log.addSink([this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
-    game::GameDataManager::bind({dir.path(), &resources, &log, &preferences, nullptr, settings()});
+    game::GameDataManager::bind({dir.path(), &resources, &log, &preferences, settings()});
     engine.addFrameHook([this] { http.poll(); });
     auto& services = engine.scenes().activeScene().createObject("Services");
     waitingLoader = &services.addComponent<game::WaitingLoader>();
@@ -75,7 +75,7 @@ class LoopbackServiceFixture : public ::testing::Test {
 
   /// Binds the game data manager again with other settings (before manager() is first called).
   void rebind(const game::Settings& other) {
-    game::GameDataManager::bind({dir.path(), &resources, &log, &preferences, nullptr, other});
+    game::GameDataManager::bind({dir.path(), &resources, &log, &preferences, other});
   }
 
   /// What the app's builder hands the manager, over this fixture's backends.

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "engine/device/Haptics.h"
 #include "engine/services/FileIO.h"
 #include "engine/services/Log.h"
 #include "engine/services/Preferences.h"
@@ -258,12 +257,5 @@ void GameDataManager::AddRunPowerUp(int32_t count, std::string_view powerUp) {
 bool GameDataManager::IsValidEmail(std::string_view text) { return protocol::containsEmailAddress(text); }
 bool GameDataManager::IsValidName(std::string_view text) { return protocol::isValidName(text); }
 std::string GameDataManager::FormatName(std::optional<std::string_view> text) { return protocol::formatName(text); }
-
-void GameDataManager::playHaptic(std::string_view kind) {
-  if (preferences().getInt(vibrationKey) != 0 || !bound.haptics) return;
-  if (kind == "MEDIUM") bound.haptics->impact(engine::HapticImpact::Medium);
-  else if (kind == "HARD") bound.haptics->impact(engine::HapticImpact::Heavy);
-  else if (kind == "LIGHT") bound.haptics->impact(engine::HapticImpact::Light);
-}
 
 }  // namespace petrun::game

@@ -13,7 +13,6 @@
 #include "game/state/Settings.h"
 
 namespace petrun::engine {
-class Haptics;
 class Log;
 class Preferences;
 class Resources;
@@ -27,7 +26,6 @@ struct GameDataManagerDef {
   const engine::Resources* resources = nullptr;    ///< holds the default profile "Data/PlayerData"
   engine::Log* log = nullptr;
   engine::Preferences* preferences = nullptr;      ///< sound, vibration, notification and version keys
-  engine::Haptics* haptics = nullptr;
   Settings settings;
 };
 
@@ -114,8 +112,6 @@ class GameDataManager {
   static bool IsValidName(std::string_view text);
   static std::string FormatName(std::optional<std::string_view> text);
   static std::string GetPlatform() { return "android"; }
-  /// Plays "LIGHT", "MEDIUM" or "HARD" unless vibration is switched off; other kinds do nothing.
-  static void playHaptic(std::string_view kind);
 
  private:
   friend class ProfileSync;  // the remote operations change the profile through the private setters
