@@ -15,9 +15,7 @@
 #include "game/scenes/LoaderScene.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/state/GameDataManager.h"
-#include "protocol/PlayerJson.h"
 #include "game/state/Settings.h"
-#include "protocol/TokenText.h"
 #include "platform/desktop/DataFolder.h"
 #include "platform/haptics/SdlRumbleHaptics.h"
 #include "platform/http/CurlHttpClient.h"
@@ -25,6 +23,8 @@
 #include "platform/http/OpenSslCertificateReader.h"
 #include "platform/openal/OpenAlAudioDevice.h"
 #include "platform/sdl/SdlFrontend.h"
+#include "protocol/PlayerJson.h"
+#include "protocol/TokenText.h"
 
 namespace petrun::app {
 

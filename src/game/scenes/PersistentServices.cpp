@@ -12,9 +12,9 @@
 #include "game/meta/SafeArea.h"
 #include "game/net/ProfileCredentials.h"
 #include "game/net/WebServiceManager.h"
-#include "game/state/GameDataManager.h"
 #include "game/scenes/GameServices.h"
 #include "game/scenes/UiBuild.h"
+#include "game/state/GameDataManager.h"
 
 namespace petrun::game {
 

@@ -6,10 +6,10 @@
 #include "engine/services/Log.h"
 #include "engine/services/Preferences.h"
 #include "engine/services/Resources.h"
+#include "game/state/ServerClock.h"
 #include "protocol/DisplayName.h"
 #include "protocol/EmailAddress.h"
 #include "protocol/PlayerJson.h"
-#include "game/state/ServerClock.h"
 #include "protocol/TokenText.h"
 
 namespace petrun::game {

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "engine/core/Event.h"
-#include "protocol/PlayerAttributes.h"
 #include "game/state/RequestCallbacks.h"
 #include "game/state/Settings.h"
+#include "protocol/PlayerAttributes.h"
 
 namespace petrun::engine {
 class Log;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -24,7 +25,6 @@
 #include "game/meta/ApplicationFrameRate.h"
 #include "game/net/WebServiceManager.h"
 #include "game/scenes/GameServices.h"
-#include "engine/audio/AudioSource.h"
 #include "game/scenes/LoaderScene.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/state/GameDataManager.h"
