@@ -77,10 +77,16 @@ TEST_F(ProfileSyncTest, OfflineRollbackKeepsChangesMadeMeanwhile) {
   server.stop();
   network.up = false;
   CallRecord calls;
+  int changes = 0;
+  const auto listening = GameDataManager::profileChanged().connect([&] {
+    ++changes;
+    EXPECT_EQ(GameDataManager::GetPlayerData().coins, "490") << "raised after the rollback";
+  });
   ProfileSync::AddCoins(10, calls.onSuccess(), calls.onFail());
   GameDataManager::GetPlayerData().coins = "500";  // e.g. a profile reply arrived in between
   poll();
   EXPECT_EQ(storedProfile().PlayerData->coins, "490");
+  EXPECT_EQ(changes, 1);
   EXPECT_TRUE(logged("coinToSave -= 10"));
 }
 
