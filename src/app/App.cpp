@@ -15,15 +15,16 @@
 #include "game/scenes/LoaderScene.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/state/GameDataManager.h"
-#include "protocol/PlayerJson.h"
 #include "game/state/Settings.h"
-#include "protocol/TokenText.h"
 #include "platform/desktop/DataFolder.h"
 #include "platform/haptics/SdlRumbleHaptics.h"
 #include "platform/http/CurlHttpClient.h"
+#include "platform/http/InterfaceReachability.h"
 #include "platform/http/OpenSslCertificateReader.h"
 #include "platform/openal/OpenAlAudioDevice.h"
 #include "platform/sdl/SdlFrontend.h"
+#include "protocol/PlayerJson.h"
+#include "protocol/TokenText.h"
 
 namespace petrun::app {
 
@@ -82,6 +83,7 @@ struct App::Parts {
   platform::SdlRumbleHaptics haptics;
   platform::CurlHttpClient http;
   platform::OpenSslCertificateReader certificates;
+  platform::InterfaceReachability reachability;
   game::SoundBank sounds = game::SoundBank::make();
   game::GameServices services;
   std::unique_ptr<engine::Engine> engine;
@@ -112,15 +114,16 @@ App::App(const AppOptions& options) : options_(options) {
   p.engine = std::make_unique<engine::Engine>(engineDef);
   p.engine->addFrameHook([&http = p.http] { http.poll(); });
 
-  game::GameDataManager::bind({p.dataFolder, &p.engine->resources(), &log_, &p.engine->preferences(), &p.haptics,
+  game::GameDataManager::bind({p.dataFolder, &p.engine->resources(), &log_, &p.engine->preferences(),
                                p.settings});
   game::GameDataManager::EnsureLoaded();
 
   // The script's frame hook goes before the front end's, so its input is routed in the same frame.
   if (!options.scriptFile.empty()) startScript(options.scriptFile);
 
-  p.services = {&p.http, &p.certificates, p.audio.get(), &p.sounds, options.autoplay};
+  p.services = {&p.http, &p.certificates, p.audio.get(), &p.sounds, options.autoplay, &p.reachability};
   p.engine->services().provide<game::GameServices>(&p.services);
+  p.engine->services().provide<engine::Haptics>(&p.haptics);
   registerScenes(p.engine->scenes());
 
   platform::SdlFrontendDef frontendDef;

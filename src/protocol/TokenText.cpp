@@ -98,4 +98,9 @@ bool isValidToken(std::string_view token) {
   });
 }
 
+bool areUsableTokens(const AuthData& tokens) {
+  return tokens.access_token && tokens.refresh_token && isValidToken(*tokens.access_token) &&
+         isValidToken(*tokens.refresh_token);
+}
+
 }  // namespace petrun::protocol

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "protocol/AuthData.h"
+
 namespace petrun::protocol {
 
 /// Log-safe forms of secrets: the first 4 characters followed by "..." (shorter tokens show only
@@ -19,5 +21,8 @@ std::string maskTokensInJson(std::string_view text);
 /// one printable ASCII other than the space (0x21 to 0x7E). Anything else (CR, LF, spaces,
 /// control or non-ASCII bytes) could change the request it is put into.
 bool isValidToken(std::string_view token);
+
+/// Both tokens of the auth service are present and valid tokens.
+bool areUsableTokens(const AuthData& tokens);
 
 }  // namespace petrun::protocol

@@ -14,12 +14,14 @@
 #include "engine/services/Resources.h"
 #include "game/menu/MesgBar.h"
 #include "game/menu/WaitingLoader.h"
+#include "game/net/ProfileCredentials.h"
 #include "game/net/ProfileSync.h"
 #include "game/net/WebServiceManager.h"
+#include "game/scenes/PersistentServices.h"
 #include "game/state/GameDataManager.h"
-#include "protocol/PlayerJson.h"
 #include "platform/http/CurlHttpClient.h"
 #include "platform/http/OpenSslCertificateReader.h"
+#include "protocol/PlayerJson.h"
 #include "support/TempDir.h"
 #include "support/TestCertificate.h"
 
@@ -55,12 +57,15 @@ class GameAgainstService : public ::testing::Test {
     settings.baseURLWithoutAuth = root + "/api/v2/";
     settings.clientSecret = kSecret;
     settings.pinnedPublicKey = certificate.publicKeyHex();
-    GameDataManager::bind({dir / "game", &resources, &gameLog, &preferences, nullptr, settings});
+    GameDataManager::bind({dir / "game", &resources, &gameLog, &preferences, settings});
     engine.addFrameHook([this] { http.poll(); });
     auto& services = engine.scenes().activeScene().createObject("Services");
-    services.addComponent<petrun::game::WaitingLoader>();
+    auto& indicator = services.addComponent<petrun::game::WaitingLoader>();
     mesgBar = &services.addComponent<petrun::game::MesgBar>();
-    web = &services.addComponent<petrun::game::WebServiceManager>(petrun::game::WebServiceManagerDef{&http, &reader});
+    web = &services.addComponent<petrun::game::WebServiceManager>(
+        petrun::game::WebServiceManagerDef{&http, &reader, nullptr, std::make_shared<petrun::game::ProfileCredentials>(),
+                                           settings, &gameLog});
+    petrun::game::connectWebFeedback(*web, indicator, *mesgBar);
     engine.runFrames(1);
   }
 

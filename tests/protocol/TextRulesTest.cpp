@@ -62,7 +62,7 @@ TEST(TokenText, AMegabyteTokenIsMaskedInOnePass) {
 
 TEST(TokenText, OnlyPrintableAsciiWithoutSpacesIsAToken) {
   EXPECT_TRUE(protocol::isValidToken("eyJhbGciOi.J9-_~+/="));
-  for (const std::string bad : {std::string(), std::string("a b"), std::string("abc\r\nX-Injected: 1"),
+  for (const std::string& bad : {std::string(), std::string("a b"), std::string("abc\r\nX-Injected: 1"),
                                 std::string("tab\t"), std::string("caf\xC3\xA9"), std::string("nul\0x", 5),
                                 std::string("del\x7F")}) {
     EXPECT_FALSE(protocol::isValidToken(bad)) << bad;

@@ -12,26 +12,36 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/net/NetworkReachability.h"
 #include "engine/services/FileIO.h"
 #include "engine/services/Log.h"
 #include "engine/services/Preferences.h"
 #include "engine/services/Resources.h"
 #include "game/menu/MesgBar.h"
 #include "game/menu/WaitingLoader.h"
+#include "game/net/ProfileCredentials.h"
 #include "game/net/WebServiceManager.h"
+#include "game/scenes/PersistentServices.h"
 #include "game/state/GameDataManager.h"
-#include "protocol/PlayerJson.h"
 #include "platform/http/CurlHttpClient.h"
 #include "platform/http/OpenSslCertificateReader.h"
+#include "protocol/PlayerJson.h"
 #include "support/LoopbackHttpsServer.h"
 #include "support/TempDir.h"
 #include "support/TestCertificate.h"
 
 namespace petrun::test {
 
+/// A device network that a test switches off.
+struct SwitchableNetwork final : engine::NetworkReachability {
+  bool up = true;
+  bool isReachable(std::string_view) const override { return up; }
+};
+
 /// The game's web service pipeline against a real loopback HTTPS service: GameDataManager bound
 /// to a temp data folder, settings whose three bases point at the server and whose pin is the
-/// server's key, the message bar, the busy indicator and a WebServiceManager over libcurl.
+/// server's key, the message bar, the busy indicator and a WebServiceManager over libcurl with
+/// the player's profile credentials and a device network the test can switch off.
 /// They live as persistent components of a headless engine whose frame hook polls the HTTP
 /// client; poll() runs frames until nothing is in flight.
 class LoopbackServiceFixture : public ::testing::Test {
@@ -41,7 +51,7 @@ class LoopbackServiceFixture : public ::testing::Test {
 
   void SetUp() override {
     log.addSink([this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
-    game::GameDataManager::bind({dir.path(), &resources, &log, &preferences, nullptr, settings()});
+    game::GameDataManager::bind({dir.path(), &resources, &log, &preferences, settings()});
     engine.addFrameHook([this] { http.poll(); });
     auto& services = engine.scenes().activeScene().createObject("Services");
     waitingLoader = &services.addComponent<game::WaitingLoader>();
@@ -65,14 +75,19 @@ class LoopbackServiceFixture : public ::testing::Test {
 
   /// Binds the game data manager again with other settings (before manager() is first called).
   void rebind(const game::Settings& other) {
-    game::GameDataManager::bind({dir.path(), &resources, &log, &preferences, nullptr, other});
+    game::GameDataManager::bind({dir.path(), &resources, &log, &preferences, other});
+  }
+
+  /// What the app's builder hands the manager, over this fixture's backends.
+  game::WebServiceManagerDef webDef() {
+    return {&http, &reader, &network, std::make_shared<game::ProfileCredentials>(), game::GameDataManager::settings(), &log};
   }
 
   /// Creates the manager (after the test has adjusted the profile or settings).
   game::WebServiceManager& manager() {
     if (!web) {
-      web = &engine.scenes().activeScene().createObject("WebServiceManager").addComponent<game::WebServiceManager>(
-          game::WebServiceManagerDef{&http, &reader});
+      web = &engine.scenes().activeScene().createObject("WebServiceManager").addComponent<game::WebServiceManager>(webDef());
+      game::connectWebFeedback(*web, *waitingLoader, *mesgBar);
       engine.runFrames(1);
     }
     return *web;
@@ -125,6 +140,7 @@ class LoopbackServiceFixture : public ::testing::Test {
   std::vector<std::string> lines;
   platform::CurlHttpClient http;
   platform::OpenSslCertificateReader reader;
+  SwitchableNetwork network;
   // Declared after what its components use, so it is destroyed first.
   engine::Engine engine{engine::EngineDef{.fixedFrameTime = 1.0f / 60.0f, .maxFrameTime = 0.1f, .dataFolder = dir.path(),
                                           .resourceRoot = PETRUN_RESOURCE_DIR, .log = &log}};

@@ -4,8 +4,8 @@
 
 #include <curl/curl.h>
 
-#include "core/Validation.h"
 #include "common/FileIO.h"
+#include "core/Validation.h"
 
 namespace petrun::service {
 

@@ -12,8 +12,8 @@
 #include <pqxx/pqxx>
 
 #include "api/ServiceApp.h"
-#include "core/Crypto.h"
 #include "common/FileIO.h"
+#include "core/Crypto.h"
 #include "support/TempDir.h"
 
 namespace petrun::service::test {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Event.h"
 #include "engine/core/PersistentSingleton.h"
 
 namespace petrun::engine {
@@ -45,6 +46,9 @@ class MesgBar final : public engine::PersistentSingleton<MesgBar> {
   engine::GameObject* mesgBar = nullptr;
   engine::Text* txt = nullptr;
   engine::Image* holder = nullptr;
+  /// The subscription that shows the web pipeline's error texts, set by the builder; it ends
+  /// with the bar.
+  engine::Connection serviceErrorLink;
 
  private:
   void slideIn();

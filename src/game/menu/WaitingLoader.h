@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/PersistentSingleton.h"
 
 namespace petrun::engine {
@@ -40,6 +41,9 @@ class WaitingLoader final : public engine::PersistentSingleton<WaitingLoader> {
   /// The turning picture and the sprite names of its frames, in order.
   engine::Image* spinner = nullptr;
   std::vector<std::string> spinnerFrames;
+  /// The subscriptions that show and hide the indicator as web requests start and end, set by the
+  /// builder; they end with the indicator.
+  engine::Connection busyLink, idleLink;
 
  private:
   void showAnimationAt(float seconds);

@@ -1,5 +1,6 @@
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/services/Log.h"
 #include "game/net/ProfileSync.h"
@@ -7,6 +8,7 @@
 #include "game/net/WebServiceManager.h"
 #include "game/state/GameDataManager.h"
 #include "protocol/PlayerJson.h"
+#include "protocol/TokenText.h"
 
 namespace petrun::game {
 
@@ -39,11 +41,13 @@ std::string coinsText() { return GameDataManager::GetPlayerData().coins.value_or
 
 void logCoinRollback(float coins) { GameDataManager::log().info("coinToSave -= " + protocol::player_json::formatFloat(coins)); }
 
-/// Calls f(text) then the local rollback; both optional pieces of one failure callback.
+/// Calls onFail(text), then the local rollback, then tells the displays that the profile changed
+/// back; one failure callback.
 OnFail failThenUndo(OnFail onFail, std::function<void()> undo) {
   return [onFail = std::move(onFail), undo = std::move(undo)](const std::string& text) {
     if (onFail) onFail(text);
     undo();
+    GameDataManager::profileChanged().emit();
   };
 }
 
@@ -54,6 +58,17 @@ protocol::ApiResult apiResultOf(const std::string& body) {
   } catch (const protocol::PlayerJsonError&) {
     return {};  // an error page that is not JSON carries no error code
   }
+}
+
+/// The new tokens of a refresh reply, or nullopt when it lacks one or carries one that could
+/// not be sent.
+std::optional<protocol::AuthData> refreshedTokens(const std::string& body) {
+  try {
+    std::optional<protocol::AuthData> tokens = protocol::player_json::readPlayerAttributes(body).authData;
+    if (tokens && protocol::areUsableTokens(*tokens)) return tokens;
+  } catch (const protocol::PlayerJsonError&) {
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -70,11 +85,13 @@ void ProfileSync::CheckSession(std::function<void()> onSessionValid, std::functi
   const auto onRefreshed = [valid, kick](const std::string& body, int64_t status) {
     if (GameDataManager::GetEmail().empty()) return;
     if (status != 200) return kick(false);
-    try {
-      GameDataManager::playerAttributes->authData = protocol::player_json::readPlayerAttributes(body).authData;
-    } catch (const protocol::PlayerJsonError&) {
-      return kick(false);
+    const std::optional<protocol::AuthData> tokens = refreshedTokens(body);
+    if (!tokens) {
+      // Neither confirmed nor refused: the stored tokens stay for the next check.
+      GameDataManager::log().error("token refresh reply carries no usable tokens; the stored tokens stay");
+      return;
     }
+    GameDataManager::playerAttributes->authData = tokens;
     GameDataManager::SavePlayerAttributes();
     valid();
   };
@@ -92,28 +109,35 @@ void ProfileSync::CheckSession(std::function<void()> onSessionValid, std::functi
           {{"platform", GameDataManager::GetPlatform()}, {"version", GameDataManager::settings().appVersion}}, onChecked, nullptr, accessToken);
 }
 
-void ProfileSync::FetchPlayerData(std::function<void()> callback) {
+void ProfileSync::FetchPlayerData(std::function<void()> callback, OnFail onFail) {
   request("GS", "profile/getPlayerData", RequestMethod::Get, {},
-          [callback](const std::string& body, int64_t) {
+          [callback, onFail](const std::string& body, int64_t status) {
             if (body == "Invalid Token") return;
-            GameDataManager::ApplyServerProfile(body);
+            if (status != 200 || !GameDataManager::ApplyServerProfile(body)) {
+              GameDataManager::log().error("profile fetch answered " + std::to_string(status) +
+                                           " without a profile; the stored profile stays");
+              const std::string code = apiResultOf(body).error;
+              if (onFail) onFail(code.empty() ? "notDone" : code);
+              return;
+            }
             if (callback) callback();
+            GameDataManager::profileChanged().emit();
           },
-          nullptr);
+          onFail);
 }
 
 void ProfileSync::AddCoins(float coins, OnSuccess onSuccess, OnFail onFail) {
-  GameDataManager::setCoins(GameDataManager::GetCoins() + coins);
+  GameDataManager::changeCoins(coins);
   GameDataManager::SavePlayerAttributes();
   post(kUpdatePlayerData, {{"coins", coinsText()}}, std::move(onSuccess), failThenUndo(std::move(onFail), [coins] {
          logCoinRollback(coins);
-         GameDataManager::setCoins(GameDataManager::GetCoins() - coins);
+         GameDataManager::changeCoins(-coins);
          GameDataManager::SavePlayerAttributes();
        }));
 }
 
 void ProfileSync::SaveRunCoins(float coins, OnSuccess onSuccess, OnFail onFail, float distance) {
-  GameDataManager::setCoins(GameDataManager::GetCoins() + coins);
+  GameDataManager::changeCoins(coins);
   GameDataManager::SavePlayerAttributes();
   if (distance > GameDataManager::GetDistance()) {
     post(kUpdatePlayerData, {{"distance", distance}, {"inventory", inventoryText()}}, onSuccess, std::move(onFail));
@@ -122,20 +146,20 @@ void ProfileSync::SaveRunCoins(float coins, OnSuccess onSuccess, OnFail onFail, 
 }
 
 void ProfileSync::AddCoinsAndLives(float coins, OnSuccess onSuccess, OnFail onFail, int32_t lives) {
-  GameDataManager::setCoins(GameDataManager::GetCoins() + coins);
+  GameDataManager::changeCoins(coins);
   GameDataManager::setLives(GameDataManager::GetLives() + lives);
   GameDataManager::SavePlayerAttributes();
   post(kUpdatePlayerData, {{"coins", coinsText()}, {"lives", int64_t{GameDataManager::GetLives()}}}, std::move(onSuccess),
        failThenUndo(std::move(onFail), [coins, lives] {
          logCoinRollback(coins);
-         GameDataManager::setCoins(GameDataManager::GetCoins() - coins);
+         GameDataManager::changeCoins(-coins);
          GameDataManager::setLives(GameDataManager::GetLives() - lives);
          GameDataManager::SavePlayerAttributes();
        }));
 }
 
 void ProfileSync::SaveRunResult(float coins, float distance, OnSuccess onSuccess, OnFail onFail) {
-  GameDataManager::setCoins(GameDataManager::GetCoins() + coins);
+  GameDataManager::changeCoins(coins);
   GameDataManager::setLives(std::max(0, GameDataManager::GetLives()));
   GameDataManager::SavePlayerAttributes();
   RequestParameters parameters{{"lives", int64_t{GameDataManager::GetLives()}}};
@@ -143,7 +167,7 @@ void ProfileSync::SaveRunResult(float coins, float distance, OnSuccess onSuccess
   parameters.emplace_back("inventory", inventoryText());
   post(kUpdatePlayerData, std::move(parameters), onSuccess, failThenUndo(std::move(onFail), [coins] {
          logCoinRollback(coins);
-         GameDataManager::setCoins(GameDataManager::GetCoins() - coins);
+         GameDataManager::changeCoins(-coins);
          GameDataManager::setLives(std::max(0, GameDataManager::GetLives()));
          GameDataManager::SavePlayerAttributes();
        }));

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <array>
 
+#include <stdexcept>
+
 #include "engine/net/HttpClient.h"
+#include "engine/net/NetworkReachability.h"
 #include "engine/net/UrlEncoding.h"
 #include "engine/services/Log.h"
-#include "game/menu/MesgBar.h"
-#include "game/menu/WaitingLoader.h"
+#include "game/net/CredentialsProvider.h"
 #include "game/net/PinnedCertificateHandler.h"
-#include "game/state/GameDataManager.h"
 #include "protocol/TokenText.h"
 
 namespace petrun::game {
@@ -79,15 +80,11 @@ HttpMethod httpMethodOf(RequestMethod method) {
   return HttpMethod::Get;
 }
 
-bool hasAuthToken(const std::string& body) {
-  const auto reply = nlohmann::json::parse(body, nullptr, false);
-  return reply.is_object() && reply.contains("auth_token") && reply["auth_token"].is_string();
-}
-
-std::string accessToken() {
-  GameDataManager::EnsureLoaded();
-  const auto& authData = GameDataManager::playerAttributes->authData;
-  return authData && authData->access_token ? *authData->access_token : "";
+WebServiceManagerDef checked(WebServiceManagerDef def) {
+  if (!def.http || !def.certificates || !def.credentials || !def.log) {
+    throw std::invalid_argument("WebServiceManagerDef needs http, certificates, credentials and log");
+  }
+  return def;
 }
 
 template <class Handler>
@@ -97,16 +94,15 @@ void removeHandler(std::vector<std::pair<int, Handler>>& handlers, int id) {
 
 }  // namespace
 
-WebServiceManager::WebServiceManager(WebServiceManagerDef def) : def_(def) {
-  const Settings& settings = GameDataManager::settings();
+WebServiceManager::WebServiceManager(WebServiceManagerDef def) : def_(checked(std::move(def))) {
+  const Settings& settings = def_.settings;
   baseURLGS_ = settings.baseURLGS;
   baseURLAuth_ = settings.baseURLAuth;
   baseURLWithoutAuth_ = settings.baseURLWithoutAuth;
   SSLPinning = settings.sslPinning;
   debug = settings.debug;
-  engine::Log& log = GameDataManager::log();
-  authServiceHandler_ = std::make_shared<PinnedCertificateHandler>("PK 1", settings.pinnedPublicKey, *def_.certificates, log);
-  gameServiceHandler_ = std::make_shared<PinnedCertificateHandler>("PK 2", settings.pinnedPublicKey, *def_.certificates, log);
+  authServiceHandler_ = std::make_shared<PinnedCertificateHandler>("PK 1", settings.pinnedPublicKey, *def_.certificates, log());
+  gameServiceHandler_ = std::make_shared<PinnedCertificateHandler>("PK 2", settings.pinnedPublicKey, *def_.certificates, log());
 }
 
 void WebServiceManager::start() {
@@ -132,7 +128,7 @@ void WebServiceManager::APIRequest(std::string base, std::string path, RequestMe
 void WebServiceManager::submit(StatePtr state) {
   if (!isKnownMethod(state->method)) return;
   state->address = baseAddress(state->base);
-  if (state->showLoader && WaitingLoader::instance()) WaitingLoader::instance()->show();
+  if (state->showLoader) busy_.emit();
   debugLog("API Request " + std::string(methodName(state->method)) + " >- " + state->address + state->path);
   WaitForRequest(std::move(state));
 }
@@ -179,29 +175,39 @@ void WebServiceManager::logParameters(const RequestParameters& parameters) const
 }
 
 void WebServiceManager::addHeaders(HttpRequest& request, const RequestState& state) const {
-  const std::string gameToken = GameDataManager::GetAuthToken();
+  const std::string gameToken = def_.credentials->gameToken();
   debugLog("accessToken is = " + protocol::maskToken(gameToken));
   debugLog("bearerToken is = " + protocol::maskToken(state.bearerToken));
   request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
-  if (!gameToken.empty()) request.headers.emplace_back("x-access-token", gameToken);
-  if (!state.bearerToken.empty()) request.headers.emplace_back("Authorization", "Bearer " + state.bearerToken);
+  // A token with line breaks or spaces would add or bend headers: such a value is never sent.
+  const auto addToken = [&](const char* header, const std::string& prefix, const std::string& token) {
+    if (token.empty()) return;
+    if (!protocol::isValidToken(token)) {
+      log().error(std::string("token for ") + header + " is not printable text and is not sent");
+      return;
+    }
+    request.headers.emplace_back(header, prefix + token);
+  };
+  addToken("x-access-token", "", gameToken);
+  addToken("Authorization", "Bearer ", state.bearerToken);
 }
 
 void WebServiceManager::handleReply(const StatePtr& state, const HttpReply& reply) {
   const bool transferred = reply.failure == TransportFailure::None;
   if (state->method == RequestMethod::Delete) {
-    if (WaitingLoader::instance()) WaitingLoader::instance()->hide();
+    idle_.emit();
     if (transferred && state->onSuccess) state->onSuccess("done", reply.status);
   }
   if (!transferred) {
     if (state->onFail) state->onFail("notDone");
-    RaiseOnWebServiceError(reply.errorText, state->path, reply.failure != TransportFailure::NotReachable);
+    const bool reachable = !def_.reachability || def_.reachability->isReachable(state->address + state->path);
+    RaiseOnWebServiceError(reply.errorText, state->path, reachable);
     return;
   }
   debugLog(protocol::maskTokensInJson(reply.body));
   const nlohmann::json object = replyObject(reply.body);
   if (reply.body == kInvalidToken) {
-    GameDataManager::log().info("Token Expired lets call for new token");
+    log().info("Token Expired lets call for new token");
     if (state->refusalEndsCycle) {
       endRefusedCycle(*state);
     } else {
@@ -218,7 +224,7 @@ nlohmann::json WebServiceManager::replyObject(const std::string& body) const {
     nlohmann::json parsed = nlohmann::json::parse(body);
     if (parsed.is_object()) return parsed;
   } catch (const nlohmann::json::parse_error& error) {
-    if (debug) GameDataManager::log().error(error.what());
+    if (debug) log().error(error.what());
   }
   return nlohmann::json::object();
 }
@@ -229,10 +235,10 @@ void WebServiceManager::signInAgainAndRepeat(const StatePtr& refused) {
   signIn->path = "auth/login";
   signIn->method = RequestMethod::Post;
   signIn->parameters = {{"client_id", std::string("game")},
-                        {"client_secret", GameDataManager::settings().clientSecret},
-                        {"email", GameDataManager::GetEmail()}};
+                        {"client_secret", def_.settings.clientSecret},
+                        {"email", def_.credentials->email()}};
   signIn->showLoader = true;
-  signIn->bearerToken = accessToken();
+  signIn->bearerToken = def_.credentials->accessToken();
   signIn->refusalEndsCycle = true;
   signIn->onFail = [refused](const std::string&) {
     if (refused->onFail) refused->onFail("notDone");
@@ -240,11 +246,10 @@ void WebServiceManager::signInAgainAndRepeat(const StatePtr& refused) {
   const std::weak_ptr<int> alive = lifetime_;
   signIn->onSuccess = [this, alive, refused](const std::string& body, int64_t) {
     if (alive.expired()) return;
-    if (!hasAuthToken(body)) {
+    if (!def_.credentials->storeGameToken(body)) {
       endRefusedCycle(*refused);
       return;
     }
-    GameDataManager::SetAuthTokenFromLogin(body);
     auto repeat = std::make_shared<RequestState>(*refused);
     repeat->bearerToken.clear();
     repeat->refusalEndsCycle = true;
@@ -273,21 +278,21 @@ int WebServiceManager::addErrorHandler(ErrorHandler handler) {
 void WebServiceManager::removeErrorHandler(int id) { removeHandler(onWebServiceError_, id); }
 
 void WebServiceManager::RaiseOnWebServiceResponse(const nlohmann::json& reply, const std::string& path) {
-  if (WaitingLoader::instance()) WaitingLoader::instance()->hide();
+  idle_.emit();
   const auto handlers = onWebServiceResponse_;  // a handler may remove itself
   for (const auto& [id, handler] : handlers) handler(reply, path);
 }
 
 void WebServiceManager::RaiseOnWebServiceError(const std::string& error, const std::string& path, bool networkReachable) {
-  if (WaitingLoader::instance()) WaitingLoader::instance()->hide();
+  idle_.emit();
   std::string shown = error;
   if (!networkReachable) {
-    GameDataManager::log().info(std::string(kErrorPrefix) + path + "() and error is NotReachable");
+    log().info(std::string(kErrorPrefix) + path + "() and error is NotReachable");
     shown = "Internet connection is required";
   } else if (error.empty()) {
     return;
   } else {
-    GameDataManager::log().info(std::string(kErrorPrefix) + path +
+    log().info(std::string(kErrorPrefix) + path +
                                 (error == "Error" ? "() and error is Check Internet" : "() and error is " + error));
   }
   const auto handlers = onWebServiceError_;
@@ -295,14 +300,14 @@ void WebServiceManager::RaiseOnWebServiceError(const std::string& error, const s
 }
 
 void WebServiceManager::debugLog(std::string_view text) const {
-  if (debug) GameDataManager::log().info(text);
+  if (debug) log().info(text);
 }
 
 void WebServiceManager::PrintResponse(const nlohmann::json& reply) const { debugLog(protocol::maskTokensInJson(reply.dump())); }
 
 void WebServiceManager::ShowServiceError(const std::string& error) const {
-  if (debug) GameDataManager::log().error(error);
-  if (MesgBar::instance()) MesgBar::instance()->show(error, true);
+  if (debug) log().error(error);
+  errorText_.emit(error);
 }
 
 }  // namespace petrun::game

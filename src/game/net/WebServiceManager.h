@@ -9,21 +9,26 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Event.h"
 #include "engine/core/PersistentSingleton.h"
 
 #include "game/net/RequestMethod.h"
 #include "game/net/RequestParameters.h"
 #include "game/state/RequestCallbacks.h"
+#include "game/state/Settings.h"
 
 namespace petrun::engine {
 class CertificateReader;
 class HttpClient;
+class Log;
+class NetworkReachability;
 struct HttpReply;
 struct HttpRequest;
 }  // namespace petrun::engine
 
 namespace petrun::game {
 
+class CredentialsProvider;
 class PinnedCertificateHandler;
 
 struct WebServiceManagerDef {
@@ -32,6 +37,15 @@ struct WebServiceManagerDef {
   engine::HttpClient* http = nullptr;
   /// Reads the keys of presented certificates for pinning; outlives the manager.
   const engine::CertificateReader* certificates = nullptr;
+  /// Asked after a transfer failed whether the device has a network at all; outlives the
+  /// manager. Without it every failure is taken to have had a network.
+  const engine::NetworkReachability* reachability = nullptr;
+  /// The tokens sent with each request and the e-mail of a re-login. Required.
+  std::shared_ptr<CredentialsProvider> credentials;
+  /// Addresses, client secret, pinned key and the pinning and debug switches.
+  Settings settings;
+  /// Request, reply and error lines; outlives the manager. Required.
+  engine::Log* log = nullptr;
 };
 
 /// The one way the game talks to its REST service.
@@ -41,8 +55,11 @@ struct WebServiceManagerDef {
 /// and bearer headers, key pinning per service, the busy indicator, and handing the reply back
 /// (any HTTP status goes to onSuccess; only a transport failure goes to onFail with "notDone").
 /// A reply of "Invalid Token" signs the player in again once and repeats the request once; a
-/// second refusal ends the cycle as a failure. Errors are shown on the message bar. Addresses,
-/// the pin and the switches come from the deployment settings. Main thread only.
+/// second refusal ends the cycle as a failure. It tells whoever listens when a request that wants
+/// the busy indicator starts (`busy`), when a reply, error or DELETE completion arrives (`idle`)
+/// and which error text the player should see (`errorText`); the persistent-services builder
+/// connects them to the busy indicator and the message bar. Addresses, the pin and the switches
+/// come from the deployment settings. Main thread only.
 class WebServiceManager final : public engine::PersistentSingleton<WebServiceManager> {
  public:
   PETRUN_COMPONENT(WebServiceManager)
@@ -50,9 +67,17 @@ class WebServiceManager final : public engine::PersistentSingleton<WebServiceMan
   using ResponseHandler = std::function<void(const nlohmann::json& reply, const std::string& path)>;
   using ErrorHandler = std::function<void(const std::string& error)>;
 
+  /// Throws std::invalid_argument when a required facility of `def` is missing.
   explicit WebServiceManager(WebServiceManagerDef def);
-  /// Adds the default handlers: the debug print of replies and the message bar for errors.
+  /// Adds the default handlers: the debug print of replies and the error text for the player.
   void start() override;
+
+  /// Raised when a request that shows the busy indicator is submitted.
+  engine::Event<>& busy() { return busy_; }
+  /// Raised when a reply, an error or a DELETE completion arrives; one ends the indicator of all.
+  engine::Event<>& idle() { return idle_; }
+  /// Raised with the text to show the player (red) for a failed request.
+  engine::Event<const std::string&>& errorText() { return errorText_; }
 
   /// Attach the pinned-key check to every request (the settings give the initial value).
   bool SSLPinning = true;
@@ -68,7 +93,7 @@ class WebServiceManager final : public engine::PersistentSingleton<WebServiceMan
   void removeErrorHandler(int id);
 
   void RaiseOnWebServiceResponse(const nlohmann::json& reply, const std::string& path);
-  /// `networkReachable` false means the host could not be resolved or connected to.
+  /// `networkReachable` false means the device reported no network at all.
   void RaiseOnWebServiceError(const std::string& error, const std::string& path, bool networkReachable = true);
 
  private:
@@ -90,7 +115,11 @@ class WebServiceManager final : public engine::PersistentSingleton<WebServiceMan
   void PrintResponse(const nlohmann::json& reply) const;
   void ShowServiceError(const std::string& error) const;
 
+  engine::Log& log() const { return *def_.log; }
+
   WebServiceManagerDef def_;
+  engine::Event<> busy_, idle_;
+  engine::Event<const std::string&> errorText_;
   std::string baseURLGS_, baseURLAuth_, baseURLWithoutAuth_;
   std::shared_ptr<PinnedCertificateHandler> authServiceHandler_, gameServiceHandler_;
   int nextHandlerId_ = 1;

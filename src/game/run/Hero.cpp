@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteAnimator.h"
 #include "engine/tween/Tweens.h"
+#include "game/audio/HapticFeedback.h"
 #include "game/audio/SoundManager.h"
 #include "game/run/CameraManager.h"
 #include "game/run/GameplayManager.h"
@@ -89,7 +90,7 @@ void Hero::land(bool onGround) {
   singleTapFlag = true;
   setAnimatorBool("isJump", false);
   if (auto* s = sound()) s->playGroundSound();
-  GameDataManager::playHaptic("MEDIUM");
+  HapticFeedback::playHaptic(engine(), "MEDIUM");
   if (onGround && shadow) shadow->show();
 }
 
@@ -100,7 +101,7 @@ void Hero::onTriggerEnter(engine::Collider2D& other) {
     if (magnetOn()) return;
     GameplayManager::instance()->updateScore();
     if (auto* s = sound()) s->playCollectSound();
-    GameDataManager::playHaptic("LIGHT");
+    HapticFeedback::playHaptic(engine(), "LIGHT");
   } else if (zone.compareTag("collision")) {
     hitObstacleBody(zone);
   } else if (zone.compareTag("topCollision")) {
@@ -108,10 +109,10 @@ void Hero::onTriggerEnter(engine::Collider2D& other) {
   } else if (zone.compareTag("collisionHole")) {
     if (hitHazard()) {
       fallIntoHole();
-      GameDataManager::playHaptic("HARD");
+      HapticFeedback::playHaptic(engine(), "HARD");
     }
   } else if (zone.compareTag("collitionMoveable")) {
-    if (hitHazard()) GameDataManager::playHaptic("HARD");
+    if (hitHazard()) HapticFeedback::playHaptic(engine(), "HARD");
   } else if (zone.compareTag("collitionMoveableTrigger")) {
     if (auto* launcher = zone.getComponent<MoveableCollition>()) launcher->addForce(200.0f);
   }
@@ -136,7 +137,7 @@ void Hero::hitObstacleBody(engine::GameObject& zone) {
     return;
   }
   die();
-  GameDataManager::playHaptic("HARD");
+  HapticFeedback::playHaptic(engine(), "HARD");
 }
 
 void Hero::bounceOnObstacle(engine::GameObject& zone) {

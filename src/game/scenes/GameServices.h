@@ -4,6 +4,7 @@ namespace petrun::engine {
 class AudioDevice;
 class CertificateReader;
 class HttpClient;
+class NetworkReachability;
 }  // namespace petrun::engine
 
 namespace petrun::game {
@@ -18,6 +19,7 @@ struct GameServices {
   engine::AudioDevice* audio = nullptr;
   const SoundBank* sounds = nullptr;                   ///< the clips, made once at start-up
   bool autoplay = false;                               ///< runs are played by the built-in player
+  const engine::NetworkReachability* reachability = nullptr;  ///< whether the device has a network
 };
 
 }  // namespace petrun::game

@@ -10,9 +10,11 @@
 #include "game/menu/WaitingLoader.h"
 #include "game/meta/ApplicationFrameRate.h"
 #include "game/meta/SafeArea.h"
+#include "game/net/ProfileCredentials.h"
 #include "game/net/WebServiceManager.h"
 #include "game/scenes/GameServices.h"
 #include "game/scenes/UiBuild.h"
+#include "game/state/GameDataManager.h"
 
 namespace petrun::game {
 
@@ -60,16 +62,26 @@ WaitingLoader& buildWaitingLoader(engine::Scene& scene) {
   return indicator;
 }
 
+void connectWebFeedback(WebServiceManager& web, WaitingLoader& indicator, MesgBar& bar) {
+  indicator.busyLink = web.busy().connect([&indicator] { indicator.show(); });
+  indicator.idleLink = web.idle().connect([&indicator] { indicator.hide(); });
+  bar.serviceErrorLink = web.errorText().connect([&bar](const std::string& text) { bar.show(text, true); });
+}
+
 void addPersistentServices(engine::Scene& scene) {
+  MesgBar& bar = buildMesgBar(scene);
+  WaitingLoader& indicator = buildWaitingLoader(scene);
   if (const GameServices* services = scene.engine().services().find<GameServices>()) {
     if (services->http != nullptr && services->certificates != nullptr) {
-      scene.createObject("WebServiceManager").addComponent<WebServiceManager>(
-          WebServiceManagerDef{services->http, services->certificates});
+      WebServiceManagerDef def{services->http, services->certificates, services->reachability,
+                               std::make_shared<ProfileCredentials>(), GameDataManager::settings(),
+                               &GameDataManager::log()};
+      // Copies brought by a later scene connect to each other and are destroyed together.
+      connectWebFeedback(scene.createObject("WebServiceManager").addComponent<WebServiceManager>(std::move(def)),
+                         indicator, bar);
     }
     if (services->audio != nullptr && services->sounds != nullptr) buildSoundService(scene, *services->audio, *services->sounds);
   }
-  buildMesgBar(scene);
-  buildWaitingLoader(scene);
   scene.createObject("ApplicationFrameRate").addComponent<ApplicationFrameRate>();
 }
 

@@ -8,6 +8,7 @@ namespace petrun::game {
 
 class MesgBar;
 class WaitingLoader;
+class WebServiceManager;
 
 /// Adds the objects of the services kept for the whole app run to `scene`: the web service
 /// manager and the sound service (when the app provided a GameServices with their backends
@@ -15,6 +16,10 @@ class WaitingLoader;
 /// setter. The loading-screen and menu builders call it first (every run is reached through the loading screen). On the first scene they become the persistent
 /// services; in later scenes the copies destroy themselves when they wake.
 void addPersistentServices(engine::Scene& scene);
+
+/// Shows the busy indicator while the pipeline's requests run and its error texts on the bar.
+/// The indicator and the bar hold the subscriptions.
+void connectWebFeedback(WebServiceManager& web, WaitingLoader& indicator, MesgBar& bar);
 
 /// The message bar: a top-of-screen canvas whose bar, inside the safe area, starts hidden.
 MesgBar& buildMesgBar(engine::Scene& scene);

@@ -2,15 +2,14 @@
 
 #include <stdexcept>
 
-#include "engine/device/Haptics.h"
 #include "engine/services/FileIO.h"
 #include "engine/services/Log.h"
 #include "engine/services/Preferences.h"
 #include "engine/services/Resources.h"
+#include "game/state/ServerClock.h"
 #include "protocol/DisplayName.h"
 #include "protocol/EmailAddress.h"
 #include "protocol/PlayerJson.h"
-#include "game/state/ServerClock.h"
 #include "protocol/TokenText.h"
 
 namespace petrun::game {
@@ -130,13 +129,17 @@ std::string GameDataManager::GetAuthToken() {
 
 void GameDataManager::SetAuthTokenFromLogin(std::string_view replyText) {
   EnsureLoaded();
-  const auto reply = nlohmann::json::parse(replyText, nullptr, false);
-  const auto token = reply.is_object() ? reply.find("auth_token") : reply.end();
-  if (token != reply.end() && token->is_string()) {
-    playerAttributes->AuthToken = token->get<std::string>();
-  } else {
-    playerAttributes->AuthToken.reset();
+  std::optional<std::string> token;
+  try {
+    token = protocol::player_json::readAuthToken(replyText);
+  } catch (const protocol::PlayerJsonError& error) {
+    requireLog().error("login reply not read: " + std::string(error.what()));
   }
+  if (token && !protocol::isValidToken(*token)) {
+    requireLog().error("login reply carries a token that cannot be sent; stored without a token");
+    token.reset();
+  }
+  playerAttributes->AuthToken = std::move(token);
   SavePlayerAttributes();
 }
 
@@ -148,18 +151,19 @@ protocol::PlayerData& GameDataManager::GetPlayerData() {
   return *playerAttributes->PlayerData;
 }
 
-void GameDataManager::ApplyServerProfile(std::string_view replyText) {
+bool GameDataManager::ApplyServerProfile(std::string_view replyText) {
   EnsureLoaded();
   requireLog().info("PRINT " + std::string(replyText));
   try {
     playerAttributes->PlayerData = protocol::player_json::readPlayerData(replyText);
   } catch (const protocol::PlayerJsonError& error) {
     requireLog().error("profile reply not read, the stored profile stays: " + std::string(error.what()));
-    return;
+    return false;
   }
   SavePlayerAttributes();
   ServerClock::instance().SetServerTime(static_cast<double>(GetServerTime()));
   profileChanged().emit();
+  return true;
 }
 
 int64_t GameDataManager::GetServerTime() { return GetPlayerData().currentTime; }
@@ -167,10 +171,13 @@ int64_t GameDataManager::GetNextLifeTime() { return GetPlayerData().nextlifetime
 
 float GameDataManager::GetCoins() {
   if (isGuest || isPractice) return 0;
-  return protocol::player_json::parseFloatOrZero(GetPlayerData().coins.value_or(""));
+  return storedCoins();
 }
 
-void GameDataManager::setCoins(float coins) { GetPlayerData().coins = protocol::player_json::formatFloat(coins); }
+float GameDataManager::storedCoins() { return protocol::player_json::parseFloatOrZero(GetPlayerData().coins.value_or("")); }
+void GameDataManager::changeCoins(float delta) {
+  GetPlayerData().coins = protocol::player_json::formatFloat(storedCoins() + delta);
+}
 
 int32_t GameDataManager::GetLives() {
   EnsureLoaded();
@@ -250,12 +257,5 @@ void GameDataManager::AddRunPowerUp(int32_t count, std::string_view powerUp) {
 bool GameDataManager::IsValidEmail(std::string_view text) { return protocol::containsEmailAddress(text); }
 bool GameDataManager::IsValidName(std::string_view text) { return protocol::isValidName(text); }
 std::string GameDataManager::FormatName(std::optional<std::string_view> text) { return protocol::formatName(text); }
-
-void GameDataManager::playHaptic(std::string_view kind) {
-  if (preferences().getInt(vibrationKey) != 0 || !bound.haptics) return;
-  if (kind == "MEDIUM") bound.haptics->impact(engine::HapticImpact::Medium);
-  else if (kind == "HARD") bound.haptics->impact(engine::HapticImpact::Heavy);
-  else if (kind == "LIGHT") bound.haptics->impact(engine::HapticImpact::Light);
-}
 
 }  // namespace petrun::game

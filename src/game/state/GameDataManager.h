@@ -8,12 +8,11 @@
 #include <string_view>
 
 #include "engine/core/Event.h"
-#include "protocol/PlayerAttributes.h"
 #include "game/state/RequestCallbacks.h"
 #include "game/state/Settings.h"
+#include "protocol/PlayerAttributes.h"
 
 namespace petrun::engine {
-class Haptics;
 class Log;
 class Preferences;
 class Resources;
@@ -27,7 +26,6 @@ struct GameDataManagerDef {
   const engine::Resources* resources = nullptr;    ///< holds the default profile "Data/PlayerData"
   engine::Log* log = nullptr;
   engine::Preferences* preferences = nullptr;      ///< sound, vibration, notification and version keys
-  engine::Haptics* haptics = nullptr;
   Settings settings;
 };
 
@@ -89,9 +87,13 @@ class GameDataManager {
   static std::string GetEmail();
   static void SetEmail(const std::string& email);
   static std::string GetAuthToken();
+  /// Stores the reply's "auth_token" (a number keeps its text); none when it is missing or is not
+  /// a token that may travel in a header (printable ASCII without spaces).
   static void SetAuthTokenFromLogin(std::string_view replyText);
   static protocol::PlayerData& GetPlayerData();
-  static void ApplyServerProfile(std::string_view replyText);
+  /// Replaces PlayerData with the profile of a reply; false, with the stored profile kept, when
+  /// the text is not a profile.
+  static bool ApplyServerProfile(std::string_view replyText);
   static int64_t GetServerTime();
   static int64_t GetNextLifeTime();
   static float GetCoins();
@@ -110,12 +112,13 @@ class GameDataManager {
   static bool IsValidName(std::string_view text);
   static std::string FormatName(std::optional<std::string_view> text);
   static std::string GetPlatform() { return "android"; }
-  /// Plays "LIGHT", "MEDIUM" or "HARD" unless vibration is switched off; other kinds do nothing.
-  static void playHaptic(std::string_view kind);
 
  private:
   friend class ProfileSync;  // the remote operations change the profile through the private setters
-  static void setCoins(float coins);
+  /// The stored balance, whatever the practice and guest flags say.
+  static float storedCoins();
+  /// Adds delta to the stored balance (not saved).
+  static void changeCoins(float delta);
   static void setLives(int32_t lives);
   static int32_t* inventorySlot(std::string_view powerUp);
   static int32_t* runCounter(std::string_view powerUp);

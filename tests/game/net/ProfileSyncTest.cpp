@@ -49,31 +49,44 @@ TEST_F(ProfileSyncTest, OfflineEveryOperationFailsAndUndoesItsLocalChange) {
       {"BuyPowerUp", 2, [](CallRecord& c) { ProfileSync::BuyPowerUp(2, "shield", c.onSuccess(), c.onFail()); }, 2, "100"},
   };
   server.stop();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    signIn(c.lives);
-    mesgBar->hide();
-    CallRecord calls;
-    c.operation(calls);
-    poll();
-    EXPECT_EQ(calls.failures, std::vector<std::string>{"notDone"});
-    EXPECT_TRUE(calls.successes.empty());
-    EXPECT_EQ(mesgBar->text(), "Internet connection is required");
-    const auto stored = storedProfile();
-    EXPECT_EQ(stored.PlayerData->lives, c.expectedLives);
-    EXPECT_EQ(stored.PlayerData->coins, c.expectedCoins);
-    EXPECT_EQ(stored.PlayerData->inventory, (Inventory{1, 1, 1}));
+  network.up = false;
+  // A practice or guest run makes GetCoins() read 0; the rollback must still restore the balance.
+  for (const char* flag : {"live", "practice", "guest"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " in a " + flag + " run");
+      GameDataManager::isPractice = std::string_view(flag) == "practice";
+      GameDataManager::isGuest = std::string_view(flag) == "guest";
+      signIn(c.lives);
+      mesgBar->hide();
+      CallRecord calls;
+      c.operation(calls);
+      poll();
+      EXPECT_EQ(calls.failures, std::vector<std::string>{"notDone"});
+      EXPECT_TRUE(calls.successes.empty());
+      EXPECT_EQ(mesgBar->text(), "Internet connection is required");
+      const auto stored = storedProfile();
+      EXPECT_EQ(stored.PlayerData->lives, c.expectedLives);
+      EXPECT_EQ(stored.PlayerData->coins, c.expectedCoins);
+      EXPECT_EQ(stored.PlayerData->inventory, (Inventory{1, 1, 1}));
+    }
   }
 }
 
 TEST_F(ProfileSyncTest, OfflineRollbackKeepsChangesMadeMeanwhile) {
   signIn();
   server.stop();
+  network.up = false;
   CallRecord calls;
+  int changes = 0;
+  const auto listening = GameDataManager::profileChanged().connect([&] {
+    ++changes;
+    EXPECT_EQ(GameDataManager::GetPlayerData().coins, "490") << "raised after the rollback";
+  });
   ProfileSync::AddCoins(10, calls.onSuccess(), calls.onFail());
   GameDataManager::GetPlayerData().coins = "500";  // e.g. a profile reply arrived in between
   poll();
   EXPECT_EQ(storedProfile().PlayerData->coins, "490");
+  EXPECT_EQ(changes, 1);
   EXPECT_TRUE(logged("coinToSave -= 10"));
 }
 
@@ -167,6 +180,12 @@ TEST_F(ProfileSyncTest, SessionCheckOutcomes) {
       {"valid", {200, "{}"}, {500, ""}, 1, {}, 0},
       {"outdated", {500, R"({"error":"ERR_OLDVERSION"})"}, {500, ""}, 0, {true}, 0},
       {"refresh refused", {401, R"({"error":"ERR_TOKEN"})"}, {401, R"({"error":"ERR_TOKEN"})"}, 0, {false}, 1},
+      // A refresh that brings no usable tokens neither confirms nor refuses: the stored tokens stay.
+      {"refresh without tokens", {401, ""}, {200, R"({"data":null})"}, 0, {}, 1},
+      {"refresh with one token", {401, ""}, {200, R"({"data":{"access_token":"access-2"}})"}, 0, {}, 1},
+      {"refresh with a line break in a token", {401, ""},
+       {200, R"({"data":{"access_token":"a\r\nX-Injected: 1","refresh_token":"refresh-2"}})"}, 0, {}, 1},
+      {"refresh not JSON", {401, ""}, {200, "<html>ok</html>"}, 0, {}, 1},
       {"refresh accepted", {401, ""}, {200, R"({"data":{"access_token":"access-2","refresh_token":"refresh-2"}})"}, 1, {}, 1},
   };
   for (const Case& c : cases) {
@@ -183,6 +202,9 @@ TEST_F(ProfileSyncTest, SessionCheckOutcomes) {
     EXPECT_EQ(refreshes.size() - refreshesBefore, c.refreshes);
     if (c.refreshes > 0) {
       EXPECT_EQ(refreshes.back().param("refresh_token"), "refresh-1");
+    }
+    if (c.valid == 0) {
+      EXPECT_EQ(storedProfile().authData, (petrun::protocol::AuthData{"access-1", "refresh-1"}));
     }
   }
   const auto checks = server.requestsTo("/api/v2/auth/check");
@@ -208,13 +230,43 @@ TEST_F(ProfileSyncTest, SessionCheckAnsweredAfterASignOutIsDropped) {
   EXPECT_TRUE(server.requestsTo("/api/v2/auth/refresh").empty()) << "no refresh with the signed-out player's token";
 }
 
+TEST_F(ProfileSyncTest, OnlyA200ProfileReplyReplacesTheFetchedProfile) {
+  struct Case {
+    int status;
+    const char* body;
+    const char* failure;
+  };
+  int changes = 0;
+  const auto listening = GameDataManager::profileChanged().connect([&changes] { ++changes; });
+  for (const Case& c : {Case{401, R"({"error":"ERR_AUTH"})", "ERR_AUTH"}, Case{500, R"({"error":"ERR_DB"})", "ERR_DB"},
+                        Case{503, "<html>down</html>", "notDone"}, Case{200, "<html>proxy page</html>", "notDone"},
+                        Case{200, "[1,2]", "notDone"}}) {
+    SCOPED_TRACE(c.body);
+    signIn(2, "100", {1, 2, 3});
+    const auto before = storedProfile();
+    server.script("/api/v1/profile/getPlayerData", c.status, c.body);
+    int fetched = 0;
+    CallRecord calls;
+    ProfileSync::FetchPlayerData([&] { ++fetched; }, calls.onFail());
+    poll();
+    EXPECT_EQ(fetched, 0);
+    EXPECT_EQ(calls.failures, std::vector<std::string>{c.failure});
+    EXPECT_EQ(storedProfile(), before);
+    EXPECT_EQ(GameDataManager::GetCoins(), 100);
+  }
+  EXPECT_EQ(changes, 0);
+}
+
 TEST_F(ProfileSyncTest, FetchedProfileReplacesTheLocalOneAndInvalidTokenIsNotRead) {
   signIn();
   server.script("/api/v1/profile/getPlayerData", 200, R"({"coins":"42","lives":3,"nextlifetime":5})");
   int fetched = 0;
+  int changes = 0;
+  const auto listening = GameDataManager::profileChanged().connect([&] { changes += fetched == 1 ? 10 : 1; });
   ProfileSync::FetchPlayerData([&] { ++fetched; });
   poll();
   EXPECT_EQ(fetched, 1);
+  EXPECT_EQ(changes, 11) << "raised once when the profile is applied and once after the caller's callback";
   EXPECT_EQ(GameDataManager::GetCoins(), 42);
   EXPECT_EQ(storedProfile().PlayerData->lives, 3);
   EXPECT_EQ(server.requestsTo("/api/v1/profile/getPlayerData")[0].target, "/api/v1/profile/getPlayerData");

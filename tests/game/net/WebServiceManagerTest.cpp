@@ -105,16 +105,28 @@ TEST_F(WebServiceManagerTest, UnknownBaseFailsAsATransportError) {
   EXPECT_TRUE(server.requests().empty());
 }
 
-TEST_F(WebServiceManagerTest, StoppedServiceMeansNoInternetConnection) {
+TEST_F(WebServiceManagerTest, OnlyADeviceWithoutNetworkIsToldThatItNeedsAnInternetConnection) {
   server.stop();
-  CallRecord calls;
-  manager().APIRequest("GS", "profile/getPlayerData", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail(), true);
-  poll();
-  EXPECT_EQ(calls.failures, std::vector<std::string>{"notDone"});
-  EXPECT_EQ(mesgBar->text(), "Internet connection is required");
-  EXPECT_EQ(mesgBar->kind(), MesgBar::Kind::Error);
-  EXPECT_FALSE(waitingLoader->isShown());
-  EXPECT_TRUE(logged("fucntion named as profile/getPlayerData() and error is NotReachable"));
+  for (const bool networkUp : {false, true}) {
+    SCOPED_TRACE(networkUp ? "service stopped, network up" : "no network");
+    network.up = networkUp;
+    mesgBar->hide();
+    lines.clear();
+    CallRecord calls;
+    manager().APIRequest("GS", "profile/getPlayerData", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail(), true);
+    poll();
+    EXPECT_EQ(calls.failures, std::vector<std::string>{"notDone"});
+    EXPECT_EQ(mesgBar->kind(), MesgBar::Kind::Error);
+    EXPECT_FALSE(waitingLoader->isShown());
+    EXPECT_EQ(logged("fucntion named as profile/getPlayerData() and error is NotReachable"), !networkUp);
+    if (networkUp) {
+      EXPECT_NE(mesgBar->text(), "Internet connection is required");
+      EXPECT_FALSE(mesgBar->text().empty()) << "the transfer's own error text is shown";
+      EXPECT_TRUE(logged("fucntion named as profile/getPlayerData() and error is " + mesgBar->text()));
+    } else {
+      EXPECT_EQ(mesgBar->text(), "Internet connection is required");
+    }
+  }
 }
 
 TEST_F(WebServiceManagerTest, InvalidTokenSignsInWithTheAccessTokenAndRepeatsOnce) {
@@ -155,6 +167,7 @@ TEST_F(WebServiceManagerTest, InvalidTokenCycleEndsAfterOneReLogin) {
       {"repeat refused again", {200, R"({"auth_token":"game-token-2"})"}, 2},
       {"re-login gives no token", {401, R"({"error":"ERR_AUTH"})"}, 1},
       {"re-login refused too", {200, "Invalid Token"}, 1},
+      {"re-login token with a line break", {200, R"({"auth_token":"game-token-3\r\nX-Injected: 1"})"}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -179,6 +192,24 @@ TEST_F(WebServiceManagerTest, InvalidTokenCycleEndsAfterOneReLogin) {
     EXPECT_EQ(mesgBar->text(), "Invalid Token");
     EXPECT_FALSE(waitingLoader->isShown());
   }
+}
+
+TEST_F(WebServiceManagerTest, TokensThatAreNotPrintableTextNeverGoIntoAHeader) {
+  signIn();
+  GameDataManager::playerAttributes->AuthToken = "game-token-1\r\nX-Injected: 1";
+  server.script("/api/v1/profile/getPlayerData", 200, "{}");
+  CallRecord calls;
+  manager().APIRequest("GS", "profile/getPlayerData", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail(), false,
+                       "bearer 1");
+  poll();
+  ASSERT_EQ(calls.successes.size(), 1u);
+  const auto seen = server.requestsTo("/api/v1/profile/getPlayerData");
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].header("X-Injected"), "");
+  EXPECT_EQ(seen[0].header("x-access-token"), "");
+  EXPECT_EQ(seen[0].header("Authorization"), "");
+  EXPECT_TRUE(logged("[E] token for x-access-token is not printable text and is not sent"));
+  EXPECT_TRUE(logged("[E] token for Authorization is not printable text and is not sent"));
 }
 
 TEST_F(WebServiceManagerTest, WrongPinRefusesEveryRequestOfBothServices) {
@@ -248,8 +279,7 @@ TEST_F(WebServiceManagerTest, DebugLogsMaskTokensAndSecrets) {
 TEST_F(WebServiceManagerTest, FirstManagerStaysTheInstanceAcrossScenes) {
   auto& first = manager();
   engine.scenes().registerScene("Next", [this](petrun::engine::Scene& scene) {
-    scene.createObject("WebServiceManager").addComponent<petrun::game::WebServiceManager>(
-        petrun::game::WebServiceManagerDef{&http, &reader});
+    scene.createObject("WebServiceManager").addComponent<petrun::game::WebServiceManager>(webDef());
   });
   engine.scenes().loadScene("Next");
   engine.runFrames(3);

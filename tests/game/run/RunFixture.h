@@ -26,7 +26,7 @@ class RunWorld {
     engineDef.resourceRoot = PETRUN_RESOURCE_DIR;
     engineDef.log = &log;
     engine = std::make_unique<engine::Engine>(engineDef);
-    game::GameDataManager::bind({dir.path(), &engine->resources(), &log, &engine->preferences(), nullptr, {}});
+    game::GameDataManager::bind({dir.path(), &engine->resources(), &log, &engine->preferences(), {}});
     engine->scenes().registerScene("Gameplay", [def](engine::Scene& scene) { game::buildGameplayScene(scene, def); });
     engine->scenes().loadScene("Gameplay");
   }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -11,6 +12,7 @@
 #include "engine/net/CertificateReader.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/services/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -23,12 +25,12 @@
 #include "game/meta/ApplicationFrameRate.h"
 #include "game/net/WebServiceManager.h"
 #include "game/scenes/GameServices.h"
-#include "engine/audio/AudioSource.h"
 #include "game/scenes/LoaderScene.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/state/GameDataManager.h"
 #include "support/FakeDisplay.h"
 #include "support/RecordingRenderDevice.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -188,6 +190,18 @@ TEST_F(ScenesTest, TheFirstServicesPersistAndLaterCopiesDestroyThemselves) {
     }
   }
   EXPECT_EQ(engine.scenes().persistentScene().roots().size(), 5u);
+
+  // The copies took their subscriptions with them; the first pipeline still drives the first
+  // indicator and bar.
+  petrun::test::TempDir dir;
+  const petrun::engine::Resources resources{PETRUN_RESOURCE_DIR};
+  GameDataManager::bind({dir.path(), &resources, &engine.log(), &engine.preferences(), {}});
+  web->APIRequest("GS", "profile/getPlayerData", petrun::game::RequestMethod::Get, {}, nullptr, nullptr, true);
+  EXPECT_TRUE(indicator->isShown());
+  web->RaiseOnWebServiceError("Service unavailable", "profile/getPlayerData");
+  EXPECT_FALSE(indicator->isShown());
+  EXPECT_EQ(bar->text(), "Service unavailable");
+  EXPECT_EQ(bar->kind(), petrun::game::MesgBar::Kind::Error);
 }
 
 TEST_F(ScenesTest, WithoutBackendsOnlyTheScreenServicesAreMade) {

@@ -9,7 +9,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/device/Haptics.h"
 #include "engine/services/FileIO.h"
 #include "engine/services/Log.h"
 #include "engine/services/Preferences.h"
@@ -19,23 +18,16 @@
 #include "protocol/PlayerJson.h"
 #include "support/TempDir.h"
 
-using petrun::engine::HapticImpact;
 using petrun::engine::readTextFile;
 using petrun::engine::writeFileAtomically;
 using petrun::game::GameDataManager;
 
 namespace {
-class ImpactRecorder final : public petrun::engine::Haptics {
- public:
-  void impact(HapticImpact impact) override { impacts.push_back(impact); }
-  std::vector<HapticImpact> impacts;
-};
-
 class GameDataManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     log.addSink([this](auto, std::string_view line) { lines.emplace_back(line); });
-    GameDataManager::bind({dir.path(), &resources, &log, &preferences, &haptics, {}});
+    GameDataManager::bind({dir.path(), &resources, &log, &preferences, {}});
   }
   void TearDown() override { GameDataManager::bind({}); }
 
@@ -51,7 +43,6 @@ class GameDataManagerTest : public ::testing::Test {
   petrun::engine::Resources resources{PETRUN_RESOURCE_DIR};
   petrun::engine::Log log;
   petrun::engine::Preferences preferences{dir / "preferences.json"};
-  ImpactRecorder haptics;
   std::vector<std::string> lines;
 };
 }  // namespace
@@ -149,21 +140,32 @@ TEST_F(GameDataManagerTest, SignInTokensAndSignOut) {
   EXPECT_FALSE(GameDataManager::playerAttributes.has_value());
 }
 
-TEST_F(GameDataManagerTest, ServerProfileReplacesThePlayerDataAndAnUnreadableReplyKeepsIt) {
-  GameDataManager::ApplyServerProfile(R"({"name":"Ann","coins":"30","lives":3,"currentTime":1000})");
-  EXPECT_EQ(GameDataManager::GetPlayerData().name, "Ann");
-  EXPECT_EQ(GameDataManager::GetLives(), 3);
-  GameDataManager::ApplyServerProfile("<html>502 Bad Gateway</html>");
-  EXPECT_EQ(GameDataManager::GetPlayerData().name, "Ann");
-  EXPECT_TRUE(logged("[E] profile reply not read"));
+TEST_F(GameDataManagerTest, LoginTokenIsKeptAsTextOnlyWhenItCanTravelInAHeader) {
+  struct Case {
+    const char* reply;
+    std::optional<std::string> stored;
+  };
+  for (const Case& c : {Case{R"({"auth_token":"t-2"})", "t-2"}, Case{R"({"auth_token":9876543210})", "9876543210"},
+                        Case{R"({"auth_token":"t-3\r\nX-Injected: 1"})", std::nullopt},
+                        Case{R"({"auth_token":"two words"})", std::nullopt}, Case{R"({"auth_token":""})", std::nullopt},
+                        Case{R"({"auth_token":{"a":1}})", std::nullopt}}) {
+    GameDataManager::SetAuthTokenFromLogin(R"({"auth_token":"before"})");
+    GameDataManager::SetAuthTokenFromLogin(c.reply);
+    EXPECT_EQ(petrun::protocol::player_json::readPlayerAttributes(profileFile()).AuthToken, c.stored) << c.reply;
+  }
 }
 
-TEST_F(GameDataManagerTest, HapticsFollowTheVibrationSwitch) {
-  for (const char* kind : {"LIGHT", "MEDIUM", "HARD", "SOFT"}) GameDataManager::playHaptic(kind);
-  EXPECT_EQ(haptics.impacts, (std::vector{HapticImpact::Light, HapticImpact::Medium, HapticImpact::Heavy}));
-  preferences.setInt(GameDataManager::vibrationKey, 1);
-  GameDataManager::playHaptic("HARD");
-  EXPECT_EQ(haptics.impacts.size(), 3u);
+TEST_F(GameDataManagerTest, ServerProfileReplacesThePlayerDataAndAnUnreadableReplyKeepsIt) {
+  int changes = 0;
+  const auto listening = GameDataManager::profileChanged().connect([&changes] { ++changes; });
+  EXPECT_TRUE(GameDataManager::ApplyServerProfile(R"({"name":"Ann","coins":"30","lives":3,"currentTime":1000})"));
+  EXPECT_EQ(GameDataManager::GetPlayerData().name, "Ann");
+  EXPECT_EQ(GameDataManager::GetLives(), 3);
+  EXPECT_EQ(changes, 1);
+  EXPECT_FALSE(GameDataManager::ApplyServerProfile("<html>502 Bad Gateway</html>"));
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(GameDataManager::GetPlayerData().name, "Ann");
+  EXPECT_TRUE(logged("[E] profile reply not read"));
 }
 
 TEST(GameDataManagerHelpers, EmailValidation) {
