@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -68,7 +69,7 @@ TEST(CrashSafety, ProfileAndPreferencesStayWholeWhenTheWriterIsKilled) {
   petrun::test::TempDir dir;
   std::mt19937 random(20261230);
   std::uniform_int_distribution<int> delayMicros(200, 20000);
-  int lastProfile = 0, lastPreference = 0;
+  int lastProfile = 0, lastPreference = 0, mostLeftBehind = 0;
 
   for (int kill = 0; kill < kKills; ++kill) {
     const pid_t child = ::fork();
@@ -104,12 +105,13 @@ TEST(CrashSafety, ProfileAndPreferencesStayWholeWhenTheWriterIsKilled) {
     ASSERT_EQ(countEntries(dir.path(), ".damaged"), 0);
     lastProfile = profile;
     lastPreference = counter;
+    mostLeftBehind = std::max(mostLeftBehind, countEntries(dir.path(), ".tmp"));
     GameDataManager::bind({});
   }
   EXPECT_GT(lastProfile, 0) << "the writer never got a profile written: the kills came too early";
   EXPECT_GT(lastPreference, 0);
   // Killed writers leave their temporaries behind; the next whole write clears those of dead processes.
-  EXPECT_GT(countEntries(dir.path(), ".tmp"), 0) << "no write was ever cut short";
+  EXPECT_GT(mostLeftBehind, 0) << "no write was ever cut short";
   petrun::engine::Resources resources{PETRUN_RESOURCE_DIR};
   petrun::engine::Log log;
   petrun::engine::Preferences preferences{dir / "preferences.json", &log};
