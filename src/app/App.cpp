@@ -18,10 +18,12 @@
 #include "game/state/PlayerJson.h"
 #include "game/state/Settings.h"
 #include "game/state/TokenMask.h"
+#include "platform/desktop/BrowserWebViewFactory.h"
 #include "platform/desktop/DataFolder.h"
 #include "platform/haptics/SdlRumbleHaptics.h"
 #include "platform/http/CurlHttpClient.h"
 #include "platform/http/OpenSslCertificateReader.h"
+#include "platform/notifications/FileLocalNotifications.h"
 #include "platform/openal/OpenAlAudioDevice.h"
 #include "platform/sdl/SdlFrontend.h"
 
@@ -83,6 +85,9 @@ struct App::Parts {
   platform::CurlHttpClient http;
   platform::OpenSslCertificateReader certificates;
   game::SoundBank sounds = game::SoundBank::make();
+  platform::FileLocalNotifications notifications;
+  /// Made once the engine's service registry exists; it looks the browser opener up there.
+  std::unique_ptr<platform::BrowserWebViewFactory> webViews;
   game::GameServices services;
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<engine::ScriptRunner> script;
@@ -93,7 +98,8 @@ struct App::Parts {
         dataFolder(options.dataDir.empty() ? platform::defaultDataFolder() : options.dataDir),
         settings(loadSettings(resources, options)),
         audio(platform::OpenAlAudioDevice::openOrSilent(&log)),
-        haptics(&log) {}
+        haptics(&log),
+        notifications(dataFolder / "Notifications.json", &log) {}
 };
 
 App::App(const AppOptions& options) : options_(options) {
@@ -119,8 +125,10 @@ App::App(const AppOptions& options) : options_(options) {
   // The script's frame hook goes before the front end's, so its input is routed in the same frame.
   if (!options.scriptFile.empty()) startScript(options.scriptFile);
 
-  p.services = {&p.http, &p.certificates, p.audio.get(), &p.sounds, options.autoplay};
+  p.services = {&p.http, &p.certificates, p.audio.get(), &p.sounds, options.autoplay, &p.notifications};
   p.engine->services().provide<game::GameServices>(&p.services);
+  p.webViews = std::make_unique<platform::BrowserWebViewFactory>(p.dataFolder / "WebPage.html", p.engine->services(), &log_);
+  p.engine->services().provide<engine::WebViewFactory>(p.webViews.get());
   registerScenes(p.engine->scenes());
 
   platform::SdlFrontendDef frontendDef;

@@ -4,6 +4,7 @@ namespace petrun::engine {
 class AudioDevice;
 class CertificateReader;
 class HttpClient;
+class LocalNotifications;
 }  // namespace petrun::engine
 
 namespace petrun::game {
@@ -18,6 +19,7 @@ struct GameServices {
   engine::AudioDevice* audio = nullptr;
   const SoundBank* sounds = nullptr;                   ///< the clips, made once at start-up
   bool autoplay = false;                               ///< runs are played by the built-in player
+  engine::LocalNotifications* notifications = nullptr;  ///< where the reminders are scheduled
 };
 
 }  // namespace petrun::game

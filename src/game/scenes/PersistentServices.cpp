@@ -9,6 +9,7 @@
 #include "game/menu/MesgBar.h"
 #include "game/menu/WaitingLoader.h"
 #include "game/meta/ApplicationFrameRate.h"
+#include "game/meta/NotificationConsole.h"
 #include "game/meta/SafeArea.h"
 #include "game/net/WebServiceManager.h"
 #include "game/scenes/GameServices.h"
@@ -67,6 +68,9 @@ void addPersistentServices(engine::Scene& scene) {
           WebServiceManagerDef{services->http, services->certificates});
     }
     if (services->audio != nullptr && services->sounds != nullptr) buildSoundService(scene, *services->audio, *services->sounds);
+    if (services->notifications != nullptr) {
+      scene.createObject("NotificationConsole").addComponent<NotificationConsole>(NotificationConsoleDef{services->notifications, {}});
+    }
   }
   buildMesgBar(scene);
   buildWaitingLoader(scene);
