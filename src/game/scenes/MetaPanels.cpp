@@ -260,6 +260,7 @@ MetaPanels buildMetaPanels(GameObject& menuCanvas) {
     auto& storeChecker = scene.createObject("CheckAppVertionUsingStoreLink", &menuCanvas)
                              .addComponent<CheckAppVertionUsingStoreLink>(services->http, storePage);
     storeChecker.updatePopup = &buildUpdatePopup(menuCanvas, "StoreUpdatePopup", [&storeChecker] { storeChecker.updateHandler(); });
+    storeChecker.txt = &label(storeChecker.gameObject(), "Text", at({1.0f, 0.0f}, {-200.0f, 30.0f}, {380.0f, 50.0f}), "", 30.0f, kPaleText);
   }
   return panels;
 }
