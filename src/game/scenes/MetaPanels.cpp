@@ -216,21 +216,21 @@ GameObject& buildUserName(GameObject& canvas) {
 }
 
 GameObject& buildHowToPlay(GameObject& canvas) {
-  PanelParts p = panel(canvas, "HowToPlayWebview", {1500.0f, 960.0f}, "HOW TO PLAY");
+  PanelParts p = panel(canvas, "HowToPlayWebview", {1100.0f, 620.0f}, "HOW TO PLAY");
   auto& page = p.root->addComponent<WebViewPanel>();
   page.parantTrans = p.frame->getComponent<engine::RectTransform>();
   page.content = GameDataManager::settings().howToPlayURL;
   auto& screen = p.root->addComponent<HowToPlayScreen>();
   screen.howToPlayWebview = p.root;
   p.close->addListener([&screen] { screen.hideHowToPlay(); });
-  label(*p.frame, "Info", at({0.5f, 0.5f}, {0.0f, 0.0f}, {1100.0f, 200.0f}), "The guide opens in your browser.", 52.0f, kPaleText)
+  label(*p.frame, "Info", at({0.5f, 0.5f}, {0.0f, -20.0f}, {900.0f, 200.0f}), "The guide opens in your browser.", 52.0f, kPaleText)
       .setWrap(true);
   return *p.root;
 }
 
 /// An update pop-up whose button runs `update`.
 GameObject& buildUpdatePopup(GameObject& canvas, const std::string& name, std::function<void()> update) {
-  PanelParts p = panel(canvas, name, {1000.0f, 620.0f}, "UPDATE AVAILABLE");
+  PanelParts p = panel(canvas, name, {1100.0f, 620.0f}, "UPDATE AVAILABLE");
   p.close->addListener([root = p.root] { root->setActive(false); });
   label(*p.frame, "Info", at({0.5f, 0.5f}, {0.0f, 40.0f}, {820.0f, 160.0f}), "A new version of Pet Run is available.", 50.0f, kPaleText)
       .setWrap(true);
