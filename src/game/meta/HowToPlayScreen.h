@@ -8,8 +8,10 @@ class GameObject;
 
 namespace petrun::game {
 
-/// The how-to-play entry points: the page in the system browser, and closing the menu's
-/// how-to-play page.
+/// The how-to-play entry points.
+///
+/// Responsible for opening the how-to-play address (a setting) in the system browser, and for
+/// closing the menu's how-to-play page together with its web view.
 class HowToPlayScreen final : public engine::Component {
   PETRUN_COMPONENT(HowToPlayScreen)
  public:

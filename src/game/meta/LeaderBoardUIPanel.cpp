@@ -10,6 +10,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/meta/DistanceText.h"
 #include "game/meta/LeaderBoardItem.h"
+#include "game/meta/LeaderboardJson.h"
 #include "game/meta/PanelPopIn.h"
 #include "game/net/ProfileSync.h"
 #include "game/net/WebServiceManager.h"

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/meta/LeaderboardResponse.h"
+#include "game/meta/LeaderboardJson.h"
 
 namespace petrun::game::leaderboard_json {
 

@@ -8,7 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
 #include "game/meta/LeaderBoardItem.h"
-#include "game/meta/LeaderboardResponse.h"
+#include "game/meta/LeaderboardJson.h"
 #include "game/state/GameDataManager.h"
 #include "game/meta/MetaPanelsFixture.h"
 
