@@ -1,5 +1,6 @@
 #include "game/meta/VersionInfo.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <regex>
@@ -7,7 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/state/PlayerJson.h"
 
 namespace petrun::game {
 
@@ -19,7 +19,9 @@ void readVersion(const nlohmann::json& document, const char* key, std::string& o
   if (found->is_string()) {
     out = found->get<std::string>();
   } else if (found->is_number()) {
-    out = player_json::formatFloat(found->get<float>());
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, found->get<float>());  // shortest form: 1.3
+    out.assign(text, written.ptr);
   } else {
     throw std::invalid_argument("member \"" + std::string(key) + "\": expected a version text");
   }
