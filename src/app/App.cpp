@@ -16,11 +16,13 @@
 #include "game/scenes/MainMenuScene.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/Settings.h"
+#include "platform/desktop/BrowserWebViewFactory.h"
 #include "platform/desktop/DataFolder.h"
 #include "platform/haptics/SdlRumbleHaptics.h"
 #include "platform/http/CurlHttpClient.h"
 #include "platform/http/InterfaceReachability.h"
 #include "platform/http/OpenSslCertificateReader.h"
+#include "platform/notifications/FileLocalNotifications.h"
 #include "platform/openal/OpenAlAudioDevice.h"
 #include "platform/sdl/SdlFrontend.h"
 #include "protocol/PlayerJson.h"
@@ -85,6 +87,9 @@ struct App::Parts {
   platform::OpenSslCertificateReader certificates;
   platform::InterfaceReachability reachability;
   game::SoundBank sounds = game::SoundBank::make();
+  platform::FileLocalNotifications notifications;
+  /// Made once the engine's service registry exists; it looks the browser opener up there.
+  std::unique_ptr<platform::BrowserWebViewFactory> webViews;
   game::GameServices services;
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<engine::ScriptRunner> script;
@@ -95,7 +100,8 @@ struct App::Parts {
         dataFolder(options.dataDir.empty() ? platform::defaultDataFolder() : options.dataDir),
         settings(loadSettings(resources, options)),
         audio(platform::OpenAlAudioDevice::openOrSilent(&log)),
-        haptics(&log) {}
+        haptics(&log),
+        notifications(dataFolder / "Notifications.json", &log) {}
 };
 
 App::App(const AppOptions& options) : options_(options) {
@@ -121,9 +127,17 @@ App::App(const AppOptions& options) : options_(options) {
   // The script's frame hook goes before the front end's, so its input is routed in the same frame.
   if (!options.scriptFile.empty()) startScript(options.scriptFile);
 
-  p.services = {&p.http, &p.certificates, p.audio.get(), &p.sounds, options.autoplay, &p.reachability};
+  p.services = {.http = &p.http,
+                .certificates = &p.certificates,
+                .audio = p.audio.get(),
+                .sounds = &p.sounds,
+                .autoplay = options.autoplay,
+                .reachability = &p.reachability,
+                .notifications = &p.notifications};
   p.engine->services().provide<game::GameServices>(&p.services);
   p.engine->services().provide<engine::Haptics>(&p.haptics);
+  p.webViews = std::make_unique<platform::BrowserWebViewFactory>(p.dataFolder / "WebPage.html", p.engine->services(), &log_);
+  p.engine->services().provide<engine::WebViewFactory>(p.webViews.get());
   registerScenes(p.engine->scenes());
 
   platform::SdlFrontendDef frontendDef;

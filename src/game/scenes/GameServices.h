@@ -5,6 +5,7 @@ class AudioDevice;
 class CertificateReader;
 class HttpClient;
 class NetworkReachability;
+class LocalNotifications;
 }  // namespace petrun::engine
 
 namespace petrun::game {
@@ -20,6 +21,7 @@ struct GameServices {
   const SoundBank* sounds = nullptr;                   ///< the clips, made once at start-up
   bool autoplay = false;                               ///< runs are played by the built-in player
   const engine::NetworkReachability* reachability = nullptr;  ///< whether the device has a network
+  engine::LocalNotifications* notifications = nullptr;  ///< where the reminders are scheduled
 };
 
 }  // namespace petrun::game

@@ -9,6 +9,7 @@
 #include "game/menu/MesgBar.h"
 #include "game/menu/WaitingLoader.h"
 #include "game/meta/ApplicationFrameRate.h"
+#include "game/meta/NotificationConsole.h"
 #include "game/meta/SafeArea.h"
 #include "game/net/ProfileCredentials.h"
 #include "game/net/WebServiceManager.h"
@@ -81,6 +82,9 @@ void addPersistentServices(engine::Scene& scene) {
                          indicator, bar);
     }
     if (services->audio != nullptr && services->sounds != nullptr) buildSoundService(scene, *services->audio, *services->sounds);
+    if (services->notifications != nullptr) {
+      scene.createObject("NotificationConsole").addComponent<NotificationConsole>(NotificationConsoleDef{services->notifications, {}});
+    }
   }
   scene.createObject("ApplicationFrameRate").addComponent<ApplicationFrameRate>();
 }

@@ -11,8 +11,8 @@ class WaitingLoader;
 class WebServiceManager;
 
 /// Adds the objects of the services kept for the whole app run to `scene`: the web service
-/// manager and the sound service (when the app provided a GameServices with their backends
-/// through the engine's services), the message bar, the busy indicator and the frame-rate
+/// manager, the sound service and the reminder scheduler (when the app provided a GameServices
+/// with their backends through the engine's services), the message bar, the busy indicator and the frame-rate
 /// setter. The loading-screen and menu builders call it first (every run is reached through the loading screen). On the first scene they become the persistent
 /// services; in later scenes the copies destroy themselves when they wake.
 void addPersistentServices(engine::Scene& scene);

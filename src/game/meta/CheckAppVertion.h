@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/SceneSingleton.h"
+
+namespace petrun::engine {
+class GameObject;
+class Text;
+}  // namespace petrun::engine
+
+namespace petrun::game {
+
+/// Asks the service which app version is current and offers the update when this one is older.
+///
+/// Responsible for sending "general/version" once, when first activated, comparing the app's
+/// version with the one for this platform as plain decimal numbers (a text that is not one
+/// counts as 0), and showing `updatePopup` when the app's is lower; `updateHandler` opens the
+/// store link. A reply of the wrong shape is dropped. One per main menu; `updatePopup` is also
+/// opened from outside (a session refused as outdated).
+class CheckAppVertion final : public engine::SceneSingleton<CheckAppVertion> {
+  PETRUN_COMPONENT(CheckAppVertion)
+ public:
+  void start() override;
+
+  void onVersionResponse(const std::string& text, int64_t code);
+  void updateHandler();
+
+  engine::GameObject* updatePopup = nullptr;
+  float localAppVersion = 0;
+  float apiAppVersion = 0;
+  engine::Text* txt = nullptr;
+
+ private:
+  std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
+};
+
+/// Opens the app's store link in the system browser (the update pop-up's button).
+void openStoreLink(engine::Engine& engine);
+
+}  // namespace petrun::game

@@ -1,0 +1,112 @@
+#include "game/meta/ClaimPanel.h"
+
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/audio/SoundManager.h"
+#include "game/menu/AnimateValue.h"
+#include "game/meta/PanelPopIn.h"
+#include "game/net/ProfileSync.h"
+#include "game/net/WebServiceManager.h"
+#include "game/state/GameDataManager.h"
+
+namespace petrun::game {
+
+namespace {
+
+constexpr const char* kInvalidToken = "Invalid Token";
+
+/// The "message" member of a JSON object reply as text; empty when there is none.
+std::string replyMessage(const std::string& text) {
+  const auto reply = nlohmann::json::parse(text, nullptr, false);
+  if (!reply.is_object()) return "";
+  const auto message = reply.find("message");
+  if (message == reply.end() || message->is_null()) return "";
+  return message->is_string() ? message->get<std::string>() : message->dump();
+}
+
+/// The account e-mail as the claim's query value: every byte that could end the value or change
+/// the request ("&", "#", "=", "%", spaces, ...) percent-encoded; letters, digits, "-", "_", ".",
+/// "~", "@" and "+" go as they are, so a service comparing the value as sent still recognises an
+/// ordinary address.
+std::string walletQueryValue(std::string_view email) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string value;
+  for (const char c : email) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool asciiAlnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (asciiAlnum || std::string_view("-_.~@+").find(c) != std::string_view::npos) {
+      value += c;
+    } else {
+      value += '%';
+      value += kHex[byte >> 4];
+      value += kHex[byte & 0x0F];
+    }
+  }
+  return value;
+}
+
+}  // namespace
+
+void ClaimPanel::awake() {
+  if (claimButton) claimButton->addListener([this] { OnClaimButtonClick(); });
+  if (closeButton) closeButton->addListener([this] { gameObject().setActive(false); });
+}
+
+void ClaimPanel::onEnable() {
+  popInPanel(gameObject());
+  showProgress(0);
+  updateClaimButton();
+}
+
+void ClaimPanel::onDisable() {
+  if (SoundManager* sound = SoundManager::instance()) sound->playClickSound();
+}
+
+void ClaimPanel::showProgress(float from) {
+  const float balance = GameDataManager::GetCoins();
+  AnimateValue(*this, from, balance / targetCoins, kProgressSeconds, nullptr, fillBarImage);
+  AnimateValue(*this, from, balance, kProgressSeconds, cointText, nullptr);
+}
+
+void ClaimPanel::updateClaimButton() {
+  if (!claimButton) return;
+  if (auto* look = claimButton->getComponent<engine::Image>()) {
+    look->setSprite(GameDataManager::GetCoins() < targetCoins ? nonClaimAble : claimAble);
+  }
+}
+
+void ClaimPanel::OnClaimButtonClick() {
+  if (GameDataManager::GetCoins() < targetCoins) return;
+  WebServiceManager* web = WebServiceManager::instance();
+  if (!web) return;
+  const std::string path = "rewards/updateUserRewards?wallet=" + walletQueryValue(GameDataManager::GetEmail());
+  web->APIRequest("GS", path, RequestMethod::Post, {{"coins", targetCoins}},
+                  [this, alive = std::weak_ptr<int>(lifetime_)](const std::string& text, int64_t code) {
+                    if (!alive.expired()) onClaimResponse(text, code);
+                  },
+                  nullptr, true);
+}
+
+void ClaimPanel::onClaimResponse(const std::string& text, int64_t) {
+  if (text == kInvalidToken || replyMessage(text) != "Success") return;
+  if (SoundManager* sound = SoundManager::instance()) sound->play(kClaimSoundSlot, false, true);
+  ProfileSync::AddCoins(-targetCoins,
+                        [this, alive = std::weak_ptr<int>(lifetime_)](const std::string& body, int64_t code) {
+                          if (!alive.expired()) onCoinsDeducted(body, code);
+                        },
+                        nullptr);
+}
+
+void ClaimPanel::onCoinsDeducted(const std::string&, int64_t) {
+  if (gameObject().activeInHierarchy()) showProgress(0);
+  GameDataManager::profileChanged().emit();
+  updateClaimButton();
+}
+
+}  // namespace petrun::game

@@ -1,0 +1,155 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "api/ServiceApp.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/services/FileIO.h"
+#include "engine/services/Log.h"
+#include "engine/services/Preferences.h"
+#include "engine/services/Resources.h"
+#include "game/menu/MesgBar.h"
+#include "game/menu/WaitingLoader.h"
+#include "game/net/ProfileCredentials.h"
+#include "game/net/WebServiceManager.h"
+#include "game/scenes/PersistentServices.h"
+#include "game/state/GameDataManager.h"
+#include "platform/http/CurlHttpClient.h"
+#include "platform/http/OpenSslCertificateReader.h"
+#include "protocol/PlayerJson.h"
+#include "support/TempDir.h"
+#include "support/TestCertificate.h"
+
+namespace petrun::test {
+
+/// A real petrun-service on loopback (SQLite in a temporary folder, codes delivered to an outbox
+/// folder) and the game's request pipeline pinned to its key: GameDataManager bound to a game
+/// data folder, the message bar, the busy indicator and a WebServiceManager over libcurl in a
+/// headless engine whose frame hook polls the client.
+class ServiceAppFixture : public ::testing::Test {
+ protected:
+  static constexpr const char* kSecret = "e2e-client-secret-0123456789abcd";
+
+  /// Lets a test change the service's configuration before it starts.
+  virtual void configure(service::ServiceConfig&) {}
+
+  void SetUp() override {
+    engine::writeFileAtomically(dir / "cert.pem", certificate.pem());
+    engine::writeFileAtomically(dir / "key.pem", certificate.keyPem());
+    service::ServiceOptions options;
+    options.database = "sqlite:" + (dir / "service.sqlite").string();
+    options.cert = dir / "cert.pem";
+    options.key = dir / "key.pem";
+    options.clientSecret = kSecret;
+    options.outbox = dir / "outbox";
+    options.shopCatalogueJson = resources.loadText("Data/ShopData").value();
+    configure(options.config);
+    service = std::make_unique<service::ServiceApp>(std::move(options), serviceLog);
+    ASSERT_TRUE(service->bind("127.0.0.1", 0));
+    serving = std::thread([this] { service->serve(); });
+    while (!service->running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    bindGame(gameSettings());
+    engine.addFrameHook([this] { http.poll(); });
+    auto& services = engine.scenes().activeScene().createObject("Services");
+    auto& indicator = services.addComponent<game::WaitingLoader>();
+    mesgBar = &services.addComponent<game::MesgBar>();
+    web = &services.addComponent<game::WebServiceManager>(game::WebServiceManagerDef{
+        &http, &reader, nullptr, std::make_shared<game::ProfileCredentials>(), gameSettings(), &gameLog});
+    game::connectWebFeedback(*web, indicator, *mesgBar);
+    engine.runFrames(1);
+  }
+
+  void TearDown() override {
+    engine.scenes().unloadAll();
+    game::GameDataManager::bind({});
+    service->stop();
+    serving.join();
+  }
+
+  /// The game's settings for this service.
+  game::Settings gameSettings() const {
+    const std::string root = "https://127.0.0.1:" + std::to_string(service->port());
+    game::Settings settings;
+    settings.baseURLGS = root + "/api/v1/";
+    settings.baseURLAuth = root + "/api/v2/auth/";
+    settings.baseURLWithoutAuth = root + "/api/v2/";
+    settings.clientSecret = kSecret;
+    settings.pinnedPublicKey = certificate.publicKeyHex();
+    return settings;
+  }
+  /// Binds the game data manager again (the profile file stays; it is read on first use).
+  void bindGame(const game::Settings& settings) {
+    game::GameDataManager::bind({dir / "game", &resources, &gameLog, &preferences, settings});
+  }
+
+  /// Runs frames until nothing is in flight (the service answers on its own threads).
+  void settle() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    do {
+      engine.runFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } while (http.inFlight() > 0 && std::chrono::steady_clock::now() < deadline);
+    ASSERT_EQ(http.inFlight(), 0u);
+  }
+
+  /// One POST through the pipeline; returns the status and body of the reply.
+  std::pair<int64_t, std::string> request(const std::string& base, const std::string& path,
+                                          game::RequestParameters parameters, const std::string& bearer = "") {
+    std::pair<int64_t, std::string> reply{0, ""};
+    web->APIRequest(base, path, game::RequestMethod::Post, std::move(parameters),
+                    [&](const std::string& body, int64_t status) { reply = {status, body}; },
+                    [&](const std::string& text) { reply = {-1, text}; }, true, bearer);
+    settle();
+    return reply;
+  }
+
+  /// Signs `email` in the way the login panel and the main menu do: code, authenticate, game
+  /// login; the profile file then holds the new tokens.
+  void signIn(const std::string& email) {
+    ASSERT_EQ(request("Auth", "login", {{"email", email}, {"platform", std::string("android")},
+                                        {"version", game::GameDataManager::settings().appVersion}})
+                  .first,
+              200);
+    const std::string code = engine::readTextFile(dir / "outbox" / (email + ".txt"))->substr(0, 6);
+    const auto [status, body] = request("Auth", "authenicate", {{"email", email}, {"token", code}});
+    ASSERT_EQ(status, 200) << body;
+    game::GameDataManager::playerAttributes = protocol::player_json::readPlayerAttributes(body);
+    game::GameDataManager::SetEmail(email);
+    const auto login = request("GS", "auth/login",
+                               {{"client_id", std::string("game")}, {"client_secret", std::string(kSecret)}, {"email", email}},
+                               accessToken());
+    ASSERT_EQ(login.first, 200) << login.second;
+    game::GameDataManager::SetAuthTokenFromLogin(login.second);
+    game::GameDataManager::SavePlayerAttributes();
+  }
+
+  static std::string accessToken() {
+    const auto& attributes = game::GameDataManager::playerAttributes;
+    return attributes && attributes->authData ? attributes->authData->access_token.value_or("") : "";
+  }
+
+  TempDir dir;
+  TestCertificate certificate;
+  engine::Resources resources{PETRUN_RESOURCE_DIR};
+  engine::Log gameLog;
+  service::ServiceLog serviceLog;
+  std::unique_ptr<service::ServiceApp> service;
+  std::thread serving;
+  engine::Preferences preferences{dir / "preferences.json"};
+  platform::CurlHttpClient http;
+  platform::OpenSslCertificateReader reader;
+  engine::Engine engine{engine::EngineDef{.dataFolder = dir.path(), .resourceRoot = PETRUN_RESOURCE_DIR, .log = &gameLog}};
+  game::MesgBar* mesgBar = nullptr;
+  game::WebServiceManager* web = nullptr;
+};
+
+}  // namespace petrun::test
