@@ -136,7 +136,7 @@ App::App(const AppOptions& options) : options_(options) {
 void App::registerScenes(engine::SceneManager& scenes) {
   scenes.registerScene("Loader", game::buildLoaderScene);
   scenes.registerScene("MainMenu", game::buildMainMenuScene);
-  const game::GameplaySceneDef gameplay{.autoplay = options_.autoplay};
+  const game::GameplaySceneDef gameplay{.autoplay = options_.autoplay, .runFlow = true};
   scenes.registerScene("Gameplay", [gameplay](engine::Scene& scene) { game::buildGameplayScene(scene, gameplay); });
 }
 

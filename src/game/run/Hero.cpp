@@ -49,8 +49,9 @@ void Hero::lateUpdate() {
 
 void Hero::readInput() {
   const engine::Input& input = engine().input();
-  if (input.isPointerOverUI()) return;
-  if (!input.pointer()) {
+  const bool keyHeld = input.keyHeld("Up") || input.keyHeld("W") || input.keyHeld(engine::Input::kControllerA);
+  if (!keyHeld && input.isPointerOverUI()) return;
+  if (!keyHeld && !input.pointer()) {
     heldFrames = 0;
     return;
   }
