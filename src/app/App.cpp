@@ -140,10 +140,11 @@ void App::registerScenes(engine::SceneManager& scenes) {
   scenes.registerScene("Gameplay", [gameplay](engine::Scene& scene) { game::buildGameplayScene(scene, gameplay); });
 }
 
-/// Every start goes through the loading screen; "Gameplay" alone starts a practice run as a guest.
+/// Every start goes through the loading screen; "Gameplay" alone starts a practice run as a guest,
+/// or with --live-run a live run of the stored profile.
 void App::openFirstScene(const std::string& requested) {
   using game::GameDataManager;
-  if (requested == "Gameplay") GameDataManager::isPractice = GameDataManager::isGuest = true;
+  if (requested == "Gameplay") GameDataManager::isPractice = GameDataManager::isGuest = !options_.liveRun;
   if (!requested.empty() && requested != "Loader") GameDataManager::SceneToLoad = requested;
   parts_->engine->scenes().loadScene("Loader");
 }
