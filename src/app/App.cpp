@@ -140,11 +140,14 @@ void App::registerScenes(engine::SceneManager& scenes) {
   scenes.registerScene("Gameplay", [gameplay](engine::Scene& scene) { game::buildGameplayScene(scene, gameplay); });
 }
 
-/// Every start goes through the loading screen; "Gameplay" alone starts a practice run as a guest,
-/// or with --live-run a live run of the stored profile.
+/// Every start goes through the loading screen; "Gameplay" alone starts a practice run of the
+/// stored player (a guest when nobody is signed in), or with --live-run a live run.
 void App::openFirstScene(const std::string& requested) {
   using game::GameDataManager;
-  if (requested == "Gameplay") GameDataManager::isPractice = GameDataManager::isGuest = !options_.liveRun;
+  if (requested == "Gameplay") {
+    GameDataManager::isPractice = !options_.liveRun;
+    GameDataManager::isGuest = GameDataManager::GetEmail().empty();
+  }
   if (!requested.empty() && requested != "Loader") GameDataManager::SceneToLoad = requested;
   parts_->engine->scenes().loadScene("Loader");
 }

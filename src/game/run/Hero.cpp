@@ -42,7 +42,8 @@ void Hero::start() {
 }
 
 void Hero::lateUpdate() {
-  if (!runIsLive()) return;
+  // While the game is paused (time scale 0) a held key must not queue a jump for the resume.
+  if (!runIsLive() || time().timeScale() == 0.0f) return;
   if (transform().position().y < kLowestY) transform().setPosition({transform().position().x, 0.0f});
   readInput();
 }

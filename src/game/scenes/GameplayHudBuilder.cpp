@@ -246,7 +246,7 @@ void restartAndQuit(GameObject& cardObject, GameOver& over, float left = -190.0f
 }
 
 engine::Text& coinsLine(GameObject& cardObject) {
-  GameObject& line = element(cardObject, "Coins", at({0.5f, 0.0f}, {0.0f, 260.0f}, {600.0f, 90.0f}));
+  GameObject& line = element(cardObject, "Coins", at({0.5f, 0.0f}, {0.0f, 280.0f}, {600.0f, 90.0f}));
   image(line, "Icon", at({0.0f, 0.5f}, {140.0f, 0.0f}, {80.0f, 80.0f}), "icon_coin").setRaycastTarget(false);
   return outlined(label(line, "Text", at({0.5f, 0.5f}, {40.0f, 0.0f}, {360.0f, 90.0f}), "0", 64.0f));
 }
@@ -255,7 +255,7 @@ void buildGameOverPanel(engine::Scene& scene, GameplayUIManager& hud) {
   GameObject& root = canvas(scene, "GameOverPanel", kGameOverOrder);
   auto& over = root.addComponent<GameOver>();
   dimLayer(root);
-  auto& panelImage = image(safeArea(root), "Panel", at({0.5f, 0.5f}, {0.0f, 0.0f}, {1120.0f, 860.0f}), "panel");
+  auto& panelImage = image(safeArea(root), "Panel", at({0.5f, 0.5f}, {0.0f, 0.0f}, {1120.0f, 740.0f}), "panel");
   panelImage.setSliced(kPanelBorder);
   GameObject& panel = panelImage.gameObject();
   over.panel = &panel;
@@ -279,19 +279,21 @@ void buildGameOverPanel(engine::Scene& scene, GameplayUIManager& hud) {
   over.levelValue = &figure(figures, "Level", "LEVEL", 390.0f);
 
   GameObject& win = card(panel, "PopupWin", "RUN OVER");
+  label(win, "Hint", at({0.5f, 0.0f}, {0.0f, 250.0f}, {900.0f, 60.0f}), "Your coins and distance are saved.", 42.0f, kInk);
   restartAndQuit(win, over);
   over.popupWin = &win;
 
   GameObject& record = card(panel, "PopupNewRecord", "NEW RECORD!");
-  over.newDistance = &outlined(label(record, "NewDistance", at({0.5f, 0.0f}, {0.0f, 330.0f}, {800.0f, 100.0f}), "", 80.0f));
-  over.previousDistance = &label(record, "PreviousDistance", at({0.5f, 0.0f}, {0.0f, 250.0f}, {800.0f, 60.0f}), "", 40.0f, kInk);
+  over.newDistance = &outlined(label(record, "NewDistance", at({0.5f, 0.0f}, {0.0f, 320.0f}, {800.0f, 100.0f}), "", 80.0f));
+  label(record, "PreviousCaption", at({0.5f, 0.0f}, {-110.0f, 245.0f}, {400.0f, 60.0f}), "PREVIOUS BEST", 38.0f, kInk);
+  over.previousDistance = &label(record, "PreviousDistance", at({0.5f, 0.0f}, {150.0f, 245.0f}, {240.0f, 60.0f}), "", 40.0f, kInk);
   button(record, "NextButton", at({0.5f, 0.0f}, {0.0f, 90.0f}, {420.0f, 130.0f}), "button_orange", "icon_check", "NEXT",
          [&over] { over.nextBtnHandler(); });
   over.popupNewRecord = &record;
 
   GameObject& guest = card(panel, "PopupWinGuest", "RUN OVER");
   over.popupWinGuestCoins = &coinsLine(guest);
-  label(guest, "Hint", at({0.5f, 0.0f}, {0.0f, 195.0f}, {900.0f, 50.0f}), "Sign in to keep your coins.", 38.0f, kInk);
+  label(guest, "Hint", at({0.5f, 0.0f}, {0.0f, 205.0f}, {900.0f, 50.0f}), "Sign in to keep your coins.", 38.0f, kInk);
   restartAndQuit(guest, over, -340.0f);
   button(guest, "ConnectButton", at({0.5f, 0.0f}, {340.0f, 90.0f}, {320.0f, 130.0f}), "button_orange", "icon_check", "SIGN IN",
          [&over] { over.connectBtnHandler(); });
@@ -299,7 +301,7 @@ void buildGameOverPanel(engine::Scene& scene, GameplayUIManager& hud) {
 
   GameObject& practice = card(panel, "PopupWinPractice", "PRACTICE OVER");
   over.popupWinPracticeCoins = &coinsLine(practice);
-  label(practice, "Hint", at({0.5f, 0.0f}, {0.0f, 195.0f}, {900.0f, 50.0f}), "Practice coins are not kept.", 38.0f, kInk);
+  label(practice, "Hint", at({0.5f, 0.0f}, {0.0f, 205.0f}, {900.0f, 50.0f}), "Practice coins are not kept.", 38.0f, kInk);
   restartAndQuit(practice, over);
   over.popupWinPractice = &practice;
 
