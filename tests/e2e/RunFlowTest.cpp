@@ -3,7 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "ServiceFixture.h"
+#include "engine/core/Scene.h"
+#include "game/hud/GameOver.h"
 #include "game/hud/MilesText.h"
+#include "game/run/GameStart.h"
+#include "game/run/GameplayManager.h"
+#include "game/scenes/GameplayScene.h"
 #include "game/net/ProfileSync.h"
 #include "support/ProcessRun.h"
 
@@ -125,7 +130,9 @@ TEST_F(RunFlow, ALiveRunTakesALifeSpendsTheMagnetAndLeavesItsCoinsAndDistanceOnT
                   [&](const std::string& body, int64_t status) { board = {status, body}; }, nullptr, false);
   settle();
   ASSERT_EQ(board.first, 200) << board.second;
-  EXPECT_NE(board.second.find("\"distance\""), std::string::npos) << board.second;
+  const auto ranked = nlohmann::json::parse(board.second)["leaderboardDataList"];
+  ASSERT_EQ(ranked.size(), 1u) << board.second;
+  EXPECT_EQ(petrun::game::formatMiles(ranked[0]["distance"].get<float>()), shownMiles);
 }
 
 TEST_F(RunFlow, APracticeRunOfASignedInPlayerTakesNothingAndCreditsNothing) {
@@ -159,6 +166,74 @@ TEST_F(RunFlow, AGuestPracticeRunGoesFromTheCountdownToItsCardAndBackToTheMenu) 
        "click " + std::string(kResults) + "/PopupWinGuest/QuitButton\n"
        "expect-scene MainMenu 10\n",
        {});
+}
+
+}  // namespace
+
+namespace {
+
+/// The run scene in the fixture's own engine, the player signed in and its life taken.
+class RunReportTest : public petrun::test::ServiceFixture {
+ protected:
+  void startRun() {
+    signIn();
+    engine.scenes().registerScene("Gameplay", [](petrun::engine::Scene& scene) {
+      petrun::game::buildGameplayScene(scene, {.runFlow = true});
+    });
+    engine.scenes().loadScene("Gameplay");
+    settle();
+    petrun::game::GameStart::instance()->cancelInvoke();
+    petrun::engine::GameObject& marker = engine.scenes().activeScene().createObject("Marker");
+    marker.transform().setPosition({30.0f, 0.0f});  // 0.15 mi, plausible in 2 s
+    petrun::game::GameplayManager::instance()->heroTransform = &marker.transform();
+    engine.runFrames(1);
+  }
+  std::string leaderboard() {
+    std::string body;
+    web->APIRequest("GS", "leaderboard/getTop100", RequestMethod::Get, {},
+                    [&](const std::string& reply, int64_t) { body = reply; }, nullptr, false);
+    settle();
+    return body;
+  }
+};
+
+TEST_F(RunReportTest, ARunIsLoggedOnlyWhenItLastedTwoWholeSeconds) {
+  startRun();
+  auto* over = engine.scenes().activeScene().find("GameOverPanel")->getComponent<petrun::game::GameOver>();
+  const std::string before = leaderboard();
+  petrun::game::GameplayManager::instance()->durationTime = 1.9f;
+  over->submitRun();
+  settle();
+  EXPECT_EQ(leaderboard(), before) << "1.9 s is not logged";
+  petrun::game::GameplayManager::instance()->durationTime = 2.0f;
+  over->submitRun();
+  settle();
+  const auto ranked = nlohmann::json::parse(leaderboard())["leaderboardDataList"];
+  ASSERT_EQ(ranked.size(), 1u) << ranked;
+  EXPECT_NEAR(ranked[0]["distance"].get<double>(), 0.15, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RunReportTest, ARejectedSessionAtTheResultsSendsThePlayerBackWithoutCreditingTheRun) {
+  startRun();
+  engine.scenes().registerScene("Loader", [](petrun::engine::Scene&) {});
+  petrun::game::GameplayManager::instance()->pointsObs = 12;
+  auto& tokens = *GameDataManager::playerAttributes->authData;
+  tokens.access_token = "revoked";
+  tokens.refresh_token = "revoked";
+  const float coinsBefore = GameDataManager::GetCoins();
+  petrun::game::GameplayManager::instance()->showGameOverPanel(true);
+  for (int i = 0; i < 90; ++i) engine.runFrames(1);
+  settle();
+  EXPECT_EQ(engine.scenes().activeScene().name(), "Loader");
+  EXPECT_EQ(GameDataManager::SceneToLoad, "MainMenu");
+  EXPECT_TRUE(GameDataManager::autoKickUser);
+  ProfileSync::FetchPlayerData();
+  settle();
+  EXPECT_FLOAT_EQ(GameDataManager::GetCoins(), coinsBefore);
 }
 
 }  // namespace
