@@ -147,7 +147,7 @@ void buildLives(GameObject& area) {
   auto& heart = image(lives, "Heart", at({0.0f, 0.5f}, {60.0f, 0.0f}, {110.0f, 110.0f}), "icon_heart");
   heart.setRaycastTarget(false);
   gadget.CountText = &outlined(label(heart.gameObject(), "Count", stretched(), "0", 50.0f));
-  gadget.TimerText = &outlined(label(lives, "Timer", at({0.0f, 0.5f}, {215.0f, 0.0f}, {200.0f, 70.0f}), "Full ", 40.0f));
+  gadget.TimerText = &outlined(label(lives, "Timer", at({0.0f, 0.5f}, {215.0f, 0.0f}, {200.0f, 70.0f}), "", 40.0f));
 }
 
 void buildCountdown(engine::Scene& scene) {
