@@ -232,7 +232,7 @@ engine::Text& figure(GameObject& parent, const std::string& name, const std::str
 /// A results card: its title and the buttons that lead on.
 GameObject& card(GameObject& panel, const std::string& name, const std::string& title) {
   GameObject& object = element(panel, name, stretched());
-  label(object, "Title", at({0.5f, 1.0f}, {0.0f, -100.0f}, {900.0f, 110.0f}), title, 80.0f, kInk);
+  label(object, "Title", at({0.5f, 1.0f}, {40.0f, -100.0f}, {760.0f, 110.0f}), title, 72.0f, kInk);
   object.setActive(false);
   return object;
 }
@@ -247,8 +247,10 @@ void restartAndQuit(GameObject& cardObject, GameOver& over, float left = -190.0f
 
 engine::Text& coinsLine(GameObject& cardObject) {
   GameObject& line = element(cardObject, "Coins", at({0.5f, 0.0f}, {0.0f, 280.0f}, {600.0f, 90.0f}));
-  image(line, "Icon", at({0.0f, 0.5f}, {140.0f, 0.0f}, {80.0f, 80.0f}), "icon_coin").setRaycastTarget(false);
-  return outlined(label(line, "Text", at({0.5f, 0.5f}, {40.0f, 0.0f}, {360.0f, 90.0f}), "0", 64.0f));
+  image(line, "Icon", at({0.5f, 0.5f}, {-70.0f, 0.0f}, {80.0f, 80.0f}), "icon_coin").setRaycastTarget(false);
+  auto& text = outlined(label(line, "Text", at({0.5f, 0.5f}, {-20.0f, 0.0f}, {300.0f, 90.0f}, {0.0f, 0.5f}), "0", 64.0f));
+  text.setAlignment(engine::Text::Align::MiddleLeft);
+  return text;
 }
 
 void buildGameOverPanel(engine::Scene& scene, GameplayUIManager& hud) {
@@ -260,7 +262,7 @@ void buildGameOverPanel(engine::Scene& scene, GameplayUIManager& hud) {
   GameObject& panel = panelImage.gameObject();
   over.panel = &panel;
 
-  auto& character = image(panel, "CharacterIcon", at({0.0f, 1.0f}, {40.0f, 60.0f}, {260.0f, 260.0f}, {0.0f, 1.0f}), heroPicture());
+  auto& character = image(panel, "CharacterIcon", at({0.0f, 1.0f}, {-40.0f, 80.0f}, {250.0f, 250.0f}, {0.0f, 1.0f}), heroPicture());
   character.setPreserveAspect(true);
   character.setRaycastTarget(false);
   character.gameObject().setActive(false);
