@@ -153,14 +153,18 @@ App::App(const AppOptions& options) : options_(options) {
 void App::registerScenes(engine::SceneManager& scenes) {
   scenes.registerScene("Loader", game::buildLoaderScene);
   scenes.registerScene("MainMenu", game::buildMainMenuScene);
-  const game::GameplaySceneDef gameplay{.autoplay = options_.autoplay};
+  const game::GameplaySceneDef gameplay{.autoplay = options_.autoplay, .runFlow = true};
   scenes.registerScene("Gameplay", [gameplay](engine::Scene& scene) { game::buildGameplayScene(scene, gameplay); });
 }
 
-/// Every start goes through the loading screen; "Gameplay" alone starts a practice run as a guest.
+/// Every start goes through the loading screen; "Gameplay" alone starts a practice run of the
+/// stored player (a guest when nobody is signed in), or with --live-run a live run.
 void App::openFirstScene(const std::string& requested) {
   using game::GameDataManager;
-  if (requested == "Gameplay") GameDataManager::isPractice = GameDataManager::isGuest = true;
+  if (requested == "Gameplay") {
+    GameDataManager::isPractice = !options_.liveRun;
+    GameDataManager::isGuest = GameDataManager::GetEmail().empty();
+  }
   if (!requested.empty() && requested != "Loader") GameDataManager::SceneToLoad = requested;
   parts_->engine->scenes().loadScene("Loader");
 }

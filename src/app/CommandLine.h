@@ -22,6 +22,7 @@ struct AppOptions {
   std::filesystem::path logFile;
   std::string scene;                 ///< start in this scene, through the loader
   bool autoplay = false;
+  bool liveRun = false;              ///< with scene "Gameplay": a live run of the stored profile
 };
 
 /// Outcome of parsing: options to run with, or an exit code (help shown, or an error reported).

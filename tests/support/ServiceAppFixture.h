@@ -75,9 +75,12 @@ class ServiceAppFixture : public ::testing::Test {
     serving.join();
   }
 
+  /// "https://127.0.0.1:PORT" of the running service.
+  std::string serviceRoot() const { return "https://127.0.0.1:" + std::to_string(service->port()); }
+
   /// The game's settings for this service.
   game::Settings gameSettings() const {
-    const std::string root = "https://127.0.0.1:" + std::to_string(service->port());
+    const std::string root = serviceRoot();
     game::Settings settings;
     settings.baseURLGS = root + "/api/v1/";
     settings.baseURLAuth = root + "/api/v2/auth/";

@@ -24,8 +24,12 @@ class Input {
   /// Released during this frame.
   bool pointerUp() const { return pointerUp_; }
   Vec2 pointerPosition() const { return pointerPosition_; }
-  /// Key names as the backend gives them ("Escape", "Space", "A").
+  /// Key names as the backend gives them ("Escape", "Space", "A"); controller buttons use the
+  /// names below.
   bool keyPressed(std::string_view name) const;
+  /// Held down now, or pressed during this frame (a press and release within one frame still
+  /// counts as held for that frame).
+  bool keyHeld(std::string_view name) const;
   /// False while no query is installed.
   bool isPointerOverUI() const { return pointerOverUi_ ? pointerOverUi_() : false; }
 
@@ -35,7 +39,13 @@ class Input {
   void pressPointer(Vec2 position);
   void movePointer(Vec2 position) { pointerPosition_ = position; }
   void releasePointer();
-  void pressKey(std::string name) { keysPressed_.push_back(std::move(name)); }
+  /// A key goes down: pressed this frame and held until releaseKey.
+  void pressKey(std::string name);
+  void releaseKey(std::string_view name);
+
+  /// Names of a game controller's buttons, fed through pressKey / releaseKey.
+  static constexpr std::string_view kControllerA = "Controller A";
+  static constexpr std::string_view kControllerStart = "Controller Start";
 
   /// Clears the edges of this frame (pressed, released, keys); the held state stays.
   void endFrame();
@@ -46,6 +56,7 @@ class Input {
   bool pointerUp_ = false;
   Vec2 pointerPosition_;
   std::vector<std::string> keysPressed_;
+  std::vector<std::string> keysHeld_;
   std::function<bool()> pointerOverUi_;
 };
 

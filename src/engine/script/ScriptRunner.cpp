@@ -93,7 +93,9 @@ bool ScriptRunner::step(const ScriptAction& action) {
       input.releasePointer();
       return true;
     case Kind::Key:
+      // A tap: down and up within this frame.
       input.pressKey(action.text);
+      input.releaseKey(action.text);
       if (def_.keyDown) def_.keyDown(action.text);
       return true;
     case Kind::Focus:

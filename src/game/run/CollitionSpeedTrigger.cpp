@@ -19,6 +19,7 @@ void CollitionSpeedTrigger::onTriggerEnter(engine::Collider2D& other) {
     platforms->enviromentCount += 1;
     if (levelBoard) levelBoard->updateBoard();
     if (auto* sound = SoundManager::instance()) sound->changeBgSound(platforms->currentPlatformID);
+    platforms->levelChanged.emit();
   } else if (self.compareTag("collitionNormalTrigger")) {
     if (auto* manager = GameplayManager::instance()) manager->speedUpgrade();
   }

@@ -53,12 +53,10 @@ void GameplayManager::activateSnail(bool on) {
 void GameplayManager::showGameOverPanel(bool /*show*/) {
   speed = 0;
   gameplayState = false;
+  runEnded.emit();
   invoke("openGameOverPopup", 1.0f);
 }
 
-void GameplayManager::openGameOverPopup() {
-  auto& scenes = engine().scenes();
-  if (scenes.hasScene("Gameplay")) scenes.loadScene("Gameplay");
-}
+void GameplayManager::openGameOverPopup() { gameOverDue.emit(); }
 
 }  // namespace petrun::game

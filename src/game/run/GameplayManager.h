@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/SceneSingleton.h"
 
 namespace petrun::engine {
@@ -15,9 +16,8 @@ class Hero;
 /// The run's referee: whether the run is live, its scroll speed, its coins, power-ups used and
 /// duration; raises the speed at speed triggers, slows it for the snail and ends the run.
 ///
-/// A run ends in two steps: at once everything stops (speed 0, run not live); one second of scaled
-/// time later the run's results take over (until the results panel exists, the run scene is
-/// loaded again).
+/// A run ends in two steps: at once everything stops (speed 0, run not live) and `runEnded` is
+/// raised; one second of scaled time later `gameOverDue` is raised for the results panel.
 class GameplayManager final : public engine::SceneSingleton<GameplayManager> {
   PETRUN_COMPONENT(GameplayManager)
 
@@ -43,6 +43,12 @@ class GameplayManager final : public engine::SceneSingleton<GameplayManager> {
   engine::Text* logText = nullptr;
   bool gameplayState = false;
   engine::Transform* heroTransform = nullptr;
+
+  /// Raised once when the run stops, after speed and state are set; listeners stop whatever
+  /// would still change the run (the power-up countdowns). Must not destroy the manager.
+  engine::Event<> runEnded;
+  /// Raised 1 s of scaled time after the run stopped: time to show the results.
+  engine::Event<> gameOverDue;
 
   void awake() override;
   void start() override;

@@ -43,15 +43,17 @@ void Hero::start() {
 }
 
 void Hero::lateUpdate() {
-  if (!runIsLive()) return;
+  // While the game is paused (time scale 0) a held key must not queue a jump for the resume.
+  if (!runIsLive() || time().timeScale() == 0.0f) return;
   if (transform().position().y < kLowestY) transform().setPosition({transform().position().x, 0.0f});
   readInput();
 }
 
 void Hero::readInput() {
   const engine::Input& input = engine().input();
-  if (input.isPointerOverUI()) return;
-  if (!input.pointer()) {
+  const bool keyHeld = input.keyHeld("Up") || input.keyHeld("W") || input.keyHeld(engine::Input::kControllerA);
+  if (!keyHeld && input.isPointerOverUI()) return;
+  if (!keyHeld && !input.pointer()) {
     heldFrames = 0;
     return;
   }

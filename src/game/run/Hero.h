@@ -19,7 +19,8 @@ class Shadow;
 /// run, counts coins it touches, bounces off obstacle tops, drives the jump zoom and shows the
 /// magnet and shield power-ups. The camera rig carries the run forward; the hero only keeps pace.
 ///
-/// Input is read after every frame's updates. A press is handled only while the jump gate is open
+/// Input is read after every frame's updates; the pointer (outside the UI), the Up and W keys and
+/// a controller's A button all count as a press. A press is handled only while the jump gate is open
 /// (it closes for 0.5 s after each handled press); standing, it jumps with `jumpAmount` newtons
 /// for one physics step; a press held for 15 frames in the air adds a boost of jumpAmount / 2.3.
 class Hero final : public engine::SceneSingleton<Hero> {

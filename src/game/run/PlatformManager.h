@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/SceneSingleton.h"
 #include "game/run/UniqueRandom.h"
 
@@ -34,6 +35,9 @@ class PlatformManager final : public engine::SceneSingleton<PlatformManager> {
   int currentPlatformID = 1;
   /// Environment changes the hero has passed.
   int enviromentCount = 0;
+  /// Raised by the change trigger after `enviromentCount` has been raised and the level board
+  /// updated (the HUD's level effect listens).
+  engine::Event<> levelChanged;
   int lap = 1;
   /// Environment index (0..5) the next change trigger switches to.
   int platformParallaxIndex = 0;

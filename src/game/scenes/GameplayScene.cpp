@@ -34,6 +34,7 @@
 #include "game/run/RigFollower.h"
 #include "game/run/Shadow.h"
 #include "game/run/SkyTint.h"
+#include "game/scenes/GameplayHudBuilder.h"
 #include "game/scenes/TrackBuilder.h"
 
 namespace petrun::game {
@@ -377,6 +378,7 @@ void buildGameplayScene(engine::Scene& scene, const GameplaySceneDef& def) {
   buildRig(scene, built, def.autoplay);
   built.rig->gameObject().addComponent<SkyTint>().colours.assign(kSkyColours.begin(), kSkyColours.end());
   buildAmbientParticles(scene, track, built);
+  if (def.runFlow) buildGameplayHud(scene, {*built.manager, *built.hero, *built.platforms});
 }
 
 }  // namespace petrun::game

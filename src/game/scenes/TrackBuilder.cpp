@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteAnimator.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/hud/PowerupBubble.h"
 #include "game/run/Chunks.h"
 #include "game/run/Coin.h"
 #include "game/run/CollitionSpeedTrigger.h"
@@ -192,6 +193,7 @@ void TrackBuilder::bubble(GameObject& parent, const BubbleDef& b) {
   box(object, {3.0f, 3.0f}, true);
   GameObject& icon = scene_.createObject("Icon", &object);
   icon.transform().setLocalScale({1.5f, 1.5f});
+  object.addComponent<PowerupBubble>().icon = &icon;
 }
 
 void TrackBuilder::trigger(GameObject& parent, float x, const char* tag, LevelBoard* board) {

@@ -7,6 +7,17 @@
 
 namespace petrun::platform {
 
+SdlEventPump::SdlEventPump(engine::Engine& engine, SdlVideo& video, engine::UiEventSystem* ui)
+    : engine_(engine), video_(video), ui_(ui) {
+  // Controllers already plugged in arrive as device-added events once the subsystem runs.
+  controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+SdlEventPump::~SdlEventPump() {
+  for (SDL_GameController* controller : opened_) SDL_GameControllerClose(controller);
+  if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
 std::string SdlEventPump::keyName(SDL_Keycode key) { return SDL_GetKeyName(key); }
 
 void SdlEventPump::pump() {
@@ -51,6 +62,16 @@ void SdlEventPump::handle(const SDL_Event& event) {
     case SDL_KEYDOWN:
       handleKey(event.key);
       break;
+    case SDL_KEYUP:
+      engine_.input().releaseKey(keyName(event.key.keysym.sym));
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which)) opened_.push_back(controller);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      handleControllerButton(event.cbutton);
+      break;
     case SDL_TEXTINPUT:
       if (ui_ != nullptr) ui_->textInput(event.text.text);
       break;
@@ -91,6 +112,18 @@ void SdlEventPump::handleKey(const SDL_KeyboardEvent& key) {
   if (key.repeat != 0) return;
   if (key.keysym.sym == SDLK_F11) video_.toggleFullScreen();
   engine_.input().pressKey(name);
+}
+
+void SdlEventPump::handleControllerButton(const SDL_ControllerButtonEvent& button) {
+  std::string_view name;
+  if (button.button == SDL_CONTROLLER_BUTTON_A) name = engine::Input::kControllerA;
+  if (button.button == SDL_CONTROLLER_BUTTON_START) name = engine::Input::kControllerStart;
+  if (name.empty()) return;
+  if (button.state == SDL_PRESSED) {
+    engine_.input().pressKey(std::string(name));
+  } else {
+    engine_.input().releaseKey(name);
+  }
 }
 
 void SdlEventPump::handleWindow(const SDL_WindowEvent& window) {

@@ -30,6 +30,22 @@ TEST(Input, EdgesLastOneFrameAndTheHeldStateStays) {
   EXPECT_FALSE(input.pointerUp()) << "no release without a press";
 }
 
+TEST(Input, AKeyIsHeldFromItsPressUntilItsReleaseAndATapCountsForItsFrame) {
+  Input input;
+  input.pressKey("Up");
+  input.endFrame();
+  EXPECT_FALSE(input.keyPressed("Up"));
+  EXPECT_TRUE(input.keyHeld("Up")) << "held across frames";
+  input.releaseKey("Up");
+  EXPECT_FALSE(input.keyHeld("Up"));
+
+  input.pressKey("W");  // down and up within one frame, as a scripted key
+  input.releaseKey("W");
+  EXPECT_TRUE(input.keyHeld("W"));
+  input.endFrame();
+  EXPECT_FALSE(input.keyHeld("W"));
+}
+
 TEST(Input, PointerOverUiComesFromTheInstalledQuery) {
   Input input;
   EXPECT_FALSE(input.isPointerOverUI());

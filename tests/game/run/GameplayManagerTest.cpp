@@ -70,15 +70,25 @@ TEST_F(GameplayManagerTest, DurationGrowsOnlyWhileLiveAndMoving) {
   EXPECT_FLOAT_EQ(m.durationTime, running);
 }
 
-TEST_F(GameplayManagerTest, RunEndReloadsTheSceneOneSecondLater) {
-  GameplayManager* first = &world.manager();
-  first->showGameOverPanel(true);
+TEST_F(GameplayManagerTest, RunEndIsRaisedAtOnceAndResultsAreDueOneSecondLater) {
+  GameplayManager& m = world.manager();
+  int ended = 0, due = 0;
+  int speedSeenAtEnd = -1;
+  engine::Connection endConnection = m.runEnded.connect([&] {
+    ++ended;
+    speedSeenAtEnd = m.speed;
+  });
+  engine::Connection dueConnection = m.gameOverDue.connect([&] { ++due; });
+  m.showGameOverPanel(true);
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(speedSeenAtEnd, 0);
   world.frames(55);
-  EXPECT_EQ(GameplayManager::instance(), first);
+  EXPECT_EQ(due, 0);
   world.frames(10);
-  ASSERT_NE(GameplayManager::instance(), nullptr);
-  EXPECT_TRUE(world.manager().gameplayState);
-  EXPECT_EQ(world.manager().speed, world.manager().initialSpeed);
+  EXPECT_EQ(due, 1);
+  // The scene stays: the results panel takes over from here.
+  EXPECT_EQ(GameplayManager::instance(), &m);
+  EXPECT_FALSE(m.gameplayState);
 }
 
 }  // namespace

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "HudFixture.h"
+#include "engine/ui/Text.h"
+#include "game/hud/GameOver.h"
+#include "game/net/RequestParameters.h"
+
+namespace petrun::game {
+namespace {
+
+std::string bodyText(const RequestParameters& body) {
+  std::string text;
+  for (const auto& [key, value] : body) text += key + "=" + requestValueText(value) + "&";
+  return text;
+}
+
+TEST(GameOverReport, TheRunBodyKeepsItsFieldOrderAndForms) {
+  struct Case {
+    RunReport run;
+    const char* body;
+  };
+  const Case cases[] = {
+      {{.coins = 0, .levelIndex = 0, .miles = 0.0f, .durationSeconds = 2.0f},
+       "coins=0&level=1&distance=0&powerups={\"magnet\":0,\"snail\":0,\"shield\":0}&duration=2&type=live&"},
+      {{.coins = 42, .levelIndex = 2, .miles = 3.25f, .magnet = 1, .snail = 0, .shield = 2, .durationSeconds = 95.9f,
+        .practice = true},
+       "coins=42&level=3&distance=3.25&powerups={\"magnet\":1,\"snail\":0,\"shield\":2}&duration=95&type=practice&"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(bodyText(GameOver::runBody(c.run)), c.body);
+}
+
+TEST(GameOverCards, EachKindOfRunSeesItsOwnCard) {
+  struct Case {
+    const char* name;
+    bool signedIn;
+    bool practice;
+    float bestMiles;
+    float runX;  ///< the hero's x at the end
+    const char* card;
+  };
+  const Case cases[] = {
+      {"guest", false, true, 0.0f, 400.0f, "PopupWinGuest"},
+      {"practice", true, true, 0.0f, 400.0f, "PopupWinPractice"},
+      {"live", true, false, 5.0f, 400.0f, "PopupWin"},
+      {"equal best", true, false, 2.0f, 400.0f, "PopupWin"},
+      {"new record", true, false, 1.5f, 400.0f, "PopupNewRecord"},
+  };
+  for (const Case& c : cases) {
+    test::HudWorld world;
+    if (c.signedIn) world.signIn(3);
+    GameDataManager::GetPlayerData().distance = c.bestMiles;
+    GameDataManager::isPractice = c.practice;
+    world.frames(2);
+    world.holdCountdown();
+    engine::GameObject& marker = world.world.scene().createObject("Marker");
+    marker.transform().setPosition({c.runX, 0.0f});
+    world.manager().heroTransform = &marker.transform();
+    GameStart::instance()->tick = GameStart::kStartTick;
+    world.manager().pointsObs = 9;
+    world.frames(1);
+    world.manager().showGameOverPanel(true);
+    world.seconds(1.2f);
+    engine::GameObject* panel = world.hud().gameoverPopup;
+    ASSERT_TRUE(panel->activeSelf()) << c.name;
+    GameOver& over = *panel->getComponent<GameOver>();
+    for (engine::GameObject* card : {over.popupWin, over.popupNewRecord, over.popupWinGuest, over.popupWinPractice}) {
+      EXPECT_EQ(card->activeSelf(), card->name() == c.card) << c.name << ": " << card->name();
+    }
+    EXPECT_EQ(over.distanceValue->text(), "2 mi") << c.name;
+    EXPECT_EQ(over.levelValue->text(), "1") << c.name;
+    EXPECT_EQ(over.coinsValue->text(), "9") << c.name;
+    if (std::string(c.card) == "PopupNewRecord") {
+      EXPECT_EQ(over.previousDistance->text(), "1.5 mi");
+      over.nextBtnHandler();
+      EXPECT_TRUE(over.popupWin->activeSelf());
+      EXPECT_FALSE(over.popupNewRecord->activeSelf());
+    }
+  }
+}
+
+TEST(GameOverLeaving, QuitGoesToTheMenuAndRestartToAFreshRunBothWithoutThePools) {
+  for (const bool quit : {true, false}) {
+    test::HudWorld world;
+    GameDataManager::isPractice = true;
+    world.frames(2);
+    world.manager().showGameOverPanel(true);
+    world.seconds(1.2f);
+    GameDataManager::localShield = 3;
+    GameOver& over = *world.hud().gameoverPopup->getComponent<GameOver>();
+    quit ? over.onQuit() : over.onRestart();
+    world.frames(1);
+    EXPECT_EQ(world.sceneName(), quit ? "Loader" : "Gameplay");
+    EXPECT_EQ(GameDataManager::localShield, 0);
+    if (quit) {
+      EXPECT_EQ(GameDataManager::SceneToLoad, "MainMenu");
+      EXPECT_FALSE(GameDataManager::isPractice);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace petrun::game

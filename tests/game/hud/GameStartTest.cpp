@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "HudFixture.h"
+#include "engine/ui/Text.h"
+
+namespace petrun::game {
+namespace {
+
+TEST(GameStart, ALiveRunWithoutALifeGoesBackToTheMenuWithTheLivesOfferAndEmptyPools) {
+  test::HudWorld world;
+  world.signIn(0);
+  GameDataManager::localMagnet = 1;
+  GameDataManager::localSnail = 2;
+  world.frames(2);
+  EXPECT_EQ(world.sceneName(), "Loader");
+  EXPECT_EQ(GameDataManager::SceneToLoad, "MainMenu");
+  EXPECT_TRUE(GameDataManager::showAutoLivePopup);
+  EXPECT_EQ(GameDataManager::localMagnet + GameDataManager::localSnail + GameDataManager::localShield, 0);
+}
+
+TEST(GameStart, APracticeRunWithoutALifeCountsDownAndTakesNothing) {
+  test::HudWorld world;
+  world.signIn(0);
+  GameDataManager::isPractice = true;
+  world.frames(2);
+  GameStart& start = *GameStart::instance();
+  const std::pair<float, const char*> steps[] = {{0.0f, "1"}, {1.0f, "2"}, {2.0f, "3"}, {3.0f, "GO"}};
+  float at = 0.0f;
+  for (const auto& [second, text] : steps) {
+    world.seconds(second - at + 0.05f);
+    at = second + 0.05f;
+    EXPECT_EQ(start.txt->text(), text) << second;
+    EXPECT_EQ(world.manager().speed, 0) << second;
+  }
+  world.seconds(1.0f);
+  EXPECT_EQ(world.manager().speed, world.manager().initialSpeed);
+  EXPECT_FALSE(start.gameObject().activeSelf());
+  EXPECT_EQ(GameDataManager::GetLives(), 0);
+  EXPECT_EQ(world.sceneName(), "Gameplay");
+}
+
+TEST(GameStart, ALiveRunWhoseLifeCannotBeTakenReturnsToTheMenuTwoSecondsLater) {
+  test::HudWorld world;  // no web service: the life request fails at once
+  world.signIn(2);
+  world.frames(2);
+  EXPECT_EQ(GameDataManager::GetLives(), 2) << "the failed request gave the life back";
+  world.seconds(1.8f);
+  EXPECT_EQ(world.sceneName(), "Gameplay");
+  EXPECT_EQ(GameStart::instance()->tick, 1) << "no count without the life";
+  world.seconds(0.3f);
+  EXPECT_EQ(world.sceneName(), "Loader");
+  EXPECT_EQ(GameDataManager::SceneToLoad, "MainMenu");
+}
+
+}  // namespace
+}  // namespace petrun::game

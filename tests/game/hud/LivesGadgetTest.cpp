@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "HudFixture.h"
+#include "engine/ui/Text.h"
+#include "game/hud/LivesGadget.h"
+#include "game/state/ServerClock.h"
+
+namespace petrun::game {
+namespace {
+
+constexpr double kNow = 1.7e12;  ///< service time of the test, ms
+
+class LivesGadgetTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ServerClock::instance().setDeviceClock([] { return kNow; });
+    world.world.log.addSink([this](engine::LogLevel, std::string_view line) {
+      if (line.find("profile/getPlayerData") != std::string_view::npos) ++fetches;
+    });
+  }
+  void TearDown() override {
+    ServerClock::instance().setDeviceClock([] {
+      return static_cast<double>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+    });
+  }
+  /// A live run of a signed-in player whose next life comes `secondsLeft` from now.
+  void start(int lives, double secondsLeft) {
+    world.signIn(lives);
+    GameDataManager::GetPlayerData().nextlifetime = static_cast<int64_t>(kNow + secondsLeft * 1000.0);
+    world.frames(2);
+    world.holdCountdown();
+  }
+  LivesGadget& gadget() { return *LivesGadget::instance(); }
+
+  test::HudWorld world;
+  int fetches = 0;
+};
+
+TEST_F(LivesGadgetTest, FullLivesReadFullAndDoNotTick) {
+  start(3, 600.0);
+  EXPECT_EQ(gadget().CountText->text(), "3");
+  EXPECT_EQ(gadget().TimerText->text(), "Full ");
+  EXPECT_FALSE(gadget().isInvoking("tickCountdown"));
+  world.seconds(3.0f);
+  EXPECT_EQ(fetches, 0);
+}
+
+TEST_F(LivesGadgetTest, CountsDownToTheNextLifeOnTheServiceClock) {
+  start(1, 14 * 60 + 6);
+  world.seconds(1.05f);
+  EXPECT_EQ(gadget().CountText->text(), "1");
+  EXPECT_EQ(gadget().TimerText->text(), "00:14:06");
+  EXPECT_EQ(LivesGadget::clockText(26 % 24, 0, 9), "02:00:09");
+}
+
+TEST_F(LivesGadgetTest, ANextLifeInThePastShowsZeroAndFetchesTheProfileOnce) {
+  start(2, -30.0);
+  world.seconds(5.0f);
+  EXPECT_EQ(gadget().TimerText->text(), "00:00:00");
+  EXPECT_EQ(fetches, 1);
+  EXPECT_FALSE(gadget().isInvoking("tickCountdown"));
+}
+
+TEST(LivesGadgetVisibility, HiddenForGuestsAndPracticeRuns) {
+  for (const bool practice : {true, false}) {
+    test::HudWorld world;
+    GameDataManager::isPractice = practice;
+    if (!practice) world.signIn(3);
+    world.frames(2);
+    EXPECT_EQ(LivesGadget::instance()->gameObject().activeSelf(), !practice);
+  }
+  test::HudWorld guest;
+  GameDataManager::isPractice = true;
+  GameDataManager::isGuest = true;
+  guest.frames(2);
+  EXPECT_FALSE(LivesGadget::instance()->gameObject().activeSelf());
+}
+
+}  // namespace
+}  // namespace petrun::game
