@@ -9,6 +9,7 @@
 #include "game/run/Chunks.h"
 #include "game/run/Hero.h"
 #include "game/run/Obstacle.h"
+#include "game/run/RunTags.h"
 
 namespace petrun::game {
 namespace {
@@ -64,7 +65,7 @@ void Autoplay::update() {
   const float heroX = hero->transform().position().x;
   const Hazard hazard = nearestHazard(heroX);
   if (!hazard.found) return;
-  const float closing = static_cast<float>(manager->speed) - hazard.velocityX;
+  const float closing = GameplayManager::currentSpeed() - hazard.velocityX;
   if (closing <= 0.0f) return;
   // A hop clears the hazard when it stays in the air across the hazard plus the hero's width.
   const float span = hazard.right - hazard.left + 2.0f * heroHalfWidth + 1.0f;
@@ -99,7 +100,7 @@ void Autoplay::consider(engine::GameObject& item, float heroX, Hazard& best) con
   if (!item.activeSelf()) return;
   float width = 0.0f;
   float velocityX = 0.0f;
-  if (item.compareTag("collisionHole") || item.compareTag("collitionMoveable")) {
+  if (item.compareTag(run_tags::kHole) || item.compareTag(run_tags::kRoller)) {
     const auto* box = item.getComponent<engine::BoxCollider2D>();
     if (!box) return;
     width = box->size.x;

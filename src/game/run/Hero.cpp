@@ -12,8 +12,10 @@
 #include "game/run/GameplayManager.h"
 #include "game/run/MoveableCollition.h"
 #include "game/run/Obstacle.h"
+#include "game/run/ParallaxDriver.h"
 #include "game/run/Shadow.h"
 #include "game/state/GameDataManager.h"
+#include "game/run/RunTags.h"
 
 namespace petrun::game {
 namespace {
@@ -74,12 +76,12 @@ void Hero::readInput() {
 void Hero::onCollisionEnter(const engine::Collision2D& collision) {
   if (!runIsLive()) return;
   const engine::GameObject& other = collision.other;
-  if (other.compareTag("floorBase")) {
+  if (other.compareTag(run_tags::kFloorBase)) {
     GameplayManager::instance()->showGameOverPanel(true);
     return;
   }
-  const bool ground = other.compareTag("ground");
-  const bool floor = other.compareTag("floor");
+  const bool ground = other.compareTag(run_tags::kGround);
+  const bool floor = other.compareTag(run_tags::kFloor);
   if (ground && isOnFloor) isOnFloor = false;
   if (ground || floor) land(ground);
   if (floor && !isOnFloor) isOnFloor = true;
@@ -96,23 +98,23 @@ void Hero::land(bool onGround) {
 void Hero::onTriggerEnter(engine::Collider2D& other) {
   if (!runIsLive()) return;
   engine::GameObject& zone = other.gameObject();
-  if (zone.compareTag("coin")) {
+  if (zone.compareTag(run_tags::kCoin)) {
     if (magnetOn()) return;
     GameplayManager::instance()->updateScore();
     if (auto* s = sound()) s->playCollectSound();
     GameDataManager::playHaptic("LIGHT");
-  } else if (zone.compareTag("collision")) {
+  } else if (zone.compareTag(run_tags::kObstacleBody)) {
     hitObstacleBody(zone);
-  } else if (zone.compareTag("topCollision")) {
+  } else if (zone.compareTag(run_tags::kObstacleTop)) {
     bounceOnObstacle(zone);
-  } else if (zone.compareTag("collisionHole")) {
+  } else if (zone.compareTag(run_tags::kHole)) {
     if (hitHazard()) {
       fallIntoHole();
       GameDataManager::playHaptic("HARD");
     }
-  } else if (zone.compareTag("collitionMoveable")) {
+  } else if (zone.compareTag(run_tags::kRoller)) {
     if (hitHazard()) GameDataManager::playHaptic("HARD");
-  } else if (zone.compareTag("collitionMoveableTrigger")) {
+  } else if (zone.compareTag(run_tags::kRollerLaunch)) {
     if (auto* launcher = zone.getComponent<MoveableCollition>()) launcher->addForce(200.0f);
   }
 }
@@ -202,7 +204,7 @@ void Hero::zoomIn() {
         .onComplete([this] { zoomOut(); });
     engine().tweens().moveLocalY(camera->gameObject(), 3.0f, 0.6f).setEase(engine::Ease::easeOutQuart);
   }
-  if (GameDataManager::parallaxZoomIn) GameDataManager::parallaxZoomIn();
+  if (parallaxDriver) parallaxDriver->zoomIn();
 }
 
 void Hero::zoomOut() {
@@ -212,7 +214,7 @@ void Hero::zoomOut() {
         .setEase(engine::Ease::easeOutQuart);
     engine().tweens().moveLocalY(camera->gameObject(), 0.0f, 0.7f).setEase(engine::Ease::easeOutQuart);
   }
-  if (GameDataManager::parallaxZoomOut) GameDataManager::parallaxZoomOut();
+  if (parallaxDriver) parallaxDriver->zoomOut();
 }
 
 void Hero::setCameraSize(float size) {

@@ -13,6 +13,7 @@ struct Collision2D;
 
 namespace petrun::game {
 
+class ParallaxDriver;
 class Shadow;
 
 /// The runner: jumps on presses of the screen, decides every fatal or harmless contact of the
@@ -51,6 +52,8 @@ class Hero final : public engine::SceneSingleton<Hero> {
   float jumpAmount = 1.0f;
   float orthographicSizeValue = 5.0f;
   engine::Camera* camera = nullptr;
+  /// Zooms the background with the camera; set by the scene builder, may stay null.
+  ParallaxDriver* parallaxDriver = nullptr;
   bool isOnFloor = false;
   bool invokeDelayFlag = true;
   bool singleTapFlag = false;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
+#include "game/run/CollitionSpeedTrigger.h"
 #include "game/run/LevelData.h"
 
 namespace petrun::engine {
@@ -22,7 +24,6 @@ struct TrackLook {
   static constexpr float kFloorThickness = 0.3f;
   static constexpr float kHoleZoneInset = 0.4f;
   static constexpr float kRollerSize = 1.0f;
-  static constexpr float kRollerMass = 0.5f;
   static constexpr float kCoinLocalSize = 4.0f;
   static constexpr float kTriggerHeight = 30.0f;
 };
@@ -50,8 +51,8 @@ class TrackBuilder {
   void roller(engine::GameObject& parent, const RollerDef& roller);
   void coins(engine::GameObject& parent, const CoinGroupDef& group);
   void bubble(engine::GameObject& parent, const BubbleDef& bubble);
-  void trigger(engine::GameObject& parent, float x, const char* tag, LevelBoard* levelBoard);
-  engine::GameObject& solid(engine::GameObject& parent, const char* name, const char* tag, float left, float width,
+  void trigger(engine::GameObject& parent, float x, CollitionSpeedTrigger::Kind kind, LevelBoard* levelBoard);
+  engine::GameObject& solid(engine::GameObject& parent, const char* name, std::string_view tag, float left, float width,
                             float top, float height);
   float surface() const { return track_.groundTop; }
 

@@ -20,7 +20,8 @@ std::string environment(int chunksA, int chunksB, std::string merge = R"({"chang
          merge + "}";
 }
 
-const std::string kTrack = R"({"platformWidth":200,"platformY":-3.7,"groundTop":1.2,"killFloorDepth":6,
+const std::string kTrack = R"({"speeds":{"initial":12,"upgradeSteps":[2],"upgradeStopsAt":30,"snail":9},
+  "platformWidth":200,"platformY":-3.7,"groundTop":1.2,"killFloorDepth":6,
   "environments":["snow","desert","jungle","city","factory","space"],"start":{}})";
 
 struct Files {
@@ -81,6 +82,9 @@ TEST(LevelLoader, ValidMinimalFilesLoad) {
   const LevelLoadResult result = validFiles().load();
   ASSERT_TRUE(result.track) << result.error;
   EXPECT_EQ(result.track->environments[3].name, "city");
+  EXPECT_EQ(result.track->speeds.initial, 12);
+  EXPECT_EQ(result.track->speeds.snail, 9);
+  EXPECT_EQ(result.track->speeds.upgradeStep(3), 2);
   EXPECT_FLOAT_EQ(result.track->environments[3].platforms[1].chunks[2].holes[0].width, 3.0f);
 }
 
@@ -105,7 +109,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LevelLoaderErrors,
     testing::Values(
         BadCase{"not json", "desert", "{", "levels/desert.json: (file): is not valid JSON"},
-        BadCase{"missing field", "track", R"({"platformWidth":200})", "levels/track.json: platformY: is missing"},
+        BadCase{"missing field", "track", R"({"speeds":{"initial":10,"upgradeSteps":[1],"upgradeStopsAt":20,"snail":10},
+                "platformWidth":200})", "levels/track.json: platformY: is missing"},
+        BadCase{"no speeds", "track", R"({"platformWidth":200})", "levels/track.json: speeds: is missing"},
+        BadCase{"mistyped speed", "track", R"({"speeds":{"initial":10,"upgradeSteps":[1],"upgradeStopsAt":20,"snail":"slow"}})",
+                "levels/track.json: speeds.snail: must be a whole number between 1 and 200"},
         BadCase{"mistyped width", "jungle",
                 R"({"platforms":[{"chunks":[{"holes":[{"x":5,"width":"3"}]},{},{},{}]},{"chunks":[{},{},{},{}]}],"merge":{"changeTrigger":10}})",
                 "levels/jungle.json: platforms[0].chunks[0].holes[0].width: must be a number"},
