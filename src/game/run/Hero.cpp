@@ -80,6 +80,9 @@ void Hero::onCollisionEnter(const engine::Collision2D& collision) {
     GameplayManager::instance()->showGameOverPanel(true);
     return;
   }
+  // Only a surface under the hero lands it: a bump of the head under a raised floor or a brush
+  // against the side of the ground leaves it in the air.
+  if (collision.normal.y < kLandingNormalY) return;
   const bool ground = other.compareTag(run_tags::kGround);
   const bool floor = other.compareTag(run_tags::kFloor);
   if (ground && isOnFloor) isOnFloor = false;
@@ -141,9 +144,21 @@ void Hero::hitObstacleBody(engine::GameObject& zone) {
   GameDataManager::playHaptic("HARD");
 }
 
+bool Hero::comingDownOnto(const engine::GameObject& zone) const {
+  const auto* top = zone.getComponent<engine::BoxCollider2D>();
+  const auto* own = getComponent<engine::BoxCollider2D>();
+  if (!top || !own || !rigidbody2D || rigidbody2D->velocity().y > 0.0f) return false;
+  const float zoneBottom =
+      zone.transform().position().y + (top->offset.y - top->size.y / 2.0f) * zone.transform().lossyScale().y;
+  const float feet = transform().position().y + (own->offset.y - own->size.y / 2.0f) * transform().lossyScale().y;
+  return feet >= zoneBottom;
+}
+
 void Hero::bounceOnObstacle(engine::GameObject& zone) {
   Obstacle* obstacle = zone.getComponentInParent<Obstacle>();
   if (obstacle && obstacle->iscollided) return;
+  // Met from the side or from below, the top does nothing: the body decides.
+  if (!comingDownOnto(zone)) return;
   if (obstacle) obstacle->iscollided = true;
   if (engine::GameObject* body = zone.parent()) {
     const engine::Vec2 scale = body->transform().localScale();
@@ -151,6 +166,8 @@ void Hero::bounceOnObstacle(engine::GameObject& zone) {
     engine().tweens().scale(*body, scale, 0.5f).setEase(engine::Ease::easeOutBack);
   }
   if (rigidbody2D) rigidbody2D->setVelocity({rigidbody2D->velocity().x, kBounceSpeed});
+  // Flung up, the hero is in the air: a press now must not add a standing jump.
+  singleTapFlag = false;
   if (auto* s = sound()) s->playHitSound();
 }
 

@@ -109,11 +109,13 @@ void TrackBuilder::obstacle(GameObject& parent, const ObstacleDef& o, const std:
   GameObject& body = scene_.createObject("Body", &object);
   body.setTag(std::string(run_tags::kObstacleBody));
   body.transform().setLocalPosition({0.0f, (o.height - topHeight) / 2.0f});
-  zone(body, {o.width * 0.85f, o.height - topHeight});
+  zone(body, {o.width * TrackLook::kObstacleZoneShare, o.height - topHeight});
+  // The top is no wider than the body, so a hero running into the obstacle meets the body first;
+  // the hero bounces only when it comes down onto the top.
   GameObject& top = scene_.createObject("Top", &object);
   top.setTag(std::string(run_tags::kObstacleTop));
   top.transform().setLocalPosition({0.0f, o.height - topHeight / 2.0f});
-  zone(top, {o.width, topHeight});
+  zone(top, {o.width * TrackLook::kObstacleZoneShare, topHeight});
 }
 
 void TrackBuilder::roller(GameObject& parent, const RollerDef& r) {

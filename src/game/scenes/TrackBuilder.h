@@ -23,6 +23,8 @@ struct TrackLook {
   static constexpr float kGroundBodyDepth = 2.0f;
   static constexpr float kFloorThickness = 0.3f;
   static constexpr float kHoleZoneInset = 0.4f;
+  /// Share of an obstacle's width its body and top zones span.
+  static constexpr float kObstacleZoneShare = 0.85f;
   static constexpr float kRollerSize = 1.0f;
   static constexpr float kCoinLocalSize = 4.0f;
   static constexpr float kTriggerHeight = 30.0f;
