@@ -9,6 +9,7 @@
 #include "game/run/ParallaxDriver.h"
 #include "game/run/PlatformManager.h"
 #include "game/scenes/GameplayRefs.h"
+#include "game/scenes/RunLooks.h"
 #include "game/scenes/TrackBuilder.h"
 #include "game/scenes/WorldBuild.h"
 
@@ -40,6 +41,7 @@ GameObject& background(engine::Scene& scene, GameObject& parent, const std::stri
     row.factor = layerLook.factor;
     for (int k = 0; k < kTilesPerLayer; ++k) {
       GameObject& tile = scene.createObject("Tile", &layer);
+      tile.transform().setLocalPosition({0.0f, kBackgroundTile.y / 2.0f});
       world_build::sprite(tile, look + "_bg_" + layerLook.name, kBackgroundTile, layerLook.order);
       row.tiles.push_back(&tile);
     }
@@ -49,7 +51,10 @@ GameObject& background(engine::Scene& scene, GameObject& parent, const std::stri
 }
 
 void backgrounds(engine::Scene& scene, GameplayRefs& refs) {
+  // The root stands on the resting view's bottom edge, so the zoom's scale grows the backgrounds
+  // upwards from there and they keep covering the opened view.
   GameObject& root = scene.createObject("Backgrounds");
+  root.transform().setPosition({0.0f, -kRestingViewHalfHeight});
   auto& parallax = root.addComponent<ParallaxBackground>();
   auto& driver = root.addComponent<ParallaxDriver>();
   driver.backgroundImage = &root;
@@ -70,6 +75,7 @@ void groundStrips(engine::Scene& scene, const TrackDef& track) {
   GameObject& root = scene.createObject("GroundStrips");
   root.transform().setPosition({0.0f, track.platformY + track.groundTop});
   auto& strips = root.addComponent<GroundTextureManager>();
+  strips.platformWidth = TrackLook::kGroundStripLength;
   auto& skin = root.addComponent<GroundSkin>();
   for (const EnvironmentDef& env : track.environments) skin.looks.push_back(env.name);
   const int tiles = static_cast<int>(std::lround(strips.platformWidth / TrackLook::kTileWidth));

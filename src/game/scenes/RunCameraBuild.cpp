@@ -39,7 +39,7 @@ void buildRunCamera(engine::Scene& scene, GameplayRefs& refs, bool autoplay) {
   engine::GameObject& rigObject = scene.createObject("CameraManager");
   rigObject.transform().setPosition({tuning.startX - tuning.rigOffset, 0.0f});
   auto& camera = rigObject.addComponent<engine::Camera>();
-  camera.setOrthographicSize(5.0f);
+  camera.setOrthographicSize(kRestingViewHalfHeight);
   camera.setBackgroundColor(environmentLooks()[0].sky);
   auto& rig = rigObject.addComponent<CameraManager>();
   rig.playerTransform = &refs.hero->transform();

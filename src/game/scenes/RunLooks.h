@@ -9,6 +9,10 @@
 
 namespace petrun::game {
 
+/// Half the height of the resting run view, world units (the camera's orthographic size); the jump
+/// zoom opens it to 8 and lifts the camera by 3, so the view's bottom edge stays where it is.
+inline constexpr float kRestingViewHalfHeight = 5.0f;
+
 /// The hero's feel: with gravity 4 g a press gives 13 m/s for a hop of about 2.1 m and 0.65 s;
 /// holding adds 5.7 m/s on the 15th frame for about 2.9 m and 0.85 s. A top bounce (20 m/s) flies
 /// about 1 s. Every hole of up to 4.5 m is cleared by a hop at 10 m/s.

@@ -20,6 +20,9 @@ struct TrackLook {
   /// Ground tiles of the visible strip: width and depth below the surface.
   static constexpr float kTileWidth = 2.43f;
   static constexpr float kTileDepth = 2.7f;
+  /// Length of each of the two leapfrogging ground strips: long enough that they cover the
+  /// zoomed view (16 m high, up to 2.2 times as wide) at every moment of a strip step.
+  static constexpr float kGroundStripLength = 3.0f * 24.3f;
   static constexpr float kGroundBodyDepth = 2.0f;
   static constexpr float kFloorThickness = 0.3f;
   static constexpr float kHoleZoneInset = 0.4f;
