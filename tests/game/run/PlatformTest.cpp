@@ -164,6 +164,7 @@ TEST(GroundTextureManager, FirstStripStepsJustPastOneStripOverOnePointFour) {
   test::RunWorld world;
   world.frames(1);
   auto* strips = world.scene().find("GroundStrips")->getComponent<GroundTextureManager>();
+  strips->platformWidth = 24.3f;  // the component's own length; the run scene gives longer strips
   strips->step(17.35f);
   EXPECT_EQ(strips->count, 0);
   strips->step(17.36f);
