@@ -136,7 +136,7 @@ class ChunkReader {
     RollerDef r{x(f, "launchX"), x(f, "startX"), x(f, "endX")};
     if (f.has("mass")) r.mass = f.member("mass").number(0.1f, 100.0f);
     if (r.startX <= r.launchX) f.member("startX").fail("must lie ahead of launchX");
-    if (r.endX >= r.launchX) f.member("endX").fail("must lie behind launchX");
+    if (r.endX >= r.startX) f.member("endX").fail("must lie behind startX");
     return r;
   }
   CoinGroupDef coins(const Field& f) const {

@@ -48,7 +48,7 @@ void TrackBuilder::layout(GameObject& parent, const ChunkDef& chunk, const std::
   for (const HoleDef& h : chunk.holes) hole(parent, h);
   for (const FloorDef& f : chunk.floors) floor(parent, f, look);
   for (const ObstacleDef& o : chunk.obstacles) obstacle(parent, o, look);
-  for (const RollerDef& r : chunk.rollers) roller(parent, r);
+  for (const RollerDef& r : chunk.rollers) roller(parent, r, look);
   for (const CoinGroupDef& c : chunk.coins) coins(parent, c);
   for (const BubbleDef& b : chunk.bubbles) bubble(parent, b);
   for (float x : chunk.speedTriggers) trigger(parent, x, CollitionSpeedTrigger::Kind::Normal, nullptr);
@@ -118,7 +118,7 @@ void TrackBuilder::obstacle(GameObject& parent, const ObstacleDef& o, const std:
   zone(top, {o.width * TrackLook::kObstacleZoneShare, topHeight});
 }
 
-void TrackBuilder::roller(GameObject& parent, const RollerDef& r) {
+void TrackBuilder::roller(GameObject& parent, const RollerDef& r, const std::string& look) {
   const float size = TrackLook::kRollerSize;
   GameObject& end = scene_.createObject("RollerEnd", &parent);
   end.transform().setLocalPosition({r.endX, surface()});
@@ -132,7 +132,7 @@ void TrackBuilder::roller(GameObject& parent, const RollerDef& r) {
   rolling.rigidbody2D = &body;
   rolling.snowBallTrigger = &end.transform();
   GameObject& art = scene_.createObject("Picture", &ball);
-  sprite(art, "rolling_obstacle", {size * 1.15f, size * 1.15f}, DrawOrder::Obstacle);
+  sprite(art, look + "_roller", {size * 1.15f, size * 1.15f}, DrawOrder::Obstacle);
   art.addComponent<Rotation360>().spinSpeed = 700;
   ball.setActive(false);
 

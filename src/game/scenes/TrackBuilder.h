@@ -53,7 +53,7 @@ class TrackBuilder {
   void hole(engine::GameObject& parent, const HoleDef& hole);
   void floor(engine::GameObject& parent, const FloorDef& floor, const std::string& look);
   void obstacle(engine::GameObject& parent, const ObstacleDef& obstacle, const std::string& look);
-  void roller(engine::GameObject& parent, const RollerDef& roller);
+  void roller(engine::GameObject& parent, const RollerDef& roller, const std::string& look);
   void coins(engine::GameObject& parent, const CoinGroupDef& group);
   void bubble(engine::GameObject& parent, const BubbleDef& bubble);
   void trigger(engine::GameObject& parent, float x, CollitionSpeedTrigger::Kind kind, LevelBoard* levelBoard);

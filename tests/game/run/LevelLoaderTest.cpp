@@ -78,6 +78,39 @@ TEST(LevelLoader, ShippedTrackGetsHarderFromSnowToSpace) {
   EXPECT_LT(widestHole(track.environments[0]), widestHole(track.environments[5]));
 }
 
+// Every shipped rolling obstacle, at every speed of a run: it is launched while still out of view
+// (even zoomed out on a wide screen), so it rolls into view rather than popping up close; it meets
+// the hero before it reaches its end marker; and it is put away long before its platform comes
+// round again (two platforms later).
+TEST(LevelLoader, ShippedRollersRollIntoViewMeetTheHeroAndArePutAwayInTime) {
+  const engine::Resources resources(PETRUN_RESOURCE_DIR);
+  const TrackDef track = *LevelLoader::load(resources).track;
+  // The view reaches 5 m (rig offset) + 8 m x 2.2 ahead of the hero when zoomed on a 2.2:1 screen.
+  const float widestViewAhead = 5.0f + 8.0f * 2.2f;
+  int rollers = 0;
+  for (const EnvironmentDef& env : track.environments) {
+    for (const PlatformDef& platform : env.platforms) {
+      for (const ChunkDef& chunk : platform.chunks) {
+        for (const RollerDef& r : chunk.rollers) {
+          ++rollers;
+          const float launchSpeed = 200.0f * 0.02f / r.mass;
+          const float ahead = r.startX - r.launchX;
+          EXPECT_GT(ahead, widestViewAhead) << env.name << " roller at " << r.launchX;
+          for (int speed = track.speeds.initial; speed <= track.speeds.top(); ++speed) {
+            const float meetX = r.startX - launchSpeed * ahead / (static_cast<float>(speed) + launchSpeed);
+            EXPECT_GT(meetX, r.endX + 1.0f) << env.name << " roller at " << r.launchX << ", speed " << speed;
+            const float putAwayAfter = (r.startX - r.endX) / launchSpeed;
+            // Half the time until the platform comes round again.
+            EXPECT_LT(putAwayAfter, track.platformWidth / static_cast<float>(speed))
+                << env.name << " roller at " << r.launchX << ", speed " << speed;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(rollers, 0);
+}
+
 TEST(LevelLoader, ValidMinimalFilesLoad) {
   const LevelLoadResult result = validFiles().load();
   ASSERT_TRUE(result.track) << result.error;
