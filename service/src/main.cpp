@@ -64,10 +64,16 @@ int main(int argc, char** argv) {
   log.log().openFile(logFile);
   try {
     ServiceOptions options;
+    const std::filesystem::path levels = std::filesystem::path(PETRUN_RESOURCE_DIR) / "levels";
+    const petrun::protocol::RunLimitsRead limits = petrun::protocol::RunLimitsReader::read([&levels](std::string_view name) {
+      return petrun::common::readTextFile(levels / (std::string(name) + ".json"));
+    });
+    if (!limits.limits) throw std::runtime_error("cannot read the run limits: " + limits.error);
+    options.config = configForLevels(*limits.limits);
     if (!configFile.empty()) {
       const auto text = petrun::common::readTextFile(configFile);
       if (!text) throw std::runtime_error("cannot read the config file " + configFile);
-      options.config = parseServiceConfig(*text);
+      options.config = parseServiceConfig(*text, options.config);
     }
     std::string host;
     int port = 0;

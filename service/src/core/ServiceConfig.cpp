@@ -1,5 +1,6 @@
 #include "core/ServiceConfig.h"
 
+#include <cmath>
 #include <functional>
 
 #include <nlohmann/json.hpp>
@@ -84,6 +85,18 @@ ServiceConfig parseServiceConfig(std::string_view jsonText, ServiceConfig config
     throw ConfigError("livesMax, lifePeriodMs, threads, codeMaxFailures and earningsRefillCentsPerSecond must be positive");
   }
   if (config.maxThreads < config.threads) throw ConfigError("maxThreads must not be below threads");
+  return config;
+}
+
+ServiceConfig configForLevels(const protocol::RunLimits& limits) {
+  constexpr double kCentsPerCoin = 100.0;
+  constexpr double kMargin = 2.0;
+  constexpr int64_t kBudgetSeconds = 30 * 60;
+  ServiceConfig config;
+  config.topSpeedUnitsPerSecond = limits.topSpeed;
+  config.earningsRefillCentsPerSecond =
+      std::max<int64_t>(1, std::llround(limits.densestCoinRate * kMargin * kCentsPerCoin));
+  config.earningsBudgetCents = config.earningsRefillCentsPerSecond * kBudgetSeconds;
   return config;
 }
 

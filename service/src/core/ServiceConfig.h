@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "protocol/RunLimits.h"
+
 namespace petrun::service {
 
 /// A limit of `count` events per `windowMs` for one key.
@@ -34,8 +36,8 @@ struct ServiceConfig {
   int64_t claimAmountCents = 500'000;
   int64_t owedGraceMs = 60'000;        ///< how long the game has to deduct a grant itself
   int64_t maxEarnedCentsPerCall = 1'000'000;  ///< bound of one "addPlayerCoins"
-  /// Earnings refill per second: twice the 8 coins a second of the densest platform layout
-  /// (73 coins on 200 units) collected whole at the top speed.
+  /// Earnings refill per second: twice the coins a second of the densest platform layout
+  /// collected whole at the top speed (`configForLevels` computes it from the level data).
   int64_t earningsRefillCentsPerSecond = 1'600;
   int64_t earningsBudgetCents = 2'880'000;  ///< earnings a player may bank at once: 30 minutes of refill
   int nameMaxLength = 24;
@@ -65,5 +67,9 @@ class ConfigError : public std::runtime_error {
 /// Overlays the members of a JSON object on the defaults; unknown keys and wrong types throw
 /// ConfigError naming the key.
 ServiceConfig parseServiceConfig(std::string_view jsonText, ServiceConfig base = {});
+
+/// The defaults with the limits of the levels the game plays: the top speed for run plausibility,
+/// the earnings refill at twice the densest coin rate and a budget of 30 minutes of that refill.
+ServiceConfig configForLevels(const protocol::RunLimits& limits);
 
 }  // namespace petrun::service

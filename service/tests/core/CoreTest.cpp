@@ -77,6 +77,18 @@ TEST(ServiceConfig, OverlaysKnownKeysAndNamesWhatIsWrong) {
   }
 }
 
+TEST(ServiceConfig, LevelLimitsSetTheTopSpeedAndTheEarningsRefill) {
+  protocol::RunLimits limits;
+  limits.topSpeed = 24.0;
+  limits.densestCoinRate = 44.0 / 200.0 * 24.0;  // 5.28 coins a second
+  const ServiceConfig config = configForLevels(limits);
+  EXPECT_DOUBLE_EQ(config.topSpeedUnitsPerSecond, 24.0);
+  EXPECT_EQ(config.earningsRefillCentsPerSecond, 1056);
+  EXPECT_EQ(config.earningsBudgetCents, 1056 * 1800);
+  // A config file still overrides what the levels give.
+  EXPECT_EQ(parseServiceConfig(R"({"earningsRefillCentsPerSecond": 7})", config).earningsRefillCentsPerSecond, 7);
+}
+
 TEST(ShopCatalogue, PricesEachSellableKindAtItsLowestListedCost) {
   const auto shop = ShopCatalogue::parse(R"({"ShopItems":[
     {"shortCode":"magnet","cost":100},{"shortCode":"magnet","cost":80},{"shortCode":"shield","cost":150},

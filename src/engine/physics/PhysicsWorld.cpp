@@ -183,6 +183,7 @@ void PhysicsWorld::wakeBodiesTouching(b2Body& body) {
 void PhysicsWorld::writeBack(Body& body) {
   b2Body& b = *body.body;
   if (b.GetType() == b2_staticBody || !b.IsEnabled() || !b.IsAwake()) return;
+  if (body.rigidbody && body.rigidbody->carriedByParent) return;
   Transform& transform = body.object->transform();
   transform.setPosition(fromB2(b.GetPosition()));
   if (!b.IsFixedRotation()) {

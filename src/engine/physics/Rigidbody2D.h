@@ -15,7 +15,7 @@ enum class BodyType { Dynamic, Kinematic, Static };
 ///
 /// Responsible for the body's type, mass, gravity scale, rotation lock and simulation switch,
 /// its velocity and the forces on it. Fields may be set at any time and apply at the next physics
-/// step. Dynamic and kinematic bodies write their position (and rotation unless frozen) back to
+/// step. Dynamic and kinematic bodies (unless carried by their parent) write their position (and rotation unless frozen) back to
 /// the transform after each step; moving the transform from code moves the body. Units: metres,
 /// kilograms, seconds, newtons.
 class Rigidbody2D : public Component {
@@ -28,6 +28,10 @@ class Rigidbody2D : public Component {
   bool freezeRotation = false;
   /// Linear damping, per second.
   float drag = 0.0f;
+  /// The body follows its object's transform and never writes back: a zone on a child object
+  /// moves with its parent. It stays a dynamic body, so it still meets static colliders; give it
+  /// no gravity.
+  bool carriedByParent = false;
 
   Vec2 velocity() const;
   void setVelocity(Vec2 metresPerSecond);

@@ -1,14 +1,19 @@
 #include "game/run/Autoplay.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
 #include "game/run/GameplayManager.h"
+#include "game/run/CameraManager.h"
 #include "game/run/Chunks.h"
 #include "game/run/Hero.h"
 #include "game/run/Obstacle.h"
+#include "game/run/RunTags.h"
 
 namespace petrun::game {
 namespace {
@@ -58,13 +63,13 @@ void Autoplay::update() {
   if (holdLeft_ > 0 && --holdLeft_ == 0) input.releasePointer();
   const Hero* hero = Hero::instance();
   const auto* manager = GameplayManager::instance();
-  if (!hero || !manager || !manager->gameplayState || holdLeft_ > 0) return;
-  if (!hero->singleTapFlag || !hero->invokeDelayFlag) return;
-
+  if (!hero || !manager || !manager->gameplayState) return;
+  // Looked for every frame, also in the air, so it knows how long each hazard has been in view.
   const float heroX = hero->transform().position().x;
   const Hazard hazard = nearestHazard(heroX);
-  if (!hazard.found) return;
-  const float closing = static_cast<float>(manager->speed) - hazard.velocityX;
+  if (holdLeft_ > 0 || !hero->singleTapFlag || !hero->invokeDelayFlag) return;
+  if (!hazard.found || !noticed(hazard)) return;
+  const float closing = GameplayManager::currentSpeed() - hazard.velocityX;
   if (closing <= 0.0f) return;
   // A hop clears the hazard when it stays in the air across the hazard plus the hero's width.
   const float span = hazard.right - hazard.left + 2.0f * heroHalfWidth + 1.0f;
@@ -77,8 +82,15 @@ void Autoplay::update() {
   holdLeft_ = hop ? kHopFrames : kLongFrames;
 }
 
-Autoplay::Hazard Autoplay::nearestHazard(float heroX) const {
+Autoplay::Hazard Autoplay::nearestHazard(float heroX) {
   Hazard best;
+  if (reactionSeconds > 0.0f) {
+    viewRight_ = viewRight();
+    // Hazards gone from the track or passed are forgotten, so a later pass is seen afresh.
+    std::erase_if(sightings_, [heroX](const Sighting& s) {
+      return !s.item->activeInHierarchy() || s.item->transform().position().x < heroX - 5.0f;
+    });
+  }
   for (engine::GameObject* platform : platforms) {
     if (!platform->activeInHierarchy()) continue;
     const float x = platform->transform().position().x;
@@ -95,11 +107,11 @@ Autoplay::Hazard Autoplay::nearestHazard(float heroX) const {
   return best;
 }
 
-void Autoplay::consider(engine::GameObject& item, float heroX, Hazard& best) const {
+void Autoplay::consider(engine::GameObject& item, float heroX, Hazard& best) {
   if (!item.activeSelf()) return;
   float width = 0.0f;
   float velocityX = 0.0f;
-  if (item.compareTag("collisionHole") || item.compareTag("collitionMoveable")) {
+  if (item.compareTag(run_tags::kHole) || item.compareTag(run_tags::kRoller)) {
     const auto* box = item.getComponent<engine::BoxCollider2D>();
     if (!box) return;
     width = box->size.x;
@@ -117,8 +129,29 @@ void Autoplay::consider(engine::GameObject& item, float heroX, Hazard& best) con
   const float left = centre - width / 2.0f;
   const float right = centre + width / 2.0f;
   if (right + heroHalfWidth < heroX || left > heroX + lookAhead) return;
+  sight(item, left);
   if (best.found && left >= best.left) return;
-  best = {left, right, velocityX, true};
+  best = {left, right, velocityX, &item, true};
+}
+
+float Autoplay::viewRight() const {
+  const auto* rig = CameraManager::instance();
+  const engine::Camera* camera = rig ? rig->camera() : nullptr;
+  if (!camera) return std::numeric_limits<float>::max();
+  return rig->transform().position().x + camera->orthographicSize() * viewAspect;
+}
+
+void Autoplay::sight(engine::GameObject& item, float left) {
+  if (reactionSeconds <= 0.0f || left > viewRight_) return;
+  const bool known = std::any_of(sightings_.begin(), sightings_.end(), [&](const Sighting& s) { return s.item == &item; });
+  if (!known) sightings_.push_back({&item, time().time()});
+}
+
+bool Autoplay::noticed(const Hazard& hazard) const {
+  if (reactionSeconds <= 0.0f) return true;
+  const auto seen =
+      std::find_if(sightings_.begin(), sightings_.end(), [&](const Sighting& s) { return s.item == hazard.item; });
+  return seen != sightings_.end() && time().time() - seen->at >= reactionSeconds;
 }
 
 }  // namespace petrun::game

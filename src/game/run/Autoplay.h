@@ -18,6 +18,9 @@ namespace petrun::game {
 /// platforms now in use and, while the hero stands, presses when the hero will be over the
 /// hazard's middle at the top of the jump: a short press for a hop, a long one when the hop would
 /// not carry the hero across.
+///
+/// With a reaction time it plays like a person: a hazard counts only once it has been in view for
+/// that long (a hazard that comes into view too late to time the press is pressed for at once).
 class Autoplay final : public engine::Component {
   PETRUN_COMPONENT(Autoplay)
 
@@ -34,6 +37,10 @@ class Autoplay final : public engine::Component {
   float heroHalfWidth = 0.45f;
   /// How far ahead it looks, metres.
   float lookAhead = 40.0f;
+  /// Seconds (scaled time) a hazard must have been in view before it is acted on; 0 sees all.
+  float reactionSeconds = 0.0f;
+  /// Width over height of the screen, for what is in view.
+  float viewAspect = 16.0f / 9.0f;
 
   void start() override;
   void update() override;
@@ -47,12 +54,25 @@ class Autoplay final : public engine::Component {
     float left = 0.0f;
     float right = 0.0f;
     float velocityX = 0.0f;
+    engine::GameObject* item = nullptr;
     bool found = false;
   };
-  Hazard nearestHazard(float heroX) const;
-  void consider(engine::GameObject& item, float heroX, Hazard& best) const;
+  /// When a hazard came into view.
+  struct Sighting {
+    engine::GameObject* item = nullptr;
+    float at = 0.0f;
+  };
+  /// True once the hazard has been in view for the reaction time.
+  bool noticed(const Hazard& hazard) const;
+  void sight(engine::GameObject& item, float left);
+  float viewRight() const;
+  /// The nearest hazard ahead; notes every hazard that has come into view.
+  Hazard nearestHazard(float heroX);
+  void consider(engine::GameObject& item, float heroX, Hazard& best);
   void measureJumps();
 
+  std::vector<Sighting> sightings_;
+  float viewRight_ = 0.0f;
   int holdLeft_ = 0;
   float hopSeconds_ = 0.6f;
   float longSeconds_ = 0.8f;

@@ -18,8 +18,7 @@ void CameraManager::lateUpdate() {
     const engine::Vec2 at = background->position();
     background->setPosition({playerTransform->position().x - static_cast<float>(difference), at.y});
   }
-  const auto* manager = GameplayManager::instance();
-  movementSpeed = manager ? static_cast<float>(manager->speed) : 0.0f;
+  movementSpeed = GameplayManager::currentSpeed();
   newPosition = {time().deltaTime() * movementSpeed, 0.0f};
   transform().setLocalPosition(transform().localPosition() + newPosition);
 }

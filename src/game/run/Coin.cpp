@@ -7,6 +7,7 @@
 #include "engine/render/SpriteAnimator.h"
 #include "game/run/Hero.h"
 #include "game/run/Magnet.h"
+#include "game/run/RunTags.h"
 
 namespace petrun::game {
 
@@ -39,7 +40,7 @@ void Coin::enableAnimator() {
 }
 
 void Coin::onTriggerEnter(engine::Collider2D& other) {
-  if (!other.gameObject().compareTag("hero")) return;
+  if (!other.gameObject().compareTag(run_tags::kHero)) return;
   const Hero* hero = Hero::instance();
   if (hero && hero->magnetOn()) return;
   if (boxCollider2D) boxCollider2D->setEnabled(false);

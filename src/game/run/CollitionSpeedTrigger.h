@@ -1,20 +1,26 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/core/Component.h"
 
 namespace petrun::game {
 
 class LevelBoard;
 
-/// An invisible zone the hero runs through; its own tag says what it does: "collitionNormalTrigger"
-/// raises the speed, "collitionChangeTrigger" switches to the next environment, anything else
-/// (also "collitionFastTrigger") does nothing.
+/// An invisible zone the hero runs through; its kind says what it does: a normal trigger raises
+/// the speed, a change trigger switches to the next environment, a fast trigger does nothing.
+/// The builder also gives the zone its kind's tag (`tagOf`), so scripts and the scene tree show it.
 class CollitionSpeedTrigger final : public engine::Component {
   PETRUN_COMPONENT(CollitionSpeedTrigger)
 
  public:
+  enum class Kind { Normal, Change, Fast };
+
+  Kind kind = Kind::Fast;
   LevelBoard* levelBoard = nullptr;
 
+  static std::string_view tagOf(Kind kind);
   void onTriggerEnter(engine::Collider2D& other) override;
 };
 

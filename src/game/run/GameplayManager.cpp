@@ -32,18 +32,22 @@ void GameplayManager::updateScore() {
   if (scoreText) scoreText->setText(std::to_string(pointsObs));
 }
 
+float GameplayManager::currentSpeed() {
+  const auto* manager = instance();
+  return manager ? static_cast<float>(manager->speed) : 0.0f;
+}
+
 void GameplayManager::speedUpgrade() {
-  if (speed >= kTopSpeed) return;
+  if (speed >= speeds.upgradeStopsAt) return;
   const int changes = PlatformManager::instance() ? PlatformManager::instance()->enviromentCount : 0;
-  const int step = changes == 1 ? 3 : changes == 2 ? 2 : 1;
-  speed += step;
+  speed += speeds.upgradeStep(changes);
 }
 
 void GameplayManager::activateSnail(bool on) {
   engine().log().info("activateSnail");
   if (on) {
     previousSpeed = speed;
-    speed = kSnailSpeed;
+    speed = speeds.snail;
     powerUpConsumCount += 1;
   } else {
     speed = previousSpeed;

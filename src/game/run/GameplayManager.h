@@ -2,6 +2,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/SceneSingleton.h"
+#include "protocol/RunSpeeds.h"
 
 namespace petrun::engine {
 class GameObject;
@@ -22,11 +23,9 @@ class GameplayManager final : public engine::SceneSingleton<GameplayManager> {
   PETRUN_COMPONENT(GameplayManager)
 
  public:
-  /// The speed the snail slows to, whatever the initial speed.
-  static constexpr int kSnailSpeed = 10;
-  /// No speed trigger raises the speed once it is this high.
-  static constexpr int kTopSpeed = 20;
-
+  /// The speeds of the level data: initial, the upgrade steps, where upgrades stop, the snail's.
+  /// Set by the scene builder before the first frame.
+  protocol::RunSpeeds speeds;
   Hero* hero = nullptr;
   /// World units per second of the camera rig and the background; 0 freezes the run.
   int speed = 10;
@@ -60,6 +59,10 @@ class GameplayManager final : public engine::SceneSingleton<GameplayManager> {
   /// Ends the run; the flag is kept for callers and changes nothing.
   void showGameOverPanel(bool show);
   void openGameOverPopup();
+
+  /// World units per second the run scrolls at this frame: the live manager's speed, 0 without one.
+  /// The rig, the hero's pacing, the background and the built-in player read it here.
+  static float currentSpeed();
 
   int getPoints() const { return pointsObs; }
   engine::Transform* getHeroTransform() const { return heroTransform; }

@@ -13,8 +13,10 @@
 #include "game/run/GameplayManager.h"
 #include "game/run/MoveableCollition.h"
 #include "game/run/Obstacle.h"
+#include "game/run/ParallaxDriver.h"
 #include "game/run/Shadow.h"
 #include "game/state/GameDataManager.h"
+#include "game/run/RunTags.h"
 
 namespace petrun::game {
 namespace {
@@ -77,12 +79,15 @@ void Hero::readInput() {
 void Hero::onCollisionEnter(const engine::Collision2D& collision) {
   if (!runIsLive()) return;
   const engine::GameObject& other = collision.other;
-  if (other.compareTag("floorBase")) {
+  if (other.compareTag(run_tags::kFloorBase)) {
     GameplayManager::instance()->showGameOverPanel(true);
     return;
   }
-  const bool ground = other.compareTag("ground");
-  const bool floor = other.compareTag("floor");
+  // Only a surface under the hero lands it: a bump of the head under a raised floor or a brush
+  // against the side of the ground leaves it in the air.
+  if (collision.normal.y < kLandingNormalY) return;
+  const bool ground = other.compareTag(run_tags::kGround);
+  const bool floor = other.compareTag(run_tags::kFloor);
   if (ground && isOnFloor) isOnFloor = false;
   if (ground || floor) land(ground);
   if (floor && !isOnFloor) isOnFloor = true;
@@ -99,23 +104,23 @@ void Hero::land(bool onGround) {
 void Hero::onTriggerEnter(engine::Collider2D& other) {
   if (!runIsLive()) return;
   engine::GameObject& zone = other.gameObject();
-  if (zone.compareTag("coin")) {
+  if (zone.compareTag(run_tags::kCoin)) {
     if (magnetOn()) return;
     GameplayManager::instance()->updateScore();
     if (auto* s = sound()) s->playCollectSound();
     HapticFeedback::playHaptic(engine(), "LIGHT");
-  } else if (zone.compareTag("collision")) {
+  } else if (zone.compareTag(run_tags::kObstacleBody)) {
     hitObstacleBody(zone);
-  } else if (zone.compareTag("topCollision")) {
+  } else if (zone.compareTag(run_tags::kObstacleTop)) {
     bounceOnObstacle(zone);
-  } else if (zone.compareTag("collisionHole")) {
+  } else if (zone.compareTag(run_tags::kHole)) {
     if (hitHazard()) {
       fallIntoHole();
       HapticFeedback::playHaptic(engine(), "HARD");
     }
-  } else if (zone.compareTag("collitionMoveable")) {
+  } else if (zone.compareTag(run_tags::kRoller)) {
     if (hitHazard()) HapticFeedback::playHaptic(engine(), "HARD");
-  } else if (zone.compareTag("collitionMoveableTrigger")) {
+  } else if (zone.compareTag(run_tags::kRollerLaunch)) {
     if (auto* launcher = zone.getComponent<MoveableCollition>()) launcher->addForce(200.0f);
   }
 }
@@ -142,9 +147,21 @@ void Hero::hitObstacleBody(engine::GameObject& zone) {
   HapticFeedback::playHaptic(engine(), "HARD");
 }
 
+bool Hero::comingDownOnto(const engine::GameObject& zone) const {
+  const auto* top = zone.getComponent<engine::BoxCollider2D>();
+  const auto* own = getComponent<engine::BoxCollider2D>();
+  if (!top || !own || !rigidbody2D || rigidbody2D->velocity().y > 0.0f) return false;
+  const float zoneBottom =
+      zone.transform().position().y + (top->offset.y - top->size.y / 2.0f) * zone.transform().lossyScale().y;
+  const float feet = transform().position().y + (own->offset.y - own->size.y / 2.0f) * transform().lossyScale().y;
+  return feet >= zoneBottom;
+}
+
 void Hero::bounceOnObstacle(engine::GameObject& zone) {
   Obstacle* obstacle = zone.getComponentInParent<Obstacle>();
   if (obstacle && obstacle->iscollided) return;
+  // Met from the side or from below, the top does nothing: the body decides.
+  if (!comingDownOnto(zone)) return;
   if (obstacle) obstacle->iscollided = true;
   if (engine::GameObject* body = zone.parent()) {
     const engine::Vec2 scale = body->transform().localScale();
@@ -152,6 +169,8 @@ void Hero::bounceOnObstacle(engine::GameObject& zone) {
     engine().tweens().scale(*body, scale, 0.5f).setEase(engine::Ease::easeOutBack);
   }
   if (rigidbody2D) rigidbody2D->setVelocity({rigidbody2D->velocity().x, kBounceSpeed});
+  // Flung up, the hero is in the air: a press now must not add a standing jump.
+  singleTapFlag = false;
   if (auto* s = sound()) s->playHitSound();
 }
 
@@ -205,7 +224,7 @@ void Hero::zoomIn() {
         .onComplete([this] { zoomOut(); });
     engine().tweens().moveLocalY(camera->gameObject(), 3.0f, 0.6f).setEase(engine::Ease::easeOutQuart);
   }
-  if (GameDataManager::parallaxZoomIn) GameDataManager::parallaxZoomIn();
+  if (parallaxDriver) parallaxDriver->zoomIn();
 }
 
 void Hero::zoomOut() {
@@ -215,7 +234,7 @@ void Hero::zoomOut() {
         .setEase(engine::Ease::easeOutQuart);
     engine().tweens().moveLocalY(camera->gameObject(), 0.0f, 0.7f).setEase(engine::Ease::easeOutQuart);
   }
-  if (GameDataManager::parallaxZoomOut) GameDataManager::parallaxZoomOut();
+  if (parallaxDriver) parallaxDriver->zoomOut();
 }
 
 void Hero::setCameraSize(float size) {

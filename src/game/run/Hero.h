@@ -13,10 +13,11 @@ struct Collision2D;
 
 namespace petrun::game {
 
+class ParallaxDriver;
 class Shadow;
 
 /// The runner: jumps on presses of the screen, decides every fatal or harmless contact of the
-/// run, counts coins it touches, bounces off obstacle tops, drives the jump zoom and shows the
+/// run, counts coins it touches, bounces off obstacle tops it comes down onto, drives the jump zoom and shows the
 /// magnet and shield power-ups. The camera rig carries the run forward; the hero only keeps pace.
 ///
 /// Input is read after every frame's updates; the pointer (outside the UI), the Up and W keys and
@@ -34,6 +35,9 @@ class Hero final : public engine::SceneSingleton<Hero> {
   static constexpr float kBounceSpeed = 20.0f;
   /// Below this height the hero is put back at y 0.
   static constexpr float kLowestY = -3.0f;
+  /// A solid contact lands the hero only when it pushes the hero up at least this much (the
+  /// contact normal's y; 1 is straight up).
+  static constexpr float kLandingNormalY = 0.5f;
 
   engine::GameObject* marlo = nullptr;
   engine::GameObject* tavik = nullptr;
@@ -52,6 +56,8 @@ class Hero final : public engine::SceneSingleton<Hero> {
   float jumpAmount = 1.0f;
   float orthographicSizeValue = 5.0f;
   engine::Camera* camera = nullptr;
+  /// Zooms the background with the camera; set by the scene builder, may stay null.
+  ParallaxDriver* parallaxDriver = nullptr;
   bool isOnFloor = false;
   bool invokeDelayFlag = true;
   bool singleTapFlag = false;
@@ -77,7 +83,10 @@ class Hero final : public engine::SceneSingleton<Hero> {
   void readInput();
   void land(bool onGround);
   void hitObstacleBody(engine::GameObject& zone);
+  /// Bounces off an obstacle's top when the hero comes down onto it.
   void bounceOnObstacle(engine::GameObject& zone);
+  /// Falling (or level) with its feet at or above the bottom of the zone.
+  bool comingDownOnto(const engine::GameObject& zone) const;
   /// Death by a hazard unless shielded or harmless; true when the hero died.
   bool hitHazard();
   void setAnimatorBool(const char* parameter, bool value);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "protocol/RunSpeeds.h"
+
 namespace petrun::game {
 
 // The track's content as read from resources/levels/. Positions on a platform are metres from
@@ -33,11 +35,15 @@ struct ObstacleDef {
 };
 
 /// A rolling obstacle: waits at startX, launched towards the hero when he reaches launchX,
-/// put back when it has rolled to endX.
+/// put back when it has rolled to endX. The end lies a few metres short of where it meets the
+/// hero at the slowest speed, so it is put away soon after it has passed (long before its
+/// platform comes round again).
 struct RollerDef {
   float launchX = 0.0f;
   float startX = 0.0f;
   float endX = 0.0f;
+  /// Kilograms; the launch's push of 200 N for one physics step sends it at 4 / mass m/s.
+  float mass = 0.5f;
 };
 
 /// A row (evenly spaced at one height) or an arc (a hump of `height` over the row) of coins.
@@ -84,6 +90,7 @@ struct EnvironmentDef {
 
 /// The whole track.
 struct TrackDef {
+  protocol::RunSpeeds speeds;        ///< the run's scroll speeds
   float platformWidth = 200.0f;
   float platformY = -3.7f;           ///< world y of every platform's origin
   float groundTop = 1.2f;            ///< height of the ground surface above the platform's origin

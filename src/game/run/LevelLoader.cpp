@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/services/Resources.h"
+#include "protocol/RunSpeeds.h"
 
 namespace petrun::game {
 namespace {
@@ -133,8 +134,9 @@ class ChunkReader {
   }
   RollerDef roller(const Field& f) const {
     RollerDef r{x(f, "launchX"), x(f, "startX"), x(f, "endX")};
+    if (f.has("mass")) r.mass = f.member("mass").number(0.1f, 100.0f);
     if (r.startX <= r.launchX) f.member("startX").fail("must lie ahead of launchX");
-    if (r.endX >= r.launchX) f.member("endX").fail("must lie behind launchX");
+    if (r.endX >= r.startX) f.member("endX").fail("must lie behind startX");
     return r;
   }
   CoinGroupDef coins(const Field& f) const {
@@ -209,6 +211,9 @@ LevelLoadResult LevelLoader::parse(const ReadFile& readFile) {
     const json trackDoc = parseOrFail(*trackText);
     const Field track(trackDoc, "");
     TrackDef def;
+    protocol::RunSpeedsRead speeds = protocol::readRunSpeeds(trackDoc);
+    if (!speeds.speeds) throw FieldError(speeds.error);
+    def.speeds = std::move(*speeds.speeds);
     def.platformWidth = track.member("platformWidth").number(20.0f, 1000.0f);
     def.platformY = track.member("platformY").number(-50.0f, 50.0f);
     def.groundTop = track.member("groundTop").number(0.0f, 10.0f);

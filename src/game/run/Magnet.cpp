@@ -6,11 +6,12 @@
 #include "game/run/CameraManager.h"
 #include "game/run/Coin.h"
 #include "game/run/GameplayManager.h"
+#include "game/run/RunTags.h"
 
 namespace petrun::game {
 
 void Magnet::onTriggerEnter(engine::Collider2D& other) {
-  if (!other.gameObject().compareTag("coin")) return;
+  if (!other.gameObject().compareTag(run_tags::kCoin)) return;
   Coin* coin = other.gameObject().getComponent<Coin>();
   if (!coin) return;
   if (coin->boxCollider2D) coin->boxCollider2D->setEnabled(false);

@@ -4,32 +4,12 @@
 #include "engine/tween/Tweens.h"
 #include "game/run/GameplayManager.h"
 #include "game/run/ParallaxBackground.h"
-#include "game/state/GameDataManager.h"
 
 namespace petrun::game {
-namespace {
-
-float runSpeed() {
-  const auto* manager = GameplayManager::instance();
-  return manager ? static_cast<float>(manager->speed) : 0.0f;
-}
-
-}  // namespace
-
-void ParallaxDriver::onEnable() {
-  GameDataManager::parallaxZoomIn = [this] { zoomIn(); };
-  GameDataManager::parallaxZoomOut = [this] { zoomOut(); };
-  parallaxSpeed = -runSpeed();
-}
-
-void ParallaxDriver::onDisable() {
-  // The callbacks point at this component; they must not outlive it.
-  GameDataManager::parallaxZoomIn = nullptr;
-  GameDataManager::parallaxZoomOut = nullptr;
-}
+void ParallaxDriver::onEnable() { parallaxSpeed = -GameplayManager::currentSpeed(); }
 
 void ParallaxDriver::update() {
-  parallaxSpeed = -runSpeed();
+  parallaxSpeed = -GameplayManager::currentSpeed();
   if (parallax) parallax->setScrollSpeed(parallaxSpeed);
 }
 

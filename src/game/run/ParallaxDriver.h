@@ -11,7 +11,8 @@ namespace petrun::game {
 class ParallaxBackground;
 
 /// Makes the parallax background follow the run: scrolls it at the run speed and scales it with
-/// the hero's jump zoom.
+/// the hero's jump zoom (the hero calls zoomIn and zoomOut through the reference the scene builder
+/// gives it).
 class ParallaxDriver final : public engine::SceneSingleton<ParallaxDriver> {
   PETRUN_COMPONENT(ParallaxDriver)
 
@@ -22,7 +23,6 @@ class ParallaxDriver final : public engine::SceneSingleton<ParallaxDriver> {
   float parallaxSpeed = 0.0f;
 
   void onEnable() override;
-  void onDisable() override;
   void update() override;
   void zoomIn();
   void zoomOut();

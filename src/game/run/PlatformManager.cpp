@@ -6,6 +6,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/run/GameplayManager.h"
 #include "game/run/PlatformItemRandomization.h"
+#include "game/run/RunTags.h"
 
 namespace petrun::game {
 
@@ -40,7 +41,7 @@ void PlatformManager::spawnStep(float heroX) {
   count += 1;
   currentPlatformsIndex = currentPlatformsIndex == 0 ? 1 : 0;
 
-  if (currentPlatform->compareTag("Merge")) return;
+  if (currentPlatform->compareTag(run_tags::kMergePlatform)) return;
   currentPlatformCount += 1;
   if (currentPlatformCount == currentPlatformTotal) {
     currentPlatformCount = 0;

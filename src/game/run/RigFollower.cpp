@@ -12,8 +12,7 @@ void RigFollower::awake() { body_ = getComponent<engine::Rigidbody2D>(); }
 
 void RigFollower::fixedUpdate() {
   if (!body_ || !rig || !body_->simulated()) return;
-  const auto* manager = GameplayManager::instance();
-  const float speed = manager ? static_cast<float>(manager->speed) : 0.0f;
+  const float speed = GameplayManager::currentSpeed();
   if (caughtOnSeam()) transform().translate({0.0f, seamLift});
   const float lag = rig->position().x + offsetX - transform().position().x;
   sentSpeed_ = speed + lag * catchUpRate;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
+#include "game/run/CollitionSpeedTrigger.h"
 #include "game/run/LevelData.h"
 
 namespace petrun::engine {
@@ -18,11 +20,15 @@ struct TrackLook {
   /// Ground tiles of the visible strip: width and depth below the surface.
   static constexpr float kTileWidth = 2.43f;
   static constexpr float kTileDepth = 2.7f;
+  /// Length of each of the two leapfrogging ground strips: long enough that they cover the
+  /// zoomed view (16 m high, up to 2.2 times as wide) at every moment of a strip step.
+  static constexpr float kGroundStripLength = 3.0f * 24.3f;
   static constexpr float kGroundBodyDepth = 2.0f;
   static constexpr float kFloorThickness = 0.3f;
   static constexpr float kHoleZoneInset = 0.4f;
+  /// Share of an obstacle's width its body and top zones span.
+  static constexpr float kObstacleZoneShare = 0.85f;
   static constexpr float kRollerSize = 1.0f;
-  static constexpr float kRollerMass = 0.5f;
   static constexpr float kCoinLocalSize = 4.0f;
   static constexpr float kTriggerHeight = 30.0f;
 };
@@ -47,11 +53,11 @@ class TrackBuilder {
   void hole(engine::GameObject& parent, const HoleDef& hole);
   void floor(engine::GameObject& parent, const FloorDef& floor, const std::string& look);
   void obstacle(engine::GameObject& parent, const ObstacleDef& obstacle, const std::string& look);
-  void roller(engine::GameObject& parent, const RollerDef& roller);
+  void roller(engine::GameObject& parent, const RollerDef& roller, const std::string& look);
   void coins(engine::GameObject& parent, const CoinGroupDef& group);
   void bubble(engine::GameObject& parent, const BubbleDef& bubble);
-  void trigger(engine::GameObject& parent, float x, const char* tag, LevelBoard* levelBoard);
-  engine::GameObject& solid(engine::GameObject& parent, const char* name, const char* tag, float left, float width,
+  void trigger(engine::GameObject& parent, float x, CollitionSpeedTrigger::Kind kind, LevelBoard* levelBoard);
+  engine::GameObject& solid(engine::GameObject& parent, const char* name, std::string_view tag, float left, float width,
                             float top, float height);
   float surface() const { return track_.groundTop; }
 

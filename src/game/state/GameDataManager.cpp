@@ -40,7 +40,6 @@ void GameDataManager::bind(GameDataManagerDef def) {
   localMagnet = localShield = localSnail = 0;
   SceneToLoad = "MainMenu";
   initiated = false;
-  parallaxZoomIn = parallaxZoomOut = nullptr;
   isGuest = isPractice = isGameplayActive = false;
   vibrationFlag = true;
   showAutoLivePopup = showAutoLoginPopup = autoKickUser = isVertionChange = false;

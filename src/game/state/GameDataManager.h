@@ -63,7 +63,6 @@ class GameDataManager {
   static inline int32_t localMagnet = 0, localShield = 0, localSnail = 0;
   static inline std::string SceneToLoad = "MainMenu";
   static inline bool initiated = false;
-  static inline std::function<void()> parallaxZoomIn, parallaxZoomOut;
   static inline bool isGuest = false;
   static inline bool isPractice = false;
   static inline bool isGameplayActive = false;

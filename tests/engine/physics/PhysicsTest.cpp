@@ -118,6 +118,44 @@ TEST_F(PhysicsTest, StaticTriggerMovedByCodeThroughItsParentFindsARestingBody) {
   EXPECT_EQ(heroLog.contacts.back(), "trigger:Obstacle");
 }
 
+// A sensor zone on a moving body's child: without the carried flag its own body stays behind
+// while the parent runs; carried, it keeps its place on the parent and still meets static zones.
+TEST_F(PhysicsTest, CarriedChildBodyMovesWithItsParentAndMeetsStaticZones) {
+  for (const bool carried : {false, true}) {
+    Engine world;
+    Scene& s = world.scenes().activeScene();
+    GameObject& runner = s.createObject("runner");
+    auto& runnerBody = runner.addComponent<Rigidbody2D>();
+    runnerBody.gravityScale = 0.0f;
+    runner.addComponent<BoxCollider2D>().size = {1.0f, 1.0f};
+    GameObject& zone = s.createObject("zone", &runner);
+    auto& zoneBody = zone.addComponent<Rigidbody2D>();
+    zoneBody.gravityScale = 0.0f;
+    zoneBody.carriedByParent = carried;
+    auto& zoneBox = zone.addComponent<BoxCollider2D>();
+    zoneBox.size = {4.0f, 4.0f};
+    zoneBox.isTrigger = true;
+    ContactLog& zoneLog = zone.addComponent<ContactLog>();
+    GameObject& coin = s.createObject("coin");
+    coin.setTag("Coin");
+    coin.transform().setPosition({30.0f, 0.0f});
+    auto& coinBox = coin.addComponent<BoxCollider2D>();
+    coinBox.size = {0.5f, 0.5f};
+    coinBox.isTrigger = true;
+    world.runFrames(1);
+    runnerBody.setVelocity({10.0f, 0.0f});
+    world.runFrames(4 * 60);
+    const float runnerX = runner.transform().position().x;
+    ASSERT_GT(runnerX, 35.0f);
+    if (carried) {
+      EXPECT_NEAR(zone.transform().position().x, runnerX, 0.01f);
+      EXPECT_THAT(zoneLog.contacts, ::testing::Contains("trigger:Coin"));
+    } else {
+      EXPECT_LT(zone.transform().position().x, runnerX - 30.0f) << "the fault the flag mends";
+    }
+  }
+}
+
 TEST_F(PhysicsTest, VelocityGravityScaleAndSimulationSwitch) {
   GameObject& floating = box("floating", "Untagged", {0.0f, 10.0f}, {1.0f, 1.0f});
   Rigidbody2D& rb = body(floating);

@@ -136,7 +136,7 @@ TEST_F(PowerUpButtonTest, TheSnailSlowsTheRunForTenSecondsAndRestoresItsSpeed) {
   world.hud().showSnailBtn();
   world.frames(1);
   world.hud().snailBtn->snailActivate();
-  EXPECT_EQ(world.manager().speed, GameplayManager::kSnailSpeed);
+  EXPECT_EQ(world.manager().speed, world.manager().speeds.snail);
   EXPECT_TRUE(world.hud().magnetBtn->isFreez) << "every shown button is locked";
   EXPECT_EQ(world.manager().powerUpConsumCount, 1);
   world.seconds(PowerUpButton::kEffectSeconds + 0.1f);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "RunFixture.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collision2D.h"
@@ -10,6 +12,8 @@
 #include "game/run/MoveableObstacle.h"
 #include "game/run/Obstacle.h"
 #include "engine/render/SpriteAnimator.h"
+#include "game/run/LevelLoader.h"
+#include "game/scenes/TrackBuilder.h"
 
 namespace petrun::game {
 namespace {
@@ -105,6 +109,8 @@ TEST_F(HeroTest, ShieldedHitMarksTheObstacleForGood) {
 TEST_F(HeroTest, TopBounceMakesTheBodyHarmless) {
   Obstacle& o = obstacle();
   auto& top = zone("topCollision", &o.gameObject());
+  // Just under the standing hero's feet, so the hero is on top of it.
+  top.transform().setPosition({world.heroX(), hero().transform().position().y - 1.2f});
   auto& body = zone("collision", &o.gameObject());
   hero().onTriggerEnter(top);
   EXPECT_FLOAT_EQ(vy(), Hero::kBounceSpeed);
@@ -113,6 +119,90 @@ TEST_F(HeroTest, TopBounceMakesTheBodyHarmless) {
   EXPECT_TRUE(world.manager().gameplayState);
   world.frames(40);
   EXPECT_NEAR(o.transform().localScale().y, 1.0f, 1e-4f) << "the squash springs back";
+}
+
+/// A run over one shipped-size obstacle placed ahead of the hero on the ground.
+class ObstacleMeeting : public HeroTest, public testing::WithParamInterface<int> {
+ protected:
+  /// Builds an always-present obstacle of 1.2 x 1.0 m centred at world x `x`.
+  Obstacle& obstacleAt(float x) {
+    track = *LevelLoader::load(world.engine->resources()).track;
+    ChunkDef chunk;
+    chunk.obstacles.push_back({.x = 1.0f, .look = 0, .width = 1.2f, .height = 1.0f, .randomVisible = false});
+    GameObject& layout = world.scene().createObject("TestLayout");
+    layout.transform().setPosition({x - 1.0f, track.platformY});
+    TrackBuilder(world.scene(), track).layout(layout, chunk, "snow", nullptr);
+    return *layout.findChild("Obstacle")->getComponent<Obstacle>();
+  }
+  float surface() const { return track.platformY + track.groundTop; }
+  TrackDef track;
+};
+
+// Running into an obstacle kills at every speed.
+TEST_P(ObstacleMeeting, HeadOnKillsAtEverySpeed) {
+  const int speed = GetParam();
+  world.manager().speed = speed;
+  world.frames(5);
+  obstacleAt(world.heroX() + 8.0f);
+  // The run scene is loaded again one second after a death: stop at the death.
+  GameplayManager* manager = &world.manager();
+  for (int i = 0; i < 90 && manager->gameplayState; ++i) world.frames(1);
+  EXPECT_FALSE(manager->gameplayState) << "head-on at speed " << speed;
+}
+
+// Coming down onto an obstacle bounces, never kills, and leaves the hero in the air state, so a
+// press right after adds no standing jump.
+TEST_P(ObstacleMeeting, LandingFromAboveBouncesAtEverySpeed) {
+  const int speed = GetParam();
+  world.manager().speed = speed;
+  world.frames(5);
+  // Feet 1 m above the obstacle's top, falling from rest: over it after sqrt(2 h / g).
+  const float drop = 1.0f;
+  hero().transform().setPosition({world.heroX(), surface() + 1.0f + drop + 0.6f + 0.01f});
+  hero().rigidbody2D->setVelocity({static_cast<float>(speed), 0.0f});
+  const float fall = std::sqrt(2.0f * drop / (9.81f * 4.0f));
+  Obstacle& o = obstacleAt(world.heroX() + static_cast<float>(speed) * fall);
+  bool bounced = false;
+  for (int i = 0; i < 40 && !bounced; ++i) {
+    world.frames(1);
+    bounced = o.iscollided;
+  }
+  ASSERT_TRUE(bounced) << "speed " << speed;
+  EXPECT_TRUE(world.manager().gameplayState);
+  EXPECT_GT(vy(), 15.0f);
+  EXPECT_FALSE(hero().singleTapFlag);
+  world.frames(40);
+  EXPECT_TRUE(world.manager().gameplayState);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, ObstacleMeeting, testing::Values(10, 16, 22));
+
+// A jump into the underside of a raised floor is no landing: the hero stays in the air state until
+// it is back on the ground.
+TEST_F(HeroTest, BumpingTheHeadUnderARaisedFloorIsNoLanding) {
+  world.manager().speed = 0;
+  world.frames(30);
+  const float feet = hero().transform().position().y - 0.6f;
+  GameObject& slab = world.scene().createObject("Slab");
+  slab.setTag("floor");
+  slab.transform().setPosition({world.heroX(), feet + 1.2f + 0.5f + 0.15f});
+  slab.addComponent<engine::BoxCollider2D>().size = {6.0f, 0.3f};
+  world.frames(2);
+  press();
+  world.frames(3);
+  release();
+  bool bumped = false;
+  for (int i = 0; i < 60; ++i) {
+    world.frames(1);
+    const float height = hero().transform().position().y - 0.6f - feet;
+    if (vy() <= 0.0f && height > 0.3f) bumped = true;
+    if (height > 0.1f) {
+      ASSERT_FALSE(hero().singleTapFlag) << "landed in the air at height " << height;
+      ASSERT_FALSE(hero().isOnFloor);
+    }
+  }
+  EXPECT_TRUE(bumped);
+  EXPECT_TRUE(hero().singleTapFlag) << "back on the ground";
 }
 
 TEST_F(HeroTest, ObstacleBodyKillsWithTheDeathPresentation) {
@@ -218,6 +308,15 @@ TEST_F(HeroTest, DeathShakeEndsWhereItStartedAndTheRigStops) {
   EXPECT_EQ(rig->transform().position(), start);
   world.frames(40);
   EXPECT_FALSE(world.scene().find("RunCanvas/Fog")->activeSelf());
+}
+
+// The magnet zone is carried by the hero: after seconds of running it is still where the hero is.
+TEST_F(HeroTest, MagnetZoneMovesWithTheHero) {
+  hero().activateMagnet(true);
+  world.frames(5 * 60);
+  ASSERT_GT(world.heroX(), 40.0f);
+  EXPECT_NEAR(hero().magnet->transform().position().x, world.heroX(), 0.01f);
+  EXPECT_NEAR(hero().magnet->transform().position().y, hero().transform().position().y, 0.01f);
 }
 
 TEST_F(HeroTest, BackgroundStaysEightUnitsAheadOfThePlayer) {

@@ -20,7 +20,8 @@ std::string environment(int chunksA, int chunksB, std::string merge = R"({"chang
          merge + "}";
 }
 
-const std::string kTrack = R"({"platformWidth":200,"platformY":-3.7,"groundTop":1.2,"killFloorDepth":6,
+const std::string kTrack = R"({"speeds":{"initial":12,"upgradeSteps":[2],"upgradeStopsAt":30,"snail":9},
+  "platformWidth":200,"platformY":-3.7,"groundTop":1.2,"killFloorDepth":6,
   "environments":["snow","desert","jungle","city","factory","space"],"start":{}})";
 
 struct Files {
@@ -77,10 +78,46 @@ TEST(LevelLoader, ShippedTrackGetsHarderFromSnowToSpace) {
   EXPECT_LT(widestHole(track.environments[0]), widestHole(track.environments[5]));
 }
 
+// Every shipped rolling obstacle, at every speed of a run: it is launched while still out of view
+// (even zoomed out on a wide screen), so it rolls into view rather than popping up close; it meets
+// the hero before it reaches its end marker; and it is put away long before its platform comes
+// round again (two platforms later).
+TEST(LevelLoader, ShippedRollersRollIntoViewMeetTheHeroAndArePutAwayInTime) {
+  const engine::Resources resources(PETRUN_RESOURCE_DIR);
+  const TrackDef track = *LevelLoader::load(resources).track;
+  // The view reaches 5 m (rig offset) + 8 m x 2.2 ahead of the hero when zoomed on a 2.2:1 screen.
+  const float widestViewAhead = 5.0f + 8.0f * 2.2f;
+  int rollers = 0;
+  for (const EnvironmentDef& env : track.environments) {
+    for (const PlatformDef& platform : env.platforms) {
+      for (const ChunkDef& chunk : platform.chunks) {
+        for (const RollerDef& r : chunk.rollers) {
+          ++rollers;
+          const float launchSpeed = 200.0f * 0.02f / r.mass;
+          const float ahead = r.startX - r.launchX;
+          EXPECT_GT(ahead, widestViewAhead) << env.name << " roller at " << r.launchX;
+          for (int speed = track.speeds.initial; speed <= track.speeds.top(); ++speed) {
+            const float meetX = r.startX - launchSpeed * ahead / (static_cast<float>(speed) + launchSpeed);
+            EXPECT_GT(meetX, r.endX + 1.0f) << env.name << " roller at " << r.launchX << ", speed " << speed;
+            const float putAwayAfter = (r.startX - r.endX) / launchSpeed;
+            // Half the time until the platform comes round again.
+            EXPECT_LT(putAwayAfter, track.platformWidth / static_cast<float>(speed))
+                << env.name << " roller at " << r.launchX << ", speed " << speed;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(rollers, 0);
+}
+
 TEST(LevelLoader, ValidMinimalFilesLoad) {
   const LevelLoadResult result = validFiles().load();
   ASSERT_TRUE(result.track) << result.error;
   EXPECT_EQ(result.track->environments[3].name, "city");
+  EXPECT_EQ(result.track->speeds.initial, 12);
+  EXPECT_EQ(result.track->speeds.snail, 9);
+  EXPECT_EQ(result.track->speeds.upgradeStep(3), 2);
   EXPECT_FLOAT_EQ(result.track->environments[3].platforms[1].chunks[2].holes[0].width, 3.0f);
 }
 
@@ -105,7 +142,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LevelLoaderErrors,
     testing::Values(
         BadCase{"not json", "desert", "{", "levels/desert.json: (file): is not valid JSON"},
-        BadCase{"missing field", "track", R"({"platformWidth":200})", "levels/track.json: platformY: is missing"},
+        BadCase{"missing field", "track", R"({"speeds":{"initial":10,"upgradeSteps":[1],"upgradeStopsAt":20,"snail":10},
+                "platformWidth":200})", "levels/track.json: platformY: is missing"},
+        BadCase{"no speeds", "track", R"({"platformWidth":200})", "levels/track.json: speeds: is missing"},
+        BadCase{"mistyped speed", "track", R"({"speeds":{"initial":10,"upgradeSteps":[1],"upgradeStopsAt":20,"snail":"slow"}})",
+                "levels/track.json: speeds.snail: must be a whole number between 1 and 200"},
         BadCase{"mistyped width", "jungle",
                 R"({"platforms":[{"chunks":[{"holes":[{"x":5,"width":"3"}]},{},{},{}]},{"chunks":[{},{},{},{}]}],"merge":{"changeTrigger":10}})",
                 "levels/jungle.json: platforms[0].chunks[0].holes[0].width: must be a number"},

@@ -98,10 +98,13 @@ TEST_F(PlatformTest, TriggersIgnoreAnythingButTheHero) {
   EXPECT_EQ(p.enviromentCount, 0);
   const int speed = world.manager().speed;
   GameObject& normal = world.scene().createObject("Normal");
-  normal.setTag("collitionNormalTrigger");
   auto& speedTrigger = normal.addComponent<CollitionSpeedTrigger>();
+  speedTrigger.kind = CollitionSpeedTrigger::Kind::Normal;
   speedTrigger.onTriggerEnter(collider);
   EXPECT_EQ(world.manager().speed, speed);
+  speedTrigger.onTriggerEnter(*world.hero().getComponent<engine::BoxCollider2D>());
+  EXPECT_EQ(world.manager().speed, speed + 1);
+  speedTrigger.kind = CollitionSpeedTrigger::Kind::Fast;
   speedTrigger.onTriggerEnter(*world.hero().getComponent<engine::BoxCollider2D>());
   EXPECT_EQ(world.manager().speed, speed + 1);
 }
@@ -161,6 +164,7 @@ TEST(GroundTextureManager, FirstStripStepsJustPastOneStripOverOnePointFour) {
   test::RunWorld world;
   world.frames(1);
   auto* strips = world.scene().find("GroundStrips")->getComponent<GroundTextureManager>();
+  strips->platformWidth = 24.3f;  // the component's own length; the run scene gives longer strips
   strips->step(17.35f);
   EXPECT_EQ(strips->count, 0);
   strips->step(17.36f);
