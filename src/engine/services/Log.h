@@ -14,7 +14,8 @@ enum class LogLevel { Info, Warning, Error };
 /// The developer log: plain text lines, written to an optional file and to any attached sinks.
 ///
 /// Responsible for: formatting one line per message ("[E] text" for errors, "[W] text" for
-/// warnings, the bare text otherwise) and handing it to every destination. It never throws.
+/// warnings, the bare text otherwise; with timestamps, each line starts with the UTC time as
+/// "2026-01-31T12:00:00.000Z ") and handing it to every destination. It never throws.
 /// Tests attach a sink to read what was logged.
 class Log {
  public:
@@ -24,6 +25,8 @@ class Log {
   bool openFile(const std::filesystem::path& path);
   /// Also write every line to standard error.
   void setEchoToStderr(bool echo) { echoToStderr_ = echo; }
+  /// Start every line with the UTC time, to the millisecond.
+  void setUtcTimestamps(bool stamp) { utcTimestamps_ = stamp; }
   /// Returns an id for removeSink.
   int addSink(Sink sink);
   void removeSink(int id);
@@ -36,6 +39,7 @@ class Log {
  private:
   std::ofstream file_;
   bool echoToStderr_ = false;
+  bool utcTimestamps_ = false;
   int nextSinkId_ = 1;
   std::vector<std::pair<int, Sink>> sinks_;
 };
