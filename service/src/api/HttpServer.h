@@ -30,7 +30,7 @@ struct HttpServerDef {
   std::size_t ioThreads = 4;
   std::size_t workers = 64;
   std::size_t workQueueLimit = 4096;
-  std::size_t maxConnections = 20'000;
+  std::size_t maxConnections = 16'000;
   std::size_t maxConnectionsPerAddress = 256;
   std::size_t headerLimitBytes = 8 * 1024;
   std::size_t headerCountLimit = 64;

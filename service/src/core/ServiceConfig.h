@@ -54,7 +54,7 @@ struct ServiceConfig {
   int ioThreads = 4;    ///< threads running the connections, each with its own listening socket
   int threads = 64;     ///< storage workers that run the requests; also the database connections
   int workQueueLimit = 4096;  ///< requests waiting for a worker; beyond it 503 ERR_BUSY
-  int maxConnections = 20'000;          ///< open connections in total; more are closed at once
+  int maxConnections = 16'000;          ///< open connections in total; more are closed at once
   int maxConnectionsPerAddress = 256;  ///< open connections from one client address
   RateLimitDef loginPerAddress{5, 15 * 60'000};
   RateLimitDef loginPerClient{30, 15 * 60'000};
