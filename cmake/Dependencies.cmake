@@ -11,7 +11,9 @@ find_package(OpenAL REQUIRED)
 find_package(CURL REQUIRED)
 find_package(OpenSSL 3 REQUIRED)
 find_package(SQLite3 REQUIRED)
-# cpp-httplib must be linked through pkg-config: its defines change class layouts.
+find_package(Boost 1.74 REQUIRED)   # header-only Asio and Beast: the service's HTTPS server
+# cpp-httplib (the tests' loopback servers and clients) must be linked through pkg-config: its
+# defines change class layouts.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(PQXX REQUIRED IMPORTED_TARGET libpqxx)
 if(PETRUN_BUILD_TESTS)

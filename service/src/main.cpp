@@ -2,6 +2,7 @@
 #include <csignal>
 #include <iostream>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -29,6 +30,16 @@ std::string readSecretFile(const std::filesystem::path& path, const char* what) 
     std::cerr << "warning: the " << what << " file " << path << " is readable by other users\n";
   }
   return trimmed(*text);
+}
+
+/// Each open connection holds a file descriptor: allow as many as the hard limit lets us.
+rlim_t raiseOpenFileLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
+  limit.rlim_cur = limit.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &limit);
+  getrlimit(RLIMIT_NOFILE, &limit);
+  return limit.rlim_cur;
 }
 
 bool splitListen(const std::string& listen, std::string& host, int& port) {
@@ -96,6 +107,8 @@ int main(int argc, char** argv) {
     if (!shop) throw std::runtime_error("cannot read the shop catalogue " + catalogue.string());
     options.shopCatalogueJson = *shop;
 
+    // A write to a connection the peer has closed fails with EPIPE instead of ending the process.
+    std::signal(SIGPIPE, SIG_IGN);
     // Signals are taken by one waiting thread, so the request threads never see them.
     sigset_t signals;
     sigemptyset(&signals);
@@ -103,6 +116,11 @@ int main(int argc, char** argv) {
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
+    const rlim_t files = raiseOpenFileLimit();
+    if (files < static_cast<rlim_t>(options.config.maxConnections) + 256) {
+      log.warning("the open-file limit (" + std::to_string(files) + ") is below maxConnections (" +
+                  std::to_string(options.config.maxConnections) + ") plus the database's files: raise it");
+    }
     ServiceApp app(std::move(options), log);
     if (!app.bind(host, port)) throw std::runtime_error("cannot serve HTTPS on " + listen + " (address or certificate)");
     std::thread waiter([&] {

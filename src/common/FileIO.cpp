@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -56,8 +57,16 @@ void syncFolder(const std::filesystem::path& folder) {
   ::close(descriptor);
 }
 
-void writeAndSync(const std::filesystem::path& path, std::string_view text) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+void writeAndSync(const std::filesystem::path& path, std::string_view text, FileAccess access) {
+  const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  std::FILE* file = descriptor >= 0 ? ::fdopen(descriptor, "wb") : nullptr;
+  if (!file && descriptor >= 0) ::close(descriptor);
+  // A file left over by a crash keeps its old mode through O_CREAT.
+  if (file && access == FileAccess::OwnerOnly && ::fchmod(descriptor, 0600) != 0) {
+    std::fclose(file);
+    file = nullptr;
+  }
   if (!file) throw std::runtime_error("cannot create " + path.string());
   const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() &&
                        std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
@@ -69,10 +78,10 @@ void writeAndSync(const std::filesystem::path& path, std::string_view text) {
 }
 }  // namespace
 
-void writeFileAtomically(const std::filesystem::path& path, std::string_view text) {
+void writeFileAtomically(const std::filesystem::path& path, std::string_view text, FileAccess access) {
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
   const auto temporary = temporarySibling(path);
-  writeAndSync(temporary, text);
+  writeAndSync(temporary, text, access);
   std::error_code error;
   std::filesystem::rename(temporary, path, error);
   if (error) {

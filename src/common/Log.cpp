@@ -1,6 +1,9 @@
 #include "common/Log.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <iostream>
 
 namespace petrun::common {
@@ -13,6 +16,20 @@ std::string formatLine(LogLevel level, std::string_view text) {
     case LogLevel::Info: break;
   }
   return std::string(text);
+}
+
+/// "2026-01-31T12:00:00.000Z " for now.
+std::string utcStamp() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[32];
+  const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+  char stamp[48];
+  std::snprintf(stamp, sizeof stamp, "%.*s.%03dZ ", static_cast<int>(length), text, static_cast<int>(millis));
+  return stamp;
 }
 }  // namespace
 
@@ -32,7 +49,7 @@ void Log::removeSink(int id) {
 }
 
 void Log::write(LogLevel level, std::string_view text) {
-  const std::string line = formatLine(level, text);
+  const std::string line = utcTimestamps_ ? utcStamp() + formatLine(level, text) : formatLine(level, text);
   if (file_.is_open()) file_ << line << '\n' << std::flush;
   if (echoToStderr_) std::cerr << line << '\n';
   for (const auto& [id, sink] : sinks_) sink(level, line);

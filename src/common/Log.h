@@ -24,6 +24,8 @@ class Log {
   bool openFile(const std::filesystem::path& path);
   /// Also write every line to standard error.
   void setEchoToStderr(bool echo) { echoToStderr_ = echo; }
+  /// Start every line with the UTC time, to the millisecond ("2026-01-31T12:00:00.000Z ").
+  void setUtcTimestamps(bool stamp) { utcTimestamps_ = stamp; }
   /// Returns an id for removeSink.
   int addSink(Sink sink);
   void removeSink(int id);
@@ -36,6 +38,7 @@ class Log {
  private:
   std::ofstream file_;
   bool echoToStderr_ = false;
+  bool utcTimestamps_ = false;
   int nextSinkId_ = 1;
   std::vector<std::pair<int, Sink>> sinks_;
 };

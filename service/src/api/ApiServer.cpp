@@ -1,27 +1,19 @@
 #include "api/ApiServer.h"
 
-#include <httplib.h>
-
-#include "api/GrowingThreadPool.h"
+#include "api/HttpServer.h"
 
 namespace petrun::service {
 
 namespace {
-/// The wait for the next bytes of a handshake or request, and for a slow reader of a reply.
-constexpr time_t kIoTimeoutSeconds = 5;
-/// How long a connection may sit idle between requests.
-constexpr time_t kKeepAliveSeconds = 2;
-constexpr std::size_t kKeepAliveRequests = 1'000'000;  ///< a new TLS handshake every few requests is costly
-
-std::string bearerOf(const httplib::Request& req) {
-  const std::string header = req.get_header_value("Authorization");
+std::string bearerOf(const HttpRequest& req) {
+  const std::string header = req.header("Authorization");
   constexpr std::string_view kPrefix = "Bearer ";
   return header.starts_with(kPrefix) ? header.substr(kPrefix.size()) : std::string();
 }
 
 /// The value of one query parameter exactly as it was sent: the game appends an e-mail address
 /// unescaped, and both "+" and "%" are letters of an address.
-std::string rawQueryValue(const httplib::Request& req, std::string_view key) {
+std::string rawQueryValue(const HttpRequest& req, std::string_view key) {
   const auto query = req.target.find('?');
   if (query == std::string::npos) return {};
   std::string_view rest = std::string_view(req.target).substr(query + 1);
@@ -44,79 +36,65 @@ std::string errorCodeFor(int status) {
     case 404: return "ERR_NOT_FOUND";
     case 405: return "ERR_METHOD";
     case 413: return "ERR_BODY_TOO_LARGE";
-    case 414: return "ERR_URI_TOO_LONG";
+    case 431: return "ERR_HEADERS_TOO_LARGE";
+    case 503: return "ERR_BUSY";
     default: return "ERR_HTTP";
   }
+}
+
+HttpServerDef transportOf(const ServiceConfig& config) {
+  HttpServerDef def;
+  def.ioThreads = static_cast<std::size_t>(config.ioThreads);
+  def.workers = static_cast<std::size_t>(config.threads);
+  def.workQueueLimit = static_cast<std::size_t>(config.workQueueLimit);
+  def.maxConnections = static_cast<std::size_t>(config.maxConnections);
+  def.maxConnectionsPerAddress = static_cast<std::size_t>(config.maxConnectionsPerAddress);
+  def.headerLimitBytes = config.headerLimitBytes;
+  def.headerCountLimit = static_cast<std::size_t>(config.headerCountLimit);
+  def.bodyLimitBytes = config.bodyLimitBytes;
+  def.handshakeDeadline = std::chrono::milliseconds(config.handshakeDeadlineMs);
+  def.requestDeadline = std::chrono::milliseconds(config.requestDeadlineMs);
+  def.writeDeadline = std::chrono::milliseconds(config.writeDeadlineMs);
+  return def;
 }
 }  // namespace
 
 ApiServer::ApiServer(const ServiceConfig& config, AuthService& auth, ProfileService& profiles,
                      LeaderboardService& board, ServiceLog& log, const std::filesystem::path& cert,
                      const std::filesystem::path& key)
-    : config_(config), auth_(auth), profiles_(profiles), board_(board), log_(log),
-      server_(std::make_unique<httplib::SSLServer>(cert.c_str(), key.c_str())) {
-  const ThreadPoolDef threads{static_cast<std::size_t>(config_.threads), static_cast<std::size_t>(config_.maxThreads)};
-  server_->new_task_queue = [threads] { return new GrowingThreadPool(threads); };
-  server_->set_tcp_nodelay(true);
-  server_->set_keep_alive_max_count(kKeepAliveRequests);
-  server_->set_payload_max_length(config_.bodyLimitBytes);
-  server_->set_read_timeout(kIoTimeoutSeconds);
-  server_->set_write_timeout(kIoTimeoutSeconds);
-  server_->set_keep_alive_timeout(kKeepAliveSeconds);
-  server_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
-    if (!res.body.empty()) return;
-    // An oversize body is a client error like any other invalid field.
-    const int status = res.status == 413 ? 400 : res.status;
-    send(res, ApiReply::refused({status, errorCodeFor(res.status), ""}));
-  });
-  server_->set_exception_handler([this](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
-    std::string what = "unknown";
-    try {
-      std::rethrow_exception(ep);
-    } catch (const std::exception& error) {
-      what = error.what();
-    } catch (...) {
-    }
-    log_.error(req.method + " " + req.path + " failed: " + what);
-    send(res, ApiReply::refused({500, "ERR_INTERNAL", ""}));
-  });
-  server_->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-    log_.info(req.method + " " + req.path + " " + std::to_string(res.status));
-  });
+    : config_(config), auth_(auth), profiles_(profiles), board_(board), log_(log) {
   routes();
+  HttpHandlers handlers{[this](const HttpRequest& req) { return respond(req); },
+                        [this](int status, const HttpRequest& req) { return refuse(status, req); }};
+  server_ = std::make_unique<HttpServer>(transportOf(config_), std::move(handlers), cert, key);
 }
 
 ApiServer::~ApiServer() = default;
 
-void ApiServer::send(httplib::Response& res, const ApiReply& reply) {
-  res.status = reply.status;
-  res.set_content(reply.body, reply.contentType.c_str());
+void ApiServer::route(const char* method, const std::string& path, Handler handler) {
+  routes_[path][method] = std::move(handler);
 }
 
 void ApiServer::gameRoute(const char* method, const std::string& path, GameHandler handler) {
-  auto guarded = [this, handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
-    const auto caller = auth_.gameCaller(req.get_header_value("x-access-token"));
-    send(res, caller ? handler(*caller, req) : ApiReply::invalidToken());
-  };
-  if (std::string_view(method) == "GET") server_->Get(path, guarded);
-  else server_->Post(path, guarded);
+  route(method, path, [this, handler = std::move(handler)](const Req& req) {
+    const auto caller = auth_.gameCaller(req.header("x-access-token"));
+    return caller ? handler(*caller, req) : ApiReply::invalidToken();
+  });
 }
 
 void ApiServer::routes() {
-  using Req = httplib::Request;
-  using Res = httplib::Response;
-  server_->Post("/api/v2/auth/login", [this](const Req& req, Res& res) { send(res, auth_.login(req.params, req.remote_addr)); });
-  server_->Post("/api/v2/auth/authenicate",
-                [this](const Req& req, Res& res) { send(res, auth_.authenticate(req.params, req.remote_addr)); });
-  server_->Post("/api/v2/auth/check", [this](const Req& req, Res& res) { send(res, auth_.check(req.params, bearerOf(req))); });
-  server_->Post("/api/v2/auth/refresh", [this](const Req& req, Res& res) { send(res, auth_.refresh(req.params)); });
-  server_->Get("/api/v2/general/version", [this](const Req&, Res& res) {
+  route("POST", "/api/v2/auth/login", [this](const Req& req) { return auth_.login(req.params, req.remoteAddress); });
+  route("POST", "/api/v2/auth/authenicate",
+        [this](const Req& req) { return auth_.authenticate(req.params, req.remoteAddress); });
+  route("POST", "/api/v2/auth/check", [this](const Req& req) { return auth_.check(req.params, bearerOf(req)); });
+  route("POST", "/api/v2/auth/refresh", [this](const Req& req) { return auth_.refresh(req.params); });
+  route("GET", "/api/v2/general/version", [this](const Req&) {
     nlohmann::json body = nlohmann::json::object();
     for (const auto& [platform, version] : config_.currentVersion) body[platform] = version;
-    send(res, ApiReply::json(body));
+    return ApiReply::json(body);
   });
-  server_->Post("/api/v1/auth/login", [this](const Req& req, Res& res) { send(res, auth_.gameLogin(req.params, bearerOf(req))); });
-  server_->Get("/api/v1/leaderboard-guest/getTop100", [this](const Req&, Res& res) { send(res, board_.guestTop()); });
+  route("POST", "/api/v1/auth/login", [this](const Req& req) { return auth_.gameLogin(req.params, bearerOf(req)); });
+  route("GET", "/api/v1/leaderboard-guest/getTop100", [this](const Req&) { return board_.guestTop(); });
 
   gameRoute("GET", "/api/v1/profile/getPlayerData", [this](const Caller& c, const Req&) { return profiles_.getPlayerData(c); });
   gameRoute("POST", "/api/v1/profile/updatePlayerData",
@@ -132,19 +110,44 @@ void ApiServer::routes() {
   });
 }
 
-bool ApiServer::bind(const std::string& host, int port) {
-  if (!server_->is_valid()) return false;
-  if (port == 0) {
-    port_ = server_->bind_to_any_port(host);
-    return port_ > 0;
+ApiReply ApiServer::respond(const HttpRequest& req) {
+  ApiReply reply;
+  const auto path = routes_.find(req.path);
+  if (path == routes_.end()) {
+    reply = ApiReply::refused({404, errorCodeFor(404), ""});
+  } else if (const auto handler = path->second.find(req.method); handler == path->second.end()) {
+    reply = ApiReply::refused({405, errorCodeFor(405), ""});
+  } else {
+    try {
+      reply = handler->second(req);
+    } catch (const std::exception& error) {
+      log_.error(req.method + " " + req.path + " failed: " + error.what());
+      reply = ApiReply::refused({500, "ERR_INTERNAL", ""});
+    }
   }
-  port_ = port;
-  return server_->bind_to_port(host, port);
+  logLine(req, reply.status);
+  return reply;
 }
 
-bool ApiServer::serve() { return server_->listen_after_bind(); }
+ApiReply ApiServer::refuse(int status, const HttpRequest& req) {
+  logLine(req, status);
+  // An oversize body is a client error like any other invalid field.
+  return ApiReply::refused({status == 413 ? 400 : status, errorCodeFor(status), ""});
+}
 
-bool ApiServer::running() const { return server_->is_running(); }
+void ApiServer::logLine(const HttpRequest& req, int status) {
+  // A request refused before its request line was read has no method or path.
+  const std::string line = req.method.empty() ? "- -" : req.method + " " + req.path;
+  log_.info(line + " " + std::to_string(status));
+}
+
+bool ApiServer::bind(const std::string& host, int port) { return server_->bind(host, port); }
+
+int ApiServer::port() const { return server_->port(); }
+
+bool ApiServer::serve() { return server_->serve(); }
+
+bool ApiServer::running() const { return server_->running(); }
 
 void ApiServer::stop() { server_->stop(); }
 

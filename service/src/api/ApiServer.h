@@ -1,28 +1,27 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "api/AuthService.h"
+#include "api/HttpRequest.h"
 #include "api/LeaderboardService.h"
 #include "api/ProfileService.h"
 #include "core/ServiceLog.h"
 
-namespace httplib {
-class SSLServer;
-struct Request;
-struct Response;
-}  // namespace httplib
-
 namespace petrun::service {
+
+class HttpServer;
 
 /// The HTTPS front of the service: routes, the game-token gate, limits and error bodies.
 ///
 /// Responsible for: mapping every route to its service call, answering "Invalid Token" on game
-/// routes without a live game token, turning HTTP-level failures (oversize body, unknown route,
-/// internal error) into JSON error codes, and one log line per request (method, path, status;
-/// never a query, body or header).
+/// routes without a live game token, turning HTTP-level failures (oversize body or head, unknown
+/// route, busy workers, internal error) into JSON error codes, and one log line per request
+/// (method, path, status; never a query, body or header). The transport is HttpServer's.
 class ApiServer {
  public:
   ApiServer(const ServiceConfig& config, AuthService& auth, ProfileService& profiles, LeaderboardService& board,
@@ -31,27 +30,34 @@ class ApiServer {
   ApiServer(const ApiServer&) = delete;
   ApiServer& operator=(const ApiServer&) = delete;
 
-  /// Binds; false when the address cannot be used. Port 0 picks a free port (see port()).
+  /// Binds; false when the address or the certificate cannot be used. Port 0 picks a free port (see port()).
   bool bind(const std::string& host, int port);
-  int port() const { return port_; }
+  int port() const;
   /// Serves until stop(); returns false when serving failed.
   bool serve();
   bool running() const;
   void stop();
 
  private:
+  using Req = HttpRequest;
+  /// Runs on a storage worker; may block.
+  using Handler = std::function<ApiReply(const HttpRequest&)>;
+  using GameHandler = std::function<ApiReply(const Caller&, const HttpRequest&)>;
+
   void routes();
-  using GameHandler = std::function<ApiReply(const Caller&, const httplib::Request&)>;
+  void route(const char* method, const std::string& path, Handler handler);
   void gameRoute(const char* method, const std::string& path, GameHandler handler);
-  static void send(httplib::Response& res, const ApiReply& reply);
+  ApiReply respond(const HttpRequest& req);
+  ApiReply refuse(int status, const HttpRequest& req);
+  void logLine(const HttpRequest& req, int status);
 
   const ServiceConfig& config_;
   AuthService& auth_;
   ProfileService& profiles_;
   LeaderboardService& board_;
   ServiceLog& log_;
-  std::unique_ptr<httplib::SSLServer> server_;
-  int port_ = 0;
+  std::map<std::string, std::map<std::string, Handler>> routes_;  ///< path, then method
+  std::unique_ptr<HttpServer> server_;
 };
 
 }  // namespace petrun::service

@@ -11,7 +11,7 @@ namespace petrun::service {
 
 bool OutboxDelivery::deliver(const std::string& email, const std::string& code) {
   try {
-    common::writeFileAtomically(fileFor(email), code + "\n");
+    common::writeFileAtomically(fileFor(email), code + "\n", common::FileAccess::OwnerOnly);
   } catch (const std::exception& error) {
     log_.error(std::string("outbox: ") + error.what());
     return false;

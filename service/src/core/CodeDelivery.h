@@ -15,8 +15,8 @@ class CodeDelivery {
   virtual bool deliver(const std::string& email, const std::string& code) = 0;
 };
 
-/// Development delivery: one file per address in a folder, holding the latest code. The log
-/// says which file changed, never the code.
+/// Development delivery: one file per address in a folder, holding the latest code, readable
+/// by its owner only. The log says which file changed, never the code.
 class OutboxDelivery final : public CodeDelivery {
  public:
   OutboxDelivery(std::filesystem::path folder, ServiceLog& log) : folder_(std::move(folder)), log_(log) {}

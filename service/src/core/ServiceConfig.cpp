@@ -62,8 +62,16 @@ ServiceConfig parseServiceConfig(std::string_view jsonText, ServiceConfig config
       {"unitsPerMile", into(config.unitsPerMile)},
       {"leaderboardSize", into(config.leaderboardSize)},
       {"bodyLimitBytes", into(config.bodyLimitBytes)},
+      {"headerLimitBytes", into(config.headerLimitBytes)},
+      {"headerCountLimit", into(config.headerCountLimit)},
+      {"requestDeadlineMs", into(config.requestDeadlineMs)},
+      {"handshakeDeadlineMs", into(config.handshakeDeadlineMs)},
+      {"writeDeadlineMs", into(config.writeDeadlineMs)},
+      {"ioThreads", into(config.ioThreads)},
       {"threads", into(config.threads)},
-      {"maxThreads", into(config.maxThreads)},
+      {"workQueueLimit", into(config.workQueueLimit)},
+      {"maxConnections", into(config.maxConnections)},
+      {"maxConnectionsPerAddress", into(config.maxConnectionsPerAddress)},
       {"smtpFrom", into(config.smtpFrom)},
       {"smtpUser", into(config.smtpUser)},
       {"loginPerAddress", [&](const Json& v, const std::string& k) { readRate(v, k, config.loginPerAddress); }},
@@ -84,7 +92,13 @@ ServiceConfig parseServiceConfig(std::string_view jsonText, ServiceConfig config
       config.earningsRefillCentsPerSecond < 1) {
     throw ConfigError("livesMax, lifePeriodMs, threads, codeMaxFailures and earningsRefillCentsPerSecond must be positive");
   }
-  if (config.maxThreads < config.threads) throw ConfigError("maxThreads must not be below threads");
+  if (config.ioThreads < 1 || config.workQueueLimit < 1 || config.maxConnections < 1 ||
+      config.maxConnectionsPerAddress < 1 || config.headerCountLimit < 1 || config.requestDeadlineMs < 1 ||
+      config.handshakeDeadlineMs < 1 || config.writeDeadlineMs < 1 || config.headerLimitBytes < 256) {
+    throw ConfigError(
+        "ioThreads, workQueueLimit, maxConnections, maxConnectionsPerAddress, headerCountLimit and the deadlines "
+        "must be positive; headerLimitBytes at least 256");
+  }
   return config;
 }
 

@@ -45,9 +45,19 @@ struct ServiceConfig {
   double unitsPerMile = 200.0;
   int leaderboardSize = 100;
 
-  std::size_t bodyLimitBytes = 16 * 1024;
-  int threads = 64;      ///< connection threads kept running; also the database connections
-  int maxThreads = 1024;  ///< connection threads at most: an open connection holds one
+  std::size_t bodyLimitBytes = 16 * 1024;   ///< a longer body is refused (400 ERR_BODY_TOO_LARGE)
+  std::size_t headerLimitBytes = 8 * 1024;  ///< request line and headers together; beyond it 431
+  int headerCountLimit = 64;                ///< header fields of one request; beyond it 431
+  /// From the start of reading a request (so also the idle wait of a kept-alive connection) to
+  /// its last body byte, however the bytes trickle in.
+  int64_t requestDeadlineMs = 10'000;
+  int64_t handshakeDeadlineMs = 5'000;  ///< from accepting a connection to the end of its TLS handshake
+  int64_t writeDeadlineMs = 10'000;     ///< for a reply to be taken by a slow reader
+  int ioThreads = 4;    ///< threads running the connections, each with its own listening socket
+  int threads = 64;     ///< storage workers that run the requests; also the database connections
+  int workQueueLimit = 4096;  ///< requests waiting for a worker; beyond it 503 ERR_BUSY
+  int maxConnections = 16'000;          ///< open connections in total; more are closed at once
+  int maxConnectionsPerAddress = 256;  ///< open connections from one client address
   RateLimitDef loginPerAddress{5, 15 * 60'000};
   RateLimitDef loginPerClient{30, 15 * 60'000};
   RateLimitDef authenticatePerAddress{10, 15 * 60'000};

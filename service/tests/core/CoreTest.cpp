@@ -72,7 +72,7 @@ TEST(ServiceConfig, OverlaysKnownKeysAndNamesWhatIsWrong) {
   EXPECT_EQ(config.livesMax, 3);
 
   for (const char* bad : {R"({"lifePeriodMs": "soon"})", R"({"unknown": 1})", R"([1])", R"({"livesMax": 0})",
-                          R"({"earningsRefillCentsPerSecond": 0})", R"({"threads": 8, "maxThreads": 4})", "{"}) {
+                          R"({"earningsRefillCentsPerSecond": 0})", R"({"maxConnectionsPerAddress": 0})", "{"}) {
     EXPECT_THROW(parseServiceConfig(bad), ConfigError) << bad;
   }
 }

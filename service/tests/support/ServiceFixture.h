@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -90,6 +91,8 @@ class ServiceFixture : public ::testing::TestWithParam<Backend> {
   static constexpr int64_t kStart = 1'700'000'000'000;
 
   void SetUp() override {
+    // A TLS client writing to a connection the service has closed gets EPIPE, not a signal.
+    std::signal(SIGPIPE, SIG_IGN);
     database_ = std::make_unique<TestDatabase>(GetParam(), dir_.path());
     if (database_->address().empty()) GTEST_SKIP() << "PETRUN_TEST_PG is not set: PostgreSQL variant skipped";
     makeCertificate();

@@ -5,6 +5,7 @@
 namespace petrun::engine {
 
 /// Whole-file reads and atomic writes come from the common library shared with the service.
+using common::FileAccess;
 using common::readTextFile;
 using common::writeFileAtomically;
 
