@@ -33,8 +33,11 @@ int main(int argc, char** argv) {
   }
   const std::string token = crypto::randomHex(32);
   storage.transaction(true, [&](StorageSession& s) {
-    s.saveToken(crypto::sha256Hex(token), TokenKind::Game, last, now + 24 * 3'600'000LL);
+    s.saveToken(crypto::sha256Hex(token), TokenKind::Game, last, "bench", now + 24 * 3'600'000LL, 1);
   });
+  // Fresh statistics, and no dead rows left from the inserts and the ranking updates.
+  const auto db = makeDatabaseFactory(database)->open();
+  db->executeScript(database.starts_with("sqlite:") ? "ANALYZE" : "VACUUM ANALYZE");
   std::cout << token << "\n";
   return 0;
 }

@@ -9,7 +9,7 @@ seconds=${1:-10}
 connections=${2:-32}
 players=10000
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target petrun-service petrun-service-seed >/dev/null
+cmake --build build -j4 --target petrun-service petrun-service-seed >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/petrun-bench.XXXXXX")
 pg_dir=$(mktemp -d "${TMPDIR:-/tmp}/petrun-bench-pg.XXXXXX")

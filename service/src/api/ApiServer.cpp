@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include "api/GrowingThreadPool.h"
+#include "core/ClientAddress.h"
 
 namespace petrun::service {
 
@@ -105,11 +106,15 @@ void ApiServer::gameRoute(const char* method, const std::string& path, GameHandl
 void ApiServer::routes() {
   using Req = httplib::Request;
   using Res = httplib::Response;
-  server_->Post("/api/v2/auth/login", [this](const Req& req, Res& res) { send(res, auth_.login(req.params, req.remote_addr)); });
+  const auto client = [this](const Req& req) {
+    return clientAddress(req.remote_addr, req.get_header_value("X-Forwarded-For"), config_.trustedProxies);
+  };
+  server_->Post("/api/v2/auth/login", [this, client](const Req& req, Res& res) { send(res, auth_.login(req.params, client(req))); });
   server_->Post("/api/v2/auth/authenicate",
-                [this](const Req& req, Res& res) { send(res, auth_.authenticate(req.params, req.remote_addr)); });
+                [this, client](const Req& req, Res& res) { send(res, auth_.authenticate(req.params, client(req))); });
   server_->Post("/api/v2/auth/check", [this](const Req& req, Res& res) { send(res, auth_.check(req.params, bearerOf(req))); });
   server_->Post("/api/v2/auth/refresh", [this](const Req& req, Res& res) { send(res, auth_.refresh(req.params)); });
+  server_->Post("/api/v2/auth/logout", [this](const Req& req, Res& res) { send(res, auth_.logout(bearerOf(req))); });
   server_->Get("/api/v2/general/version", [this](const Req&, Res& res) {
     nlohmann::json body = nlohmann::json::object();
     for (const auto& [platform, version] : config_.currentVersion) body[platform] = version;
