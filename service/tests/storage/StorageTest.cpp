@@ -1,6 +1,7 @@
 #include <future>
 #include <iostream>
 
+#include "support/FreezingProxy.h"
 #include "support/ServiceFixture.h"
 #include "storage/Storage.h"
 
@@ -220,6 +221,34 @@ TEST(SqliteStorage, TheWriteAheadLogStaysBoundedUnderSustainedWritesAndReads) {
   EXPECT_LT(largest, kBound) << "write-ahead log reached " << (largest >> 20) << " MiB, database " << (database >> 20)
                              << " MiB";
   std::cout << "largest write-ahead log: " << (largest >> 20) << " MiB, database " << (database >> 20) << " MiB\n";
+}
+
+TEST(PostgresStorage, AFrozenServerGetsErrorsInBoundedTimeAndTheStorageRecoversByItself) {
+  petrun::test::TempDir dir;
+  TestDatabase database(Backend::Postgres, dir.path());
+  if (database.address().empty()) GTEST_SKIP() << "PETRUN_TEST_PG is not set";
+  // postgresql://user@127.0.0.1:PORT/db -> the same through the proxy
+  std::string address = database.address();
+  const auto colon = address.find(':', address.find('@'));
+  const auto slash = address.find('/', colon);
+  FreezingProxy proxy(std::stoi(address.substr(colon + 1, slash - colon - 1)));
+  address.replace(colon + 1, slash - colon - 1, std::to_string(proxy.port()));
+
+  Storage storage(makeDatabaseFactory(address, DatabaseLimits{2'000, 1'000}), 4);
+  const auto write = [&] {
+    storage.transaction(true, [](StorageSession& s) { s.playerForEmail("f@example.com", 1, 3); });
+  };
+  write();
+  proxy.freeze();
+  // Two at once: one on the connection in the pool, one on a new connection.
+  std::vector<std::future<void>> frozen;
+  for (int i = 0; i < 2; ++i) frozen.push_back(std::async(std::launch::async, write));
+  for (auto& attempt : frozen) {
+    ASSERT_EQ(attempt.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "still waiting after 20 s";
+    EXPECT_THROW(attempt.get(), DatabaseError);
+  }
+  proxy.thaw();
+  EXPECT_NO_THROW(write()) << "the first request after the fault is served";
 }
 
 }  // namespace
