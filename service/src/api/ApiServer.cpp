@@ -82,7 +82,7 @@ ApiServer::ApiServer(const ServiceConfig& config, AuthService& auth, ProfileServ
     send(res, ApiReply::refused({500, "ERR_INTERNAL", ""}));
   });
   server_->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-    log_.info(req.method + " " + req.path + " " + std::to_string(res.status));
+    log_.access(req.method + " " + req.path + " " + std::to_string(res.status));
   });
   routes();
 }

@@ -271,6 +271,7 @@ TEST_P(AuthFlow, NoCodeOrTokenReachesTheLog) {
   const Session s = signIn("secret@example.com");
   post("/api/v2/auth/refresh", {{"refresh_token", s.refresh}});
   post("/api/v1/rewards/updateUserRewards?wallet=secret@example.com", {{"coins", "5000"}}, game(s));
+  log_.flush();
   ASSERT_FALSE(lines.empty());
   const std::lock_guard lock(mutex);
   for (const std::string& line : lines) {

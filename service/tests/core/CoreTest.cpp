@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/Crypto.h"
+#include "core/AccessLog.h"
 #include "core/ClientAddress.h"
+#include "core/ServiceLog.h"
 #include "core/ServiceConfig.h"
 #include "core/ShopCatalogue.h"
 #include "core/Validation.h"
@@ -72,6 +74,33 @@ TEST(ClientAddress, TheForwardedAddressIsBelievedOnlyFromTrustedProxies) {
     EXPECT_EQ(clientAddress(c.peer, c.forwardedFor, proxies), c.client) << c.peer << " / " << c.forwardedFor;
   }
   EXPECT_EQ(clientAddress("10.0.0.1", "198.51.100.1", {}), "10.0.0.1") << "no proxy configured";
+}
+
+TEST(AccessLog, RequestLinesArriveInOrderBeforeTheErrorThatFollowsThem) {
+  std::vector<std::string> lines;
+  {
+    ServiceLog log;
+    log.log().addSink([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    log.access("GET /a 200");
+    log.access("GET /b 200");
+    log.error("boom");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "GET /a 200");
+    EXPECT_EQ(lines[1], "GET /b 200");
+    EXPECT_NE(lines[2].find("boom"), std::string::npos);
+    log.access("GET /c 200");
+  }
+  EXPECT_EQ(lines.back(), "GET /c 200") << "nothing is lost at the end";
+}
+
+TEST(AccessLog, LinesBeyondTheBoundAreCountedNotKept) {
+  std::vector<std::string> written;
+  AccessLog log([&](const std::vector<std::string>& lines) { written.insert(written.end(), lines.begin(), lines.end()); },
+                60'000, 2);
+  for (const char* line : {"1", "2", "3", "4"}) log.record(line);
+  EXPECT_TRUE(written.empty()) << "request lines wait for the writer";
+  log.flush();
+  EXPECT_EQ(written, (std::vector<std::string>{"1", "2", "2 access lines dropped: the log could not keep up"}));
 }
 
 TEST(ServiceConfig, OverlaysKnownKeysAndNamesWhatIsWrong) {
