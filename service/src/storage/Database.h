@@ -59,7 +59,8 @@ class Database {
   /// Runs schema text (no parameters, possibly several statements).
   virtual void executeScript(std::string_view sql) = 0;
   virtual const SqlDialect& dialect() const = 0;
-  /// Moves the engine's log into the database and truncates it (see SqlDialect::checkpointEveryMs).
+  /// Moves the engine's log into the database and empties it (see SqlDialect::checkpointEveryMs);
+  /// the caller makes sure no transaction of the process is active.
   virtual void checkpoint() {}
 };
 

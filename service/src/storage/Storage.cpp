@@ -244,8 +244,10 @@ Storage::Storage(std::unique_ptr<DatabaseFactory> factory, std::size_t poolSize)
       while (!stopWake_.wait_for(lock, std::chrono::milliseconds(checkpointEveryMs), [this] { return stopping_; })) {
         lock.unlock();
         try {
-          std::unique_lock<Gate> alone;
-          if (singleWriter_) alone = std::unique_lock(checkpointGate_);
+          // Readers always overlapping would keep the log from ever being emptied: new
+          // transactions wait a moment behind a truncating checkpoint. A short log also keeps
+          // every read and write fast.
+          const std::lock_guard alone(checkpointGate_);
           db->checkpoint();
         } catch (const DatabaseError&) {
           // Busy or failing now: the next round tries again.
@@ -293,6 +295,20 @@ void Storage::Gate::unlock_shared() {
     last = --readers_ == 0;
   }
   if (last) changed_.notify_all();
+}
+
+void Storage::WriterQueue::lock() {
+  std::unique_lock lock(mutex_);
+  const uint64_t mine = nextTicket_++;
+  turn_.wait(lock, [&] { return serving_ == mine; });
+}
+
+void Storage::WriterQueue::unlock() {
+  {
+    const std::lock_guard lock(mutex_);
+    ++serving_;
+  }
+  turn_.notify_all();
 }
 
 Storage::Lease::Lease(Storage& storage) : storage_(storage) {

@@ -94,7 +94,7 @@ class Storage {
   template <typename Fn>
   auto transaction(bool write, Fn&& work) -> decltype(work(std::declval<StorageSession&>())) {
     std::shared_lock<Gate> gate;
-    std::unique_lock<std::mutex> writer;
+    std::unique_lock<WriterQueue> writer;
     if (singleWriter_) {
       gate = std::shared_lock(checkpointGate_);
       if (write) writer = std::unique_lock(writer_);
@@ -149,6 +149,19 @@ class Storage {
     bool exclusive_ = false;  ///< held or waited for
   };
 
+  /// Writers in the order they came, so none waits behind many later ones.
+  class WriterQueue {
+   public:
+    void lock();
+    void unlock();
+
+   private:
+    std::mutex mutex_;
+    std::condition_variable turn_;
+    uint64_t nextTicket_ = 0;
+    uint64_t serving_ = 0;
+  };
+
   class Lease {
    public:
     explicit Lease(Storage& storage);
@@ -173,7 +186,7 @@ class Storage {
   std::size_t open_ = 0;
   int schemaVersion_ = 0;
   bool singleWriter_ = false;
-  std::mutex writer_;  ///< held through a write transaction when singleWriter_
+  WriterQueue writer_;  ///< held through a write transaction when singleWriter_
   /// Transactions hold it shared when singleWriter_; a checkpoint holds it alone for the moment
   /// it needs to truncate the log, which overlapping readers and a busy writer would otherwise
   /// put off for ever.
