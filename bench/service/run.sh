@@ -2,14 +2,17 @@
 # Load run of petrun-service with wrk on loopback: 10,000 players, "profile/getPlayerData" and
 # "leaderboard/getTop100" at CONNECTIONS connections, "profile/addRun" and
 # "profile/updatePlayerData" at twice as many, on SQLite and on PostgreSQL, each beside nginx
-# answering a static 200 over TLS in the same run. Prints a table with the ratios to nginx on
-# stdout (progress on stderr): bench/service/run.sh [SECONDS] [CONNECTIONS]
+# answering a static 200 over TLS in the same run. Each request comes from one of 1,000 players
+# drawn at random (PETRUN_BENCH_TOKEN_PLAYERS; 1 puts all the load on one player's row). Prints
+# a table with the ratios to nginx on stdout (progress on stderr):
+# bench/service/run.sh [SECONDS] [CONNECTIONS]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 seconds=${1:-10}
 connections=${2:-32}
 players=10000
+token_players=${PETRUN_BENCH_TOKEN_PLAYERS:-1000}  # the load is spread over this many players
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j4 --target petrun-service petrun-service-seed >/dev/null
 
@@ -48,16 +51,22 @@ load() {
   rps=$(echo "$out" | awk '/Requests\/sec/ {print $2}')
   p99=$(echo "$out" | awk '$1 == "99%" {print $2}')
 }
-# a wrk script sending the game token, and for POST routes a form body
-script() {  # name, token, [body]
+# a wrk script sending the game token of a player drawn at random from the token file for
+# each request, and for POST routes a form body
+script() {  # name, token file, [body]
   local file="$work/$1.lua"
   {
-    echo "wrk.headers[\"x-access-token\"] = \"$2\""
+    echo 'local tokens = {}'
+    echo "for line in io.lines(\"$2\") do tokens[#tokens + 1] = line end"
+    echo 'local method, body, form = "GET", nil, {}'
     if [ -n "${3:-}" ]; then
-      echo 'wrk.method = "POST"'
-      echo 'wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"'
-      echo "wrk.body = \"$3\""
+      echo "method, body = \"POST\", \"$3\""
+      echo 'form["Content-Type"] = "application/x-www-form-urlencoded"'
     fi
+    echo 'request = function()'
+    echo '  form["x-access-token"] = tokens[math.random(#tokens)]'
+    echo '  return wrk.format(method, nil, form, body)'
+    echo 'end'
   } >"$file"
   echo "$file"
 }
@@ -84,7 +93,8 @@ wait_port "$nginx_port"
 
 run_engine() {  # name, database address
   local token port pid nginx_rps
-  token=$(build/bench/petrun-service-seed --db "$2" --players "$players")
+  build/bench/petrun-service-seed --db "$2" --players "$players" --tokens "$token_players" >"$work/tokens-$1"
+  token="$work/tokens-$1"
   port=$(free_port)
   build/service/petrun-service --listen "127.0.0.1:$port" --cert "$work/cert.pem" --key "$work/key.pem" \
     --db "$2" --client-secret-file "$work/secret" --otp-outbox "$work/outbox" 2>/dev/null &

@@ -1,6 +1,7 @@
 // The game's own request pipeline and profile operations against a real petrun-service.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -43,6 +44,7 @@ class GameAgainstService : public ::testing::Test {
     options.clientSecret = kSecret;
     options.outbox = dir / "outbox";
     options.shopCatalogueJson = resources.loadText("Data/ShopData").value();
+    options.clock = [this] { return petrun::service::systemMillis() + playedMs.load(); };
     service = std::make_unique<petrun::service::ServiceApp>(std::move(options), serviceLog);
     ASSERT_TRUE(service->bind("127.0.0.1", 0));
     serving = std::thread([this] { service->serve(); });
@@ -123,6 +125,7 @@ class GameAgainstService : public ::testing::Test {
   petrun::engine::Engine engine{petrun::engine::EngineDef{.dataFolder = dir.path(), .resourceRoot = PETRUN_RESOURCE_DIR, .log = &gameLog}};
   petrun::game::MesgBar* mesgBar = nullptr;
   petrun::game::WebServiceManager* web = nullptr;
+  std::atomic<int64_t> playedMs{0};  ///< moves the service's clock ahead of the real one
 };
 }  // namespace
 
@@ -141,6 +144,7 @@ TEST_F(GameAgainstService, SignInFetchTheProfileSpendALifeAndKeepTheRunsCoins) {
 
   ProfileSync::AddLives(-1, nullptr, nullptr);
   settle();
+  playedMs += 10'000;  // the run lasts ten seconds on the service's clock: the coins are earned in time
   ProfileSync::SaveRunCoins(40, nullptr, nullptr, 0);
   settle();
   ProfileSync::FetchPlayerData();
