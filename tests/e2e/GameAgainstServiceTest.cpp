@@ -32,6 +32,7 @@ TEST_F(GameAgainstService, SignInFetchTheProfileSpendALifeAndKeepTheRunsCoins) {
 
   ProfileSync::AddLives(-1, nullptr, nullptr);
   settle();
+  serviceClockAheadMs += 10'000;  // the run lasts ten seconds on the service's clock: the coins are earned in time
   ProfileSync::SaveRunCoins(40, nullptr, nullptr, 0);
   settle();
   ProfileSync::FetchPlayerData();

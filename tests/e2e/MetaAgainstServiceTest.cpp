@@ -62,10 +62,15 @@ class MetaAgainstService : public petrun::test::ServiceAppFixture {
     settle();
   }
   static std::string text(GameObject* panel, const std::string& path) {
-    return panel->findChild(path)->getComponent<petrun::engine::Text>()->text();
+    GameObject* object = panel->findChild(path);
+    const auto* shown = object != nullptr ? object->getComponent<petrun::engine::Text>() : nullptr;
+    return shown != nullptr ? shown->text() : "<no text at " + path + ">";
   }
-  /// A run reported the way the results panel reports it.
+  /// A live run reported the way the results panel reports it: a life spent, ten minutes played
+  /// on the service's clock, then the run.
   void run(float distance, int coins) {
+    ASSERT_EQ(request("GS", "profile/updatePlayerData", {{"lives", int64_t{2}}}).first, 200);
+    serviceClockAheadMs += 601'000;
     const auto [status, body] =
         request("GS", "profile/addRun",
                 {{"coins", int64_t{coins}}, {"level", int64_t{1}}, {"distance", distance},
@@ -106,6 +111,9 @@ TEST_F(MetaAgainstService, TheLeaderboardShowsTwoRunnersInOrderWithTheCallersOwn
 
 TEST_F(MetaAgainstService, APlayerWithTheClaimAmountClaimsAndSeesTheBarEmpty) {
   signIn("ann@example.com");
+  // Coins are earned by playing: a life spent, then long enough on the service's clock.
+  ASSERT_EQ(request("GS", "profile/updatePlayerData", {{"lives", int64_t{2}}}).first, 200);
+  serviceClockAheadMs += 20 * 60'000;
   ASSERT_EQ(request("GS", "profile/addPlayerCoins", {{"coins", 5000.0f}}).first, 200);
   ProfileSync::FetchPlayerData();
   settle();

@@ -71,7 +71,8 @@ class RunFlow : public petrun::test::ServiceAppFixture {
   /// Coins on the service for a first run: earned earlier, one magnet bought for 100 of them.
   void seedPlayerWithAMagnet() {
     signIn(kEmail);
-    ProfileSync::SaveRunCoins(200, nullptr, nullptr, 0);
+    grantCoins(kEmail, 200);
+    ProfileSync::FetchPlayerData();
     settle();
     ProfileSync::BuyPowerUp(1, "magnet", nullptr, nullptr);
     settle();
@@ -180,6 +181,9 @@ class RunReportTest : public petrun::test::ServiceAppFixture {
  protected:
   void startRun() {
     signIn(kEmail);
+    ProfileSync::AddLives(-1, nullptr, nullptr);
+    settle();
+    serviceClockAheadMs += 3'000;  // the run below lasts two seconds
     engine.scenes().registerScene("Gameplay", [](petrun::engine::Scene& scene) {
       petrun::game::buildGameplayScene(scene, {.runFlow = true});
     });

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "game/state/GameDataManager.h"
 #include "platform/http/CurlHttpClient.h"
 #include "platform/http/OpenSslCertificateReader.h"
+#include "storage/Storage.h"
 #include "protocol/PlayerJson.h"
 #include "support/TempDir.h"
 #include "support/TestCertificate.h"
@@ -51,6 +53,7 @@ class ServiceAppFixture : public ::testing::Test {
     options.clientSecret = kSecret;
     options.outbox = dir / "outbox";
     options.shopCatalogueJson = resources.loadText("Data/ShopData").value();
+    options.clock = [this] { return service::systemMillis() + serviceClockAheadMs.load(); };
     configure(options.config);
     service = std::make_unique<service::ServiceApp>(std::move(options), serviceLog);
     ASSERT_TRUE(service->bind("127.0.0.1", 0));
@@ -135,11 +138,24 @@ class ServiceAppFixture : public ::testing::Test {
     game::GameDataManager::SavePlayerAttributes();
   }
 
+  /// Coins already on the service for `email` (as if earned in earlier play), written to its
+  /// storage directly: the service credits coins only for time played since a life was spent.
+  void grantCoins(const std::string& email, int coins) {
+    service::Storage storage(service::makeDatabaseFactory("sqlite:" + (dir / "service.sqlite").string()), 1);
+    storage.transaction(true, [&](service::StorageSession& db) {
+      service::Profile profile = *db.profile(db.playerForEmail(email, service::systemMillis(), 3));
+      profile.coinsCents += int64_t{coins} * 100;
+      db.saveProfile(profile);
+    });
+  }
+
   static std::string accessToken() {
     const auto& attributes = game::GameDataManager::playerAttributes;
     return attributes && attributes->authData ? attributes->authData->access_token.value_or("") : "";
   }
 
+  /// Moves the service's clock ahead of the real one (time played, as the service sees it).
+  std::atomic<int64_t> serviceClockAheadMs{0};
   TempDir dir;
   TestCertificate certificate;
   engine::Resources resources{PETRUN_RESOURCE_DIR};

@@ -1,6 +1,7 @@
 #include "api/ApiServer.h"
 
 #include "api/HttpServer.h"
+#include "core/ClientAddress.h"
 
 namespace petrun::service {
 
@@ -83,11 +84,15 @@ void ApiServer::gameRoute(const char* method, const std::string& path, GameHandl
 }
 
 void ApiServer::routes() {
-  route("POST", "/api/v2/auth/login", [this](const Req& req) { return auth_.login(req.params, req.remoteAddress); });
+  const auto client = [this](const Req& req) {
+    return clientAddress(req.remoteAddress, req.header("X-Forwarded-For"), config_.trustedProxies);
+  };
+  route("POST", "/api/v2/auth/login", [this, client](const Req& req) { return auth_.login(req.params, client(req)); });
   route("POST", "/api/v2/auth/authenicate",
-        [this](const Req& req) { return auth_.authenticate(req.params, req.remoteAddress); });
+        [this, client](const Req& req) { return auth_.authenticate(req.params, client(req)); });
   route("POST", "/api/v2/auth/check", [this](const Req& req) { return auth_.check(req.params, bearerOf(req)); });
   route("POST", "/api/v2/auth/refresh", [this](const Req& req) { return auth_.refresh(req.params); });
+  route("POST", "/api/v2/auth/logout", [this](const Req& req) { return auth_.logout(bearerOf(req)); });
   route("GET", "/api/v2/general/version", [this](const Req&) {
     nlohmann::json body = nlohmann::json::object();
     for (const auto& [platform, version] : config_.currentVersion) body[platform] = version;
@@ -138,7 +143,7 @@ ApiReply ApiServer::refuse(int status, const HttpRequest& req) {
 void ApiServer::logLine(const HttpRequest& req, int status) {
   // A request refused before its request line was read has no method or path.
   const std::string line = req.method.empty() ? "- -" : req.method + " " + req.path;
-  log_.info(line + " " + std::to_string(status));
+  log_.access(line + " " + std::to_string(status));
 }
 
 bool ApiServer::bind(const std::string& host, int port) { return server_->bind(host, port); }

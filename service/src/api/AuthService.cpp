@@ -1,5 +1,7 @@
 #include "api/AuthService.h"
 
+#include <algorithm>
+
 #include "api/FormReader.h"
 #include "core/Crypto.h"
 #include "core/Validation.h"
@@ -10,8 +12,8 @@ namespace {
 constexpr int kCodeDigits = 6;
 constexpr std::size_t kTokenBytes = 32;  ///< 256 bits
 constexpr std::size_t kMaxEmailField = 254;
+constexpr std::size_t kSigninBytes = 16;
 
-Refusal rateLimited() { return {429, "ERR_RATE_LIMIT", ""}; }
 Refusal badToken() { return {401, "ERR_TOKEN", ""}; }
 
 std::string codeHash(const std::string& salt, const std::string& code) { return crypto::sha256Hex(salt + code); }
@@ -37,11 +39,8 @@ AuthService::AuthService(const ServiceConfig& config, Storage& storage, CodeDeli
       storage_(storage),
       delivery_(delivery),
       clientSecret_(std::move(clientSecret)),
-      clock_(clock),
-      loginPerAddress_(config.loginPerAddress, clock),
-      loginPerClient_(config.loginPerClient, clock),
-      authenticatePerAddress_(config.authenticatePerAddress, clock),
-      authenticatePerClient_(config.authenticatePerClient, clock) {}
+      clock_(std::move(clock)),
+      limits_(config) {}
 
 std::optional<Refusal> AuthService::versionProblem(const Form& form) const {
   FormReader reader(form);
@@ -57,14 +56,14 @@ std::optional<Refusal> AuthService::versionProblem(const Form& form) const {
   return std::nullopt;
 }
 
-ApiReply AuthService::login(const Form& form, const std::string& clientAddress) {
+ApiReply AuthService::login(const Form& form, const std::string& client) {
   FormReader reader(form);
   const auto email = emailField(reader);
   if (reader.problem()) return ApiReply::refused(*reader.problem());
   if (const auto problem = versionProblem(form)) return ApiReply::refused(*problem);
-  if (!loginPerClient_.allow(clientAddress) || !loginPerAddress_.allow(*email)) {
-    return ApiReply::refused(rateLimited());
-  }
+  const auto limited = storage_.transaction(
+      true, [&](StorageSession& s) { return limits_.codeRequest(s, *email, client, clock_()); });
+  if (limited) return ApiReply::refused(*limited);
 
   const std::string code = crypto::randomDigits(kCodeDigits);
   const std::string salt = crypto::randomHex(16);
@@ -72,12 +71,12 @@ ApiReply AuthService::login(const Form& form, const std::string& clientAddress) 
   if (!delivery_.deliver(*email, code)) return ApiReply::refused({503, "ERR_DELIVERY", ""});
   const int64_t now = clock_();
   storage_.transaction(true, [&](StorageSession& s) {
-    s.saveCode(CodeRecord{*email, salt, codeHash(salt, code), now + config_.codeTtlMs, 0});
+    s.saveCode(CodeRecord{*email, salt, codeHash(salt, code), now + config_.codeTtlMs, 0, 0});
   });
   return ApiReply::json({{"success", "Code sent"}});
 }
 
-ApiReply AuthService::authenticate(const Form& form, const std::string& clientAddress) {
+ApiReply AuthService::authenticate(const Form& form, const std::string& client) {
   FormReader reader(form);
   const auto email = emailField(reader);
   const auto code = reader.text("token", kCodeDigits, true);
@@ -85,27 +84,25 @@ ApiReply AuthService::authenticate(const Form& form, const std::string& clientAd
     reader.refuse("ERR_FIELD", "token");
   }
   if (reader.problem()) return ApiReply::refused(*reader.problem());
-  if (!authenticatePerClient_.allow(clientAddress) || !authenticatePerAddress_.allow(*email)) {
-    return ApiReply::refused(rateLimited());
-  }
 
   const int64_t now = clock_();
   return storage_.transaction(true, [&](StorageSession& s) {
     auto pending = s.code(*email);
-    if (!pending) return ApiReply::refused({401, "ERR_CODE", ""});
-    if (pending->expiresMs <= now) {
+    if (pending && pending->expiresMs <= now) {
       s.deleteCode(*email);
       return ApiReply::refused({401, "ERR_CODE_EXPIRED", ""});
     }
-    if (pending->failures >= config_.codeMaxFailures) return ApiReply::refused({401, "ERR_CODE_LOCKED", ""});
-    if (!crypto::constantTimeEquals(codeHash(pending->salt, *code), pending->hash)) {
-      ++pending->failures;
-      s.saveCode(*pending);
+    if (const auto limited = limits_.mayGuess(s, *email, pending ? &*pending : nullptr, client, now)) {
+      return ApiReply::refused(*limited);
+    }
+    if (!pending || !crypto::constantTimeEquals(codeHash(pending->salt, *code), pending->hash)) {
+      limits_.wrongGuess(s, *email, pending ? &*pending : nullptr, client, now);
+      if (pending) s.saveCode(*pending);
       return ApiReply::refused({401, "ERR_CODE", ""});
     }
     s.deleteCode(*email);
     const int64_t playerId = s.playerForEmail(*email, now, config_.livesMax);
-    return ApiReply::json({{"data", issueSessionTokens(s, playerId, now)}});
+    return ApiReply::json({{"data", issueSessionTokens(s, playerId, crypto::randomHex(kSigninBytes), now)}});
   });
 }
 
@@ -113,7 +110,7 @@ ApiReply AuthService::check(const Form& form, const std::string& bearer) {
   if (const auto problem = versionProblem(form)) return ApiReply::refused(*problem);
   if (!isToken(bearer)) return ApiReply::refused(badToken());
   const int64_t now = clock_();
-  const bool valid = storage_.transaction(false, [&](StorageSession& s) {
+  const bool valid = storage_.read([&](StorageSession& s) {
     return s.token(crypto::sha256Hex(bearer), TokenKind::Access, now).has_value();
   });
   if (!valid) return ApiReply::refused(badToken());
@@ -127,9 +124,25 @@ ApiReply AuthService::refresh(const Form& form) {
   if (!isToken(*token)) return ApiReply::refused(badToken());
   const int64_t now = clock_();
   return storage_.transaction(true, [&](StorageSession& s) {
-    const auto playerId = s.takeToken(crypto::sha256Hex(*token), TokenKind::Refresh, now);
-    if (!playerId) return ApiReply::refused(badToken());
-    return ApiReply::json({{"data", issueSessionTokens(s, *playerId, now)}});
+    const auto use = s.useRefreshToken(crypto::sha256Hex(*token), now);
+    if (!use) return ApiReply::refused(badToken());
+    if (use->alreadyUsed) {
+      s.endSignin(use->signin);
+      return ApiReply::refused(badToken());
+    }
+    s.endSignin(use->signin, TokenKind::Access);
+    return ApiReply::json({{"data", issueSessionTokens(s, use->playerId, use->signin, now)}});
+  });
+}
+
+ApiReply AuthService::logout(const std::string& bearer) {
+  if (!isToken(bearer)) return ApiReply::refused(badToken());
+  const int64_t now = clock_();
+  return storage_.transaction(true, [&](StorageSession& s) {
+    const auto owner = s.token(crypto::sha256Hex(bearer), TokenKind::Access, now);
+    if (!owner) return ApiReply::refused(badToken());
+    s.endSignin(owner->signin);
+    return ApiReply::json({{"success", "OK"}});
   });
 }
 
@@ -146,38 +159,46 @@ ApiReply AuthService::gameLogin(const Form& form, const std::string& bearer) {
 
   const int64_t now = clock_();
   return storage_.transaction(true, [&](StorageSession& s) {
+    // The access token's row stays locked, so one sign-in's game logins take turns.
     const auto owner = s.token(crypto::sha256Hex(bearer), TokenKind::Access, now);
     if (!owner || owner->email != *email) return ApiReply::refused(badToken());
-    return ApiReply::json({{"auth_token", issueToken(s, TokenKind::Game, owner->playerId, now)}});
+    const int64_t newest = s.trimGameTokens(owner->signin, config_.gameTokensPerSignin - 1);
+    return ApiReply::json(
+        {{"auth_token", issueToken(s, TokenKind::Game, owner->playerId, owner->signin, now, newest + 1)}});
   });
 }
 
 std::optional<Caller> AuthService::gameCaller(const std::string& token) {
   if (!isToken(token)) return std::nullopt;
   const int64_t now = clock_();
-  const auto owner = storage_.transaction(false, [&](StorageSession& s) {
-    return s.token(crypto::sha256Hex(token), TokenKind::Game, now);
-  });
+  const auto owner =
+      storage_.read([&](StorageSession& s) { return s.token(crypto::sha256Hex(token), TokenKind::Game, now); });
   if (!owner) return std::nullopt;
   return Caller{owner->playerId, owner->email};
 }
 
 void AuthService::purgeExpired() {
   const int64_t now = clock_();
-  storage_.transaction(true, [&](StorageSession& s) { s.purgeExpired(now); });
+  const int64_t longestWindow =
+      std::max({config_.loginPerAddress.windowMs, config_.loginPerClient.windowMs,
+                config_.authenticatePerAddress.windowMs, config_.authenticatePerClient.windowMs,
+                config_.accountDelay.windowMs, config_.codeTtlMs});
+  storage_.transaction(true, [&](StorageSession& s) { s.purgeExpired(now, now - longestWindow); });
 }
 
-nlohmann::json AuthService::issueSessionTokens(StorageSession& s, int64_t playerId, int64_t nowMs) {
-  return {{"access_token", issueToken(s, TokenKind::Access, playerId, nowMs)},
-          {"refresh_token", issueToken(s, TokenKind::Refresh, playerId, nowMs)}};
+nlohmann::json AuthService::issueSessionTokens(StorageSession& s, int64_t playerId, const std::string& signin,
+                                               int64_t nowMs) {
+  return {{"access_token", issueToken(s, TokenKind::Access, playerId, signin, nowMs)},
+          {"refresh_token", issueToken(s, TokenKind::Refresh, playerId, signin, nowMs)}};
 }
 
-std::string AuthService::issueToken(StorageSession& s, TokenKind kind, int64_t playerId, int64_t nowMs) {
+std::string AuthService::issueToken(StorageSession& s, TokenKind kind, int64_t playerId, const std::string& signin,
+                                    int64_t nowMs, int64_t issued) {
   const int64_t ttl = kind == TokenKind::Access    ? config_.accessTtlMs
                       : kind == TokenKind::Refresh ? config_.refreshTtlMs
                                                    : config_.gameTokenTtlMs;
   std::string token = crypto::randomHex(kTokenBytes);
-  s.saveToken(crypto::sha256Hex(token), kind, playerId, nowMs + ttl);
+  s.saveToken(crypto::sha256Hex(token), kind, playerId, signin, nowMs + ttl, issued);
   return token;
 }
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "api/ApiReply.h"
+#include "api/SignInLimits.h"
 #include "core/Clock.h"
 #include "core/CodeDelivery.h"
-#include "core/RateLimiter.h"
 #include "core/ServiceConfig.h"
 #include "storage/Storage.h"
 
@@ -20,39 +20,43 @@ struct Caller {
 
 /// Accounts and sessions: one-time codes, access and refresh tokens, the game's own token.
 ///
-/// Responsible for: code issue and check (single use, expiry, attempt limit, stored hashed),
+/// Responsible for: code issue and check (single use, expiry, attempt limits, stored hashed),
 /// first sign-in creating the player, token issue and rotation, the client-credential sign-in of
-/// the game routes, and refusing outdated app versions. Tokens are 256-bit random values of
-/// which only the SHA-256 is stored.
+/// the game routes, ending a sign-in, and refusing outdated app versions. Tokens are 256-bit
+/// random values of which only the SHA-256 is stored. The access, refresh and game tokens of
+/// one sign-in end together: at logout, and when a refresh token is presented a second time
+/// (a copy is in someone else's hands). `client` is the address rate limits count against
+/// (see clientAddress).
 class AuthService {
  public:
   AuthService(const ServiceConfig& config, Storage& storage, CodeDelivery& delivery, std::string clientSecret,
               Clock clock);
 
-  ApiReply login(const Form& form, const std::string& clientAddress);
-  ApiReply authenticate(const Form& form, const std::string& clientAddress);
+  ApiReply login(const Form& form, const std::string& client);
+  ApiReply authenticate(const Form& form, const std::string& client);
   ApiReply check(const Form& form, const std::string& bearer);
   ApiReply refresh(const Form& form);
+  /// Ends the sign-in of the bearer access token.
+  ApiReply logout(const std::string& bearer);
   ApiReply gameLogin(const Form& form, const std::string& bearer);
   /// The owner of a live game token ("x-access-token"), or nullopt.
   std::optional<Caller> gameCaller(const std::string& token);
-  /// Forgets expired codes and tokens.
+  /// Forgets expired codes, tokens and rate counts.
   void purgeExpired();
 
  private:
   std::optional<Refusal> versionProblem(const Form& form) const;
-  nlohmann::json issueSessionTokens(StorageSession& session, int64_t playerId, int64_t nowMs);
-  std::string issueToken(StorageSession& session, TokenKind kind, int64_t playerId, int64_t nowMs);
+  nlohmann::json issueSessionTokens(StorageSession& session, int64_t playerId, const std::string& signin,
+                                    int64_t nowMs);
+  std::string issueToken(StorageSession& session, TokenKind kind, int64_t playerId, const std::string& signin,
+                         int64_t nowMs, int64_t issued = 0);
 
   const ServiceConfig& config_;
   Storage& storage_;
   CodeDelivery& delivery_;
   std::string clientSecret_;
   Clock clock_;
-  RateLimiter loginPerAddress_;
-  RateLimiter loginPerClient_;
-  RateLimiter authenticatePerAddress_;
-  RateLimiter authenticatePerClient_;
+  SignInLimits limits_;
 };
 
 }  // namespace petrun::service

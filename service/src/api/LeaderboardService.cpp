@@ -7,6 +7,10 @@ namespace petrun::service {
 namespace {
 using Json = nlohmann::ordered_json;
 
+/// Runs ranked by another process are read again for this long after the last refresh: a
+/// transaction may commit a little after the time it ranked at, and clocks of hosts differ.
+constexpr int64_t kRefreshLookbackMs = 10'000;
+
 /// Distances are the game's floats: written in their shortest form, not as a widened double.
 Json miles(double distance) { return std::stod(protocol::player_json::formatFloat(static_cast<float>(distance))); }
 
@@ -23,29 +27,68 @@ Json row(const RankedRow& r, bool withId) {
 }
 }  // namespace
 
-ApiReply LeaderboardService::top(const Caller& caller) {
-  const auto [rows, own] = storage_.transaction(false, [&](StorageSession& s) {
-    return std::make_pair(s.top(config_.leaderboardSize), s.ownRow(caller.playerId));
-  });
-  Json list = Json::array();
-  for (const RankedRow& r : rows) list.push_back(row(r, true));
-  Json userData = Json::array();
-  if (own) {
-    Json me = row(*own, true);
-    me["wallet"] = own->email;
-    userData.push_back(std::move(me));
-  }
-  Json body = Json::object();
-  body["userData"] = std::move(userData);
-  body["leaderboardDataList"] = std::move(list);
-  return ApiReply{200, body.dump()};
+LeaderboardService::LeaderboardService(const ServiceConfig& config, Storage& storage, Clock clock)
+    : config_(config), storage_(storage), clock_(std::move(clock)) {
+  const int64_t now = clock_();
+  ranking_.replaceAll(storage_.read([](StorageSession& s) { return s.allRanked(); }));
+  refreshedAtMs_ = now;
+  rebuildTop();
 }
 
-ApiReply LeaderboardService::guestTop() {
-  const auto rows = storage_.transaction(false, [&](StorageSession& s) { return s.top(config_.leaderboardSize); });
-  Json list = Json::array();
-  for (const RankedRow& r : rows) list.push_back(row(r, false));
-  return ApiReply{200, list.dump()};
+void LeaderboardService::rebuildTop() {
+  const auto rows = storage_.read([&](StorageSession& s) { return s.top(config_.leaderboardSize); });
+  Json players = Json::array();
+  Json guests = Json::array();
+  for (const RankedRow& r : rows) {
+    players.push_back(row(r, true));
+    guests.push_back(row(r, false));
+  }
+  auto fresh = std::make_shared<const Ready>(Ready{players.dump(), guests.dump()});
+  const std::lock_guard lock(mutex_);
+  ready_ = std::move(fresh);
 }
+
+std::shared_ptr<const LeaderboardService::Ready> LeaderboardService::ready() const {
+  const std::lock_guard lock(mutex_);
+  return ready_;
+}
+
+void LeaderboardService::ranked(const RankEntry& entry) {
+  ranking_.set(entry);
+  if (ranking_.rankOf(entry.id) <= config_.leaderboardSize) {
+    const std::lock_guard lock(refreshing_);
+    rebuildTop();
+  }
+}
+
+void LeaderboardService::refresh() {
+  const std::lock_guard lock(refreshing_);
+  const int64_t now = clock_();
+  const int64_t since = refreshedAtMs_ - kRefreshLookbackMs;
+  for (const RankEntry& entry : storage_.read([&](StorageSession& s) { return s.rankedSince(since); })) {
+    ranking_.set(entry);
+  }
+  refreshedAtMs_ = now;
+  rebuildTop();
+}
+
+ApiReply LeaderboardService::top(const Caller& caller) {
+  const auto own = storage_.read([&](StorageSession& s) { return s.ownRow(caller.playerId); });
+  const auto lists = ready();
+  std::string body = R"({"userData":[)";
+  if (own) {
+    RankedRow mine = *own;
+    mine.rank = ranking_.rankOf(mine.id);
+    Json me = row(mine, true);
+    me["wallet"] = mine.email;
+    body += me.dump();
+  }
+  body += R"(],"leaderboardDataList":)";
+  body += lists->players;
+  body += "}";
+  return ApiReply{200, std::move(body)};
+}
+
+ApiReply LeaderboardService::guestTop() { return ApiReply{200, ready()->guests}; }
 
 }  // namespace petrun::service

@@ -85,6 +85,11 @@ std::optional<Refusal> ProfileRules::applyLives(Profile& p, int64_t sent, int64_
     if (deduction < price || available(p) < price) return refusal("ERR_LIVES_UNPAID", "lives");
     deduction -= price;
   }
+  if (change < 0 && p.lives > 0) {  // a run starts: its earnings and its ranking count from now
+    p.lifeSpentMs = nowMs;
+    p.liveRunOpen = true;
+    p.earnedCents = 0;
+  }
   setLives(p, std::max<int64_t>(0, p.lives + change), nowMs);
   p.livesSeen = sent;
   return std::nullopt;
@@ -111,22 +116,21 @@ std::optional<Refusal> ProfileRules::applyInventory(Profile& p, const PowerUps& 
 std::optional<Refusal> ProfileRules::applyEarnedCoins(Profile& p, int64_t cents,
                                                       const std::optional<PowerUps>& inventory, int64_t nowMs) const {
   if (cents > config_.maxEarnedCentsPerCall) return refusal("ERR_FIELD", "coins");
-  const int64_t held = heldEarnings(p, nowMs);
-  if (held + cents > config_.earningsBudgetCents) return Refusal{400, "ERR_EARNINGS", ""};
+  const int64_t playedMs = p.lifeSpentMs > 0 ? std::max<int64_t>(0, nowMs - p.lifeSpentMs) : 0;
+  const int64_t earnable = std::min(config_.earningsBudgetCents, playedMs * config_.earningsRefillCentsPerSecond / 1000);
+  if (p.earnedCents + cents > earnable) return Refusal{400, "ERR_EARNINGS", ""};
   if (inventory) {
     if (auto problem = applyInventory(p, *inventory, true, 0)) return problem;
   }
-  p.earnedCents = held + cents;
-  p.earnedAtMs = nowMs;
+  p.earnedCents += cents;
   p.coinsCents += cents;
   return std::nullopt;
 }
 
-int64_t ProfileRules::heldEarnings(const Profile& p, int64_t nowMs) const {
-  const int64_t rate = config_.earningsRefillCentsPerSecond;
-  const int64_t elapsedMs = std::max<int64_t>(0, nowMs - p.earnedAtMs);
-  if (elapsedMs >= p.earnedCents * 1000 / rate) return 0;
-  return p.earnedCents - elapsedMs * rate / 1000;
+bool ProfileRules::takeLiveRun(Profile& p, double miles, double seconds, int64_t nowMs) const {
+  const bool backed = p.liveRunOpen && seconds * 1000 <= static_cast<double>(nowMs - p.lifeSpentMs + config_.runSlackMs);
+  p.liveRunOpen = false;
+  return backed && plausibleRun(miles, seconds);
 }
 
 std::optional<Refusal> ProfileRules::applyClaim(Profile& p, int64_t cents, int64_t nowMs) const {

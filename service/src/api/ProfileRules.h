@@ -25,8 +25,9 @@ struct ProfileUpdate {
 /// Responsible for: lives regained over time and spent relative to the count the game holds,
 /// coin balances that the game may lower but never raise, pricing what the service grants
 /// (power-ups, reward claims) and collecting each grant the game has not deducted itself within
-/// the grace period of that grant, the lives price, an earning budget that refills at a rate no real run can
-/// outpace, and results requests that may only use up power-ups.
+/// the grace period of that grant, the lives price, earnings bounded by the time played since a
+/// life was spent (at a rate no real run can outpace), live runs ranked only when a spent life
+/// and the clock back them, and results requests that may only use up power-ups.
 /// Invariant: the balance always covers what is owed, so collecting never takes a balance below
 /// zero. Every function works on a profile the caller has locked and saves only when no Refusal
 /// is returned.
@@ -42,10 +43,15 @@ class ProfileRules {
   int64_t nextLifeMs(const Profile& profile) const;
 
   std::optional<Refusal> applyUpdate(Profile& profile, const ProfileUpdate& update, int64_t nowMs) const;
-  /// Coins earned in a run, with the inventory after it; refused beyond the earning budget.
+  /// Coins earned in a run, with the inventory after it; refused beyond what the time played
+  /// since the last spent life can bring.
   std::optional<Refusal> applyEarnedCoins(Profile& profile, int64_t cents, const std::optional<PowerUps>& inventory,
                                           int64_t nowMs) const;
   std::optional<Refusal> applyClaim(Profile& profile, int64_t cents, int64_t nowMs) const;
+  /// A live run reported now: whether it may rank. It may when a life was spent since the
+  /// previous live run, it lasted no longer than the time since then, and it covered no more
+  /// than the top speed allows. Either way it closes the spent life's run.
+  bool takeLiveRun(Profile& profile, double miles, double seconds, int64_t nowMs) const;
   /// Whether a run could cover that many miles in that many seconds at the top speed.
   bool plausibleRun(double miles, double seconds) const;
 
@@ -54,8 +60,6 @@ class ProfileRules {
   /// difference from the stored lives, a higher one buys it out of `deduction`.
   std::optional<Refusal> applyLives(Profile& profile, int64_t sent, int64_t& deduction, int64_t nowMs) const;
   std::optional<Refusal> applyInventory(Profile& profile, const PowerUps& sent, bool carriesResults, int64_t nowMs) const;
-  /// Earnings still held against the budget: they drain at the refill rate.
-  int64_t heldEarnings(const Profile& profile, int64_t nowMs) const;
   void setLives(Profile& profile, int64_t lives, int64_t nowMs) const;
   static void owe(Profile& profile, int64_t cents, int64_t nowMs);
   /// The game's own deduction pays the oldest grants first.

@@ -52,7 +52,7 @@ ApiReply ProfileService::getPlayerData(const Caller& caller) {
   const int64_t now = clock_();
   // Most reads change nothing: only a profile with lives or debts due, or a lives count the game
   // has not seen yet, is written.
-  auto profile = storage_.transaction(false, [&](StorageSession& s) { return s.profile(caller.playerId); });
+  auto profile = storage_.read([&](StorageSession& s) { return s.profile(caller.playerId); });
   if (!profile) return ApiReply::refused(noProfile());
   if (!rules_.settleForGame(*profile, now)) return profileReply(*profile, now);
   return changeProfile(caller, [this](StorageSession&, Profile& p, int64_t at) {
@@ -109,12 +109,25 @@ ApiReply ProfileService::addRun(const Caller& caller, const Form& form) {
   run.powerups = protocol::player_json::write(
       protocol::Inventory{static_cast<int32_t>(powerups->magnet), static_cast<int32_t>(powerups->snail),
                       static_cast<int32_t>(powerups->shield)});
-  run.flagged = !rules_.plausibleRun(run.distance, run.duration);
   run.createdMs = clock_();
-  storage_.transaction(true, [&](StorageSession& s) {
+  const bool raised = storage_.transaction(true, [&](StorageSession& s) {
+    if (run.type != "live") {
+      run.flagged = !rules_.plausibleRun(run.distance, run.duration);
+      s.saveRun(run);
+      return false;
+    }
+    const auto stored = s.profile(caller.playerId);
+    if (!stored) {
+      run.flagged = true;
+      return false;
+    }
+    Profile profile = *stored;
+    run.flagged = !rules_.takeLiveRun(profile, run.distance, run.duration, run.createdMs);
+    if (profile != *stored) s.saveProfile(profile);
     s.saveRun(run);
-    if (run.type == "live" && !run.flagged) s.rankIfBetter(run.playerId, run.distance, run.createdMs);
+    return !run.flagged && s.rankIfBetter(run.playerId, run.distance, run.createdMs);
   });
+  if (raised && ranked_) ranked_(RankEntry{run.playerId, run.distance, run.createdMs});
   return ApiReply::json({{"success", "OK"}, {"flagged", run.flagged}});
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "api/ApiReply.h"
 #include "api/AuthService.h"
 #include "api/ProfileRules.h"
@@ -14,8 +16,12 @@ namespace petrun::service {
 /// locked in one write transaction, and writing the profile in the form the game reads.
 class ProfileService {
  public:
-  ProfileService(const ServiceConfig& config, Storage& storage, const ProfileRules& rules, Clock clock)
-      : config_(config), storage_(storage), rules_(rules), clock_(std::move(clock)) {}
+  /// Told after the commit of a run that raised a player's ranked best. Must not block.
+  using RankedListener = std::function<void(const RankEntry&)>;
+
+  ProfileService(const ServiceConfig& config, Storage& storage, const ProfileRules& rules, Clock clock,
+                 RankedListener ranked)
+      : config_(config), storage_(storage), rules_(rules), clock_(std::move(clock)), ranked_(std::move(ranked)) {}
 
   ApiReply getPlayerData(const Caller& caller);
   ApiReply updatePlayerData(const Caller& caller, const Form& form);
@@ -35,6 +41,7 @@ class ProfileService {
   Storage& storage_;
   const ProfileRules& rules_;
   Clock clock_;
+  RankedListener ranked_;
 };
 
 }  // namespace petrun::service

@@ -27,8 +27,9 @@ struct ServiceOptions {
 
 /// One running service: storage, code delivery, the services and the HTTPS server, wired.
 ///
-/// Responsible for: the order of start-up (migrations before the first request), the periodic
-/// purge of expired codes and tokens while serving, and a clean stop.
+/// Responsible for: the order of start-up (migrations and the ranking before the first
+/// request), the maintenance while serving (leaderboard refresh, purge of expired codes, tokens
+/// and rate counts), and a clean stop.
 class ServiceApp {
  public:
   ServiceApp(ServiceOptions options, ServiceLog& log);
@@ -44,7 +45,7 @@ class ServiceApp {
   void stop();
 
  private:
-  void purgeLoop();
+  void maintenanceLoop();
 
   ServiceOptions options_;
   ServiceLog& log_;
@@ -59,7 +60,7 @@ class ServiceApp {
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;
-  std::thread purger_;
+  std::thread maintenance_;
 };
 
 }  // namespace petrun::service

@@ -25,6 +25,20 @@ void readRate(const Json& value, const std::string& key, RateLimitDef& out) {
   if (value.contains("windowMs")) read(value["windowMs"], key + ".windowMs", out.windowMs);
 }
 
+void readDelay(const Json& value, const std::string& key, GrowingDelayDef& out) {
+  if (!value.is_object()) throw ConfigError("config key \"" + key + "\" must be an object");
+  for (const auto& [member, field] : value.items()) {
+    if (member == "freeCount") read(field, key + ".freeCount", out.freeCount);
+    else if (member == "baseMs") read(field, key + ".baseMs", out.baseMs);
+    else if (member == "maxMs") read(field, key + ".maxMs", out.maxMs);
+    else if (member == "windowMs") read(field, key + ".windowMs", out.windowMs);
+    else throw ConfigError("unknown config key \"" + key + "." + member + "\"");
+  }
+  if (out.freeCount < 0 || out.baseMs < 1 || out.maxMs < out.baseMs || out.windowMs < 1) {
+    throw ConfigError("config key \"" + key + "\" needs freeCount >= 0 and 1 <= baseMs <= maxMs");
+  }
+}
+
 void readPath(const Json& value, const std::string& key, std::filesystem::path& out) {
   std::string text;
   read(value, key, text);
@@ -49,6 +63,7 @@ ServiceConfig parseServiceConfig(std::string_view jsonText, ServiceConfig config
       {"accessTtlMs", into(config.accessTtlMs)},
       {"refreshTtlMs", into(config.refreshTtlMs)},
       {"gameTokenTtlMs", into(config.gameTokenTtlMs)},
+      {"gameTokensPerSignin", into(config.gameTokensPerSignin)},
       {"livesMax", into(config.livesMax)},
       {"lifePeriodMs", into(config.lifePeriodMs)},
       {"lifePriceCents", into(config.lifePriceCents)},
@@ -57,10 +72,15 @@ ServiceConfig parseServiceConfig(std::string_view jsonText, ServiceConfig config
       {"maxEarnedCentsPerCall", into(config.maxEarnedCentsPerCall)},
       {"earningsRefillCentsPerSecond", into(config.earningsRefillCentsPerSecond)},
       {"earningsBudgetCents", into(config.earningsBudgetCents)},
+      {"runSlackMs", into(config.runSlackMs)},
       {"nameMaxLength", into(config.nameMaxLength)},
       {"topSpeedUnitsPerSecond", into(config.topSpeedUnitsPerSecond)},
       {"unitsPerMile", into(config.unitsPerMile)},
       {"leaderboardSize", into(config.leaderboardSize)},
+      {"leaderboardRefreshMs", into(config.leaderboardRefreshMs)},
+      {"trustedProxies", into(config.trustedProxies)},
+      {"dbConnectTimeoutMs", into(config.dbConnectTimeoutMs)},
+      {"dbStatementTimeoutMs", into(config.dbStatementTimeoutMs)},
       {"bodyLimitBytes", into(config.bodyLimitBytes)},
       {"headerLimitBytes", into(config.headerLimitBytes)},
       {"headerCountLimit", into(config.headerCountLimit)},
@@ -80,6 +100,7 @@ ServiceConfig parseServiceConfig(std::string_view jsonText, ServiceConfig config
        [&](const Json& v, const std::string& k) { readRate(v, k, config.authenticatePerAddress); }},
       {"authenticatePerClient",
        [&](const Json& v, const std::string& k) { readRate(v, k, config.authenticatePerClient); }},
+      {"accountDelay", [&](const Json& v, const std::string& k) { readDelay(v, k, config.accountDelay); }},
       {"shopCatalogue", [&](const Json& v, const std::string& k) { readPath(v, k, config.shopCatalogue); }},
       {"smtpPasswordFile", [&](const Json& v, const std::string& k) { readPath(v, k, config.smtpPasswordFile); }},
   };
@@ -89,8 +110,11 @@ ServiceConfig parseServiceConfig(std::string_view jsonText, ServiceConfig config
     reader->second(value, key);
   }
   if (config.livesMax < 1 || config.lifePeriodMs < 1 || config.threads < 1 || config.codeMaxFailures < 1 ||
-      config.earningsRefillCentsPerSecond < 1) {
-    throw ConfigError("livesMax, lifePeriodMs, threads, codeMaxFailures and earningsRefillCentsPerSecond must be positive");
+      config.earningsRefillCentsPerSecond < 1 || config.gameTokensPerSignin < 1 || config.leaderboardRefreshMs < 1 ||
+      config.dbConnectTimeoutMs < 1 || config.dbStatementTimeoutMs < 1) {
+    throw ConfigError(
+        "livesMax, lifePeriodMs, threads, codeMaxFailures, earningsRefillCentsPerSecond, gameTokensPerSignin, "
+        "leaderboardRefreshMs, dbConnectTimeoutMs and dbStatementTimeoutMs must be positive");
   }
   if (config.ioThreads < 1 || config.workQueueLimit < 1 || config.maxConnections < 1 ||
       config.maxConnectionsPerAddress < 1 || config.headerCountLimit < 1 || config.requestDeadlineMs < 1 ||

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "protocol/RunLimits.h"
 
@@ -15,6 +16,15 @@ namespace petrun::service {
 struct RateLimitDef {
   int count = 5;
   int64_t windowMs = 15 * 60 * 1000;  ///< fixed window, milliseconds
+};
+
+/// Account-wide slowing down: after `freeCount` events in a window of `windowMs`, each further
+/// event must come at least `baseMs` after the one before, doubling per event up to `maxMs`.
+struct GrowingDelayDef {
+  int freeCount = 5;
+  int64_t baseMs = 1'000;
+  int64_t maxMs = 60'000;
+  int64_t windowMs = 15 * 60 * 1000;
 };
 
 /// The operator's tunables (the config file), each with a working default.
@@ -29,6 +39,7 @@ struct ServiceConfig {
   int64_t accessTtlMs = 3'600'000;     ///< bearer access token
   int64_t refreshTtlMs = 30LL * 24 * 3'600'000;
   int64_t gameTokenTtlMs = 3'600'000;  ///< "x-access-token" of the game routes
+  int gameTokensPerSignin = 3;         ///< live game tokens of one sign-in; issuing one more ends the oldest
 
   int livesMax = 3;
   int64_t lifePeriodMs = 20 * 60'000;  ///< one life comes back per period
@@ -36,14 +47,16 @@ struct ServiceConfig {
   int64_t claimAmountCents = 500'000;
   int64_t owedGraceMs = 60'000;        ///< how long the game has to deduct a grant itself
   int64_t maxEarnedCentsPerCall = 1'000'000;  ///< bound of one "addPlayerCoins"
-  /// Earnings refill per second: twice the coins a second of the densest platform layout
-  /// collected whole at the top speed (`configForLevels` computes it from the level data).
+  /// Earnings per second of play since a life was spent: twice the coins a second of the densest
+  /// platform layout collected whole at the top speed (`configForLevels` computes it from the level data).
   int64_t earningsRefillCentsPerSecond = 1'600;
-  int64_t earningsBudgetCents = 2'880'000;  ///< earnings a player may bank at once: 30 minutes of refill
+  int64_t earningsBudgetCents = 2'880'000;  ///< earnings one spent life may bring at most: 30 minutes of play
+  int64_t runSlackMs = 5'000;  ///< allowance for the game's own delays between spending a life and running
   int nameMaxLength = 24;
-  double topSpeedUnitsPerSecond = 22.0;
+  double topSpeedUnitsPerSecond = 22.0;  ///< fastest a run moves, units per second
   double unitsPerMile = 200.0;
   int leaderboardSize = 100;
+  int64_t leaderboardRefreshMs = 500;  ///< how often other processes' ranked runs and renamed players are read
 
   std::size_t bodyLimitBytes = 16 * 1024;   ///< a longer body is refused (400 ERR_BODY_TOO_LARGE)
   std::size_t headerLimitBytes = 8 * 1024;  ///< request line and headers together; beyond it 431
@@ -58,10 +71,16 @@ struct ServiceConfig {
   int workQueueLimit = 4096;  ///< requests waiting for a worker; beyond it 503 ERR_BUSY
   int maxConnections = 16'000;          ///< open connections in total; more are closed at once
   int maxConnectionsPerAddress = 256;  ///< open connections from one client address
-  RateLimitDef loginPerAddress{5, 15 * 60'000};
-  RateLimitDef loginPerClient{30, 15 * 60'000};
-  RateLimitDef authenticatePerAddress{10, 15 * 60'000};
-  RateLimitDef authenticatePerClient{60, 15 * 60'000};
+  RateLimitDef loginPerAddress{5, 15 * 60'000};         ///< code requests for one e-mail address from one client
+  RateLimitDef loginPerClient{30, 15 * 60'000};         ///< code requests from one client
+  RateLimitDef authenticatePerAddress{10, 15 * 60'000};  ///< wrong codes for one e-mail address from one client
+  RateLimitDef authenticatePerClient{60, 15 * 60'000};   ///< wrong codes from one client
+  GrowingDelayDef accountDelay;  ///< code requests, and wrong codes of clients that failed, per e-mail address
+  /// Peers whose "X-Forwarded-For" names the client; every other peer is the client itself.
+  std::vector<std::string> trustedProxies;
+
+  int64_t dbConnectTimeoutMs = 5'000;
+  int64_t dbStatementTimeoutMs = 5'000;
 
   std::filesystem::path shopCatalogue;  ///< ShopData.json; empty = the bundled resource
   std::string smtpFrom = "Pet Run <no-reply@petrun.example>";

@@ -45,10 +45,10 @@ std::optional<std::string> SqlRow::text(std::size_t column) const {
   return std::nullopt;
 }
 
-std::unique_ptr<DatabaseFactory> makeDatabaseFactory(const std::string& address) {
+std::unique_ptr<DatabaseFactory> makeDatabaseFactory(const std::string& address, const DatabaseLimits& limits) {
   if (address.starts_with("sqlite:")) return std::make_unique<SqliteDatabaseFactory>(address.substr(7));
   if (address.starts_with("postgresql://") || address.starts_with("postgres://")) {
-    return std::make_unique<PostgresDatabaseFactory>(address);
+    return std::make_unique<PostgresDatabaseFactory>(address, limits);
   }
   throw DatabaseError("--db must be sqlite:PATH or postgresql://...");
 }

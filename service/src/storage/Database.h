@@ -34,6 +34,8 @@ struct SqlDialect {
   std::string identityColumn;  ///< an auto-numbered 64-bit primary key column type
   std::string forUpdate;       ///< row-lock suffix of a SELECT inside a write transaction
   std::string migrationLock;   ///< statement that serialises schema migrations across processes; may be empty
+  bool singleWriter = false;   ///< one write transaction at a time per database: writers queue in the process
+  int64_t checkpointEveryMs = 0;  ///< how often checkpoint() keeps the engine's log bounded; 0 = never
 };
 
 class DatabaseError : public std::runtime_error {
@@ -57,6 +59,15 @@ class Database {
   /// Runs schema text (no parameters, possibly several statements).
   virtual void executeScript(std::string_view sql) = 0;
   virtual const SqlDialect& dialect() const = 0;
+  /// Moves the engine's log into the database and empties it (see SqlDialect::checkpointEveryMs);
+  /// the caller makes sure no transaction of the process is active.
+  virtual void checkpoint() {}
+};
+
+/// How long the service waits for its database before it answers with an error.
+struct DatabaseLimits {
+  int64_t connectTimeoutMs = 5'000;
+  int64_t statementTimeoutMs = 5'000;  ///< one statement, including waits for row locks
 };
 
 /// Opens connections of one kind ("sqlite:PATH" or "postgresql://...").
@@ -67,6 +78,6 @@ class DatabaseFactory {
 };
 
 /// The factory for a --db address; throws DatabaseError for an unknown scheme.
-std::unique_ptr<DatabaseFactory> makeDatabaseFactory(const std::string& address);
+std::unique_ptr<DatabaseFactory> makeDatabaseFactory(const std::string& address, const DatabaseLimits& limits = {});
 
 }  // namespace petrun::service

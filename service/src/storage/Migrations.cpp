@@ -91,6 +91,25 @@ INSERT INTO grants (player_id, cents, granted_ms)
 ALTER TABLE players DROP COLUMN owed_cents;
 ALTER TABLE players DROP COLUMN owed_since_ms;
 )"},
+      {5, R"(
+ALTER TABLE tokens ADD COLUMN signin TEXT;
+ALTER TABLE tokens ADD COLUMN used INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE tokens ADD COLUMN issued BIGINT NOT NULL DEFAULT 0;
+UPDATE tokens SET signin = hash;
+CREATE INDEX tokens_signin ON tokens (signin, kind, issued);
+CREATE TABLE rate_counts (
+  key TEXT PRIMARY KEY,
+  window_start_ms BIGINT NOT NULL,
+  count BIGINT NOT NULL,
+  last_ms BIGINT NOT NULL
+);
+CREATE INDEX rate_counts_window ON rate_counts (window_start_ms);
+ALTER TABLE codes ADD COLUMN last_failure_ms BIGINT NOT NULL DEFAULT 0;
+ALTER TABLE players ADD COLUMN life_spent_ms BIGINT NOT NULL DEFAULT 0;
+ALTER TABLE players ADD COLUMN live_run_open INTEGER NOT NULL DEFAULT 0;
+UPDATE players SET earned_cents = 0;
+CREATE INDEX players_ranked_at ON players (ranked_at_ms) WHERE ranked_distance IS NOT NULL;
+)"},
   };
   return kSteps;
 }

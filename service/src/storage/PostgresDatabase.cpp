@@ -1,5 +1,7 @@
 #include "storage/PostgresDatabase.h"
 
+#include <algorithm>
+
 #include <pqxx/pqxx>
 
 namespace petrun::service {
@@ -16,6 +18,16 @@ auto guarded(Fn&& fn) -> decltype(fn()) {
     throw DatabaseError(std::string("postgresql: ") + error.what());
   }
 }
+
+/// The server's connect timeout is in whole seconds, and libpq takes less than 2 as 2.
+std::string withConnectTimeout(const std::string& address, int64_t timeoutMs) {
+  if (address.find("connect_timeout=") != std::string::npos) return address;
+  const int64_t seconds = std::max<int64_t>(2, (timeoutMs + 999) / 1000);
+  return address + (address.find('?') == std::string::npos ? "?" : "&") + "connect_timeout=" + std::to_string(seconds);
+}
+
+/// The watchdog waits a little longer than the server would, so a live server reports its own timeout.
+constexpr std::chrono::milliseconds kWatchdogGrace{1'000};
 }  // namespace
 
 struct PostgresDatabase::Connection {
@@ -24,18 +36,30 @@ struct PostgresDatabase::Connection {
   std::unique_ptr<pqxx::work> transaction;
 };
 
-PostgresDatabase::PostgresDatabase(const std::string& address) {
-  guarded([&] { pg_ = std::make_unique<Connection>(address); });
+PostgresDatabase::PostgresDatabase(const std::string& address, const DatabaseLimits& limits, SocketWatchdog& watchdog)
+    : watchdog_(watchdog),
+      callTimeout_(std::chrono::milliseconds(limits.statementTimeoutMs) + kWatchdogGrace) {
+  guarded([&] { pg_ = std::make_unique<Connection>(withConnectTimeout(address, limits.connectTimeoutMs)); });
+  call([&] {
+    pqxx::nontransaction work(pg_->connection);
+    work.exec("SET statement_timeout = " + std::to_string(limits.statementTimeoutMs));
+  });
+}
+
+template <typename Fn>
+auto PostgresDatabase::call(Fn&& fn) -> decltype(fn()) {
+  const SocketWatchdog::Guard guard(watchdog_, pg_->connection.sock(), callTimeout_);
+  return guarded(std::forward<Fn>(fn));
 }
 
 PostgresDatabase::~PostgresDatabase() = default;
 
 void PostgresDatabase::begin(bool) {
-  guarded([&] { pg_->transaction = std::make_unique<pqxx::work>(pg_->connection); });
+  call([&] { pg_->transaction = std::make_unique<pqxx::work>(pg_->connection); });
 }
 
 void PostgresDatabase::commit() {
-  guarded([&] {
+  call([&] {
     pg_->transaction->commit();
     pg_->transaction.reset();
   });
@@ -44,6 +68,7 @@ void PostgresDatabase::commit() {
 void PostgresDatabase::rollback() {
   if (!pg_->transaction) return;
   try {
+    const SocketWatchdog::Guard guard(watchdog_, pg_->connection.sock(), callTimeout_);
     pg_->transaction->abort();
   } catch (const std::exception&) {
     // The connection is gone; dropping the transaction is all that is left to do.
@@ -60,7 +85,7 @@ const std::string& PostgresDatabase::statementName(std::string_view sql) {
 }
 
 SqlRows PostgresDatabase::query(std::string_view sql, const SqlParams& params) {
-  return guarded([&] {
+  return call([&] {
     std::vector<std::string> texts(params.size());
     std::vector<const char*> values(params.size(), nullptr);
     for (std::size_t i = 0; i < params.size(); ++i) {
@@ -98,7 +123,7 @@ SqlRows PostgresDatabase::query(std::string_view sql, const SqlParams& params) {
 }
 
 void PostgresDatabase::executeScript(std::string_view sql) {
-  guarded([&] {
+  call([&] {
     if (pg_->transaction) {
       pg_->transaction->exec(std::string(sql));
     } else {

@@ -5,14 +5,17 @@
 #include <string>
 
 #include "storage/Database.h"
+#include "storage/SocketWatchdog.h"
 
 namespace petrun::service {
 
 /// A PostgreSQL connection through libpqxx; read-modify-write transactions lock the rows they
 /// read with SELECT ... FOR UPDATE, so several service processes can share one database.
+/// Connecting and every statement are bounded by DatabaseLimits: the server cancels a slow
+/// statement, and the watchdog cuts the connection of a server that no longer answers.
 class PostgresDatabase final : public Database {
  public:
-  explicit PostgresDatabase(const std::string& address);
+  PostgresDatabase(const std::string& address, const DatabaseLimits& limits, SocketWatchdog& watchdog);
   ~PostgresDatabase() override;
   PostgresDatabase(const PostgresDatabase&) = delete;
   PostgresDatabase& operator=(const PostgresDatabase&) = delete;
@@ -27,6 +30,12 @@ class PostgresDatabase final : public Database {
  private:
   struct Connection;  ///< the libpqxx connection and the open transaction
   const std::string& statementName(std::string_view sql);
+  /// Runs one call to the server under the watchdog, turning libpqxx errors into DatabaseError.
+  template <typename Fn>
+  auto call(Fn&& fn) -> decltype(fn());
+
+  SocketWatchdog& watchdog_;
+  SocketWatchdog::Clock::duration callTimeout_;
 
   std::unique_ptr<Connection> pg_;
   std::map<std::string, std::string, std::less<>> statements_;  ///< SQL text -> prepared name
@@ -36,11 +45,14 @@ class PostgresDatabase final : public Database {
 
 class PostgresDatabaseFactory final : public DatabaseFactory {
  public:
-  explicit PostgresDatabaseFactory(std::string address) : address_(std::move(address)) {}
-  std::unique_ptr<Database> open() override { return std::make_unique<PostgresDatabase>(address_); }
+  PostgresDatabaseFactory(std::string address, const DatabaseLimits& limits)
+      : address_(std::move(address)), limits_(limits) {}
+  std::unique_ptr<Database> open() override { return std::make_unique<PostgresDatabase>(address_, limits_, watchdog_); }
 
  private:
   std::string address_;
+  DatabaseLimits limits_;
+  SocketWatchdog watchdog_;
 };
 
 }  // namespace petrun::service

@@ -35,9 +35,10 @@ struct Profile {
   int64_t lives = 0;
   int64_t lifeAnchorMs = 0;  ///< start of the regeneration period under way
   int64_t lastLivesMs = 0;   ///< last change of the lives count
-  int64_t earnedCents = 0;   ///< earnings still held against the earning budget at earnedAtMs
-  int64_t earnedAtMs = 0;
+  int64_t earnedCents = 0;   ///< coins credited since the life of lifeSpentMs was spent
   int64_t livesSeen = 0;     ///< the lives count the game holds: last shown to it or last taken from it
+  int64_t lifeSpentMs = 0;   ///< when the game last spent a life; 0 = never (no earnings, no ranked run)
+  bool liveRunOpen = false;  ///< a life was spent and no live run has been reported since
   bool operator==(const Profile&) const = default;
 };
 
@@ -47,10 +48,32 @@ struct CodeRecord {
   std::string salt;
   std::string hash;  ///< sha256(salt + code)
   int64_t expiresMs = 0;
-  int64_t failures = 0;
+  int64_t failures = 0;       ///< wrong guesses of this code, from every client
+  int64_t lastFailureMs = 0;  ///< the latest wrong guess
 };
 
 enum class TokenKind : int64_t { Access = 1, Refresh = 2, Game = 3 };
+
+/// A live token's owner and the sign-in it belongs to (all tokens of one sign-in end together).
+struct TokenOwner {
+  int64_t playerId = 0;
+  std::string email;
+  std::string signin;
+};
+
+/// A refresh token presented for rotation.
+struct RefreshUse {
+  int64_t playerId = 0;
+  std::string signin;
+  bool alreadyUsed = false;  ///< presented before: the sign-in is compromised
+};
+
+/// A fixed-window event count of one rate-limit key.
+struct RateCount {
+  int64_t count = 0;
+  int64_t windowStartMs = 0;
+  int64_t lastMs = 0;  ///< the latest counted event
+};
 
 /// A run as the game reported it.
 struct RunRecord {
@@ -61,8 +84,16 @@ struct RunRecord {
   std::string powerups;
   double duration = 0;  ///< seconds
   std::string type;     ///< "live" or "practice"
-  bool flagged = false; ///< impossible for its duration: kept, never ranked
+  bool flagged = false; ///< not backed by a spent life, or impossible for its duration: kept, never ranked
   int64_t createdMs = 0;
+};
+
+/// A ranked player's best: the ranking orders by distance, then earlier time, then id.
+struct RankEntry {
+  int64_t id = 0;
+  double distance = 0;  ///< miles
+  int64_t atMs = 0;
+  bool operator==(const RankEntry&) const = default;
 };
 
 /// One leaderboard row; rank 0 means "not ranked".

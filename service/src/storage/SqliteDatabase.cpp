@@ -10,6 +10,9 @@ namespace petrun::service {
 
 namespace {
 constexpr int kBusyTimeoutMs = 10'000;
+/// The size the write-ahead log is cut back to whenever a checkpoint could not truncate it.
+constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit=67108864";  // 64 MiB
+constexpr int64_t kCheckpointEveryMs = 200;
 
 /// SQLite numbers parameters ?1, ?2 ...: the same positions as PostgreSQL's $1, $2 ...
 std::string toSqlitePlaceholders(std::string_view sql) {
@@ -29,9 +32,14 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& path) {
     db_ = nullptr;
     throw DatabaseError("cannot open " + path.string() + ": " + message);
   }
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw DatabaseError("the database " + path.string() + " cannot be written (read-only file or folder)");
+  }
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   enterWalMode();
-  executeScript("PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+  executeScript(std::string("PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; ") + kJournalSizeLimit);
 }
 
 // Switching a new database to WAL needs a lock for which SQLite does not always call the busy
@@ -127,8 +135,16 @@ void SqliteDatabase::executeScript(std::string_view sql) {
   }
 }
 
+void SqliteDatabase::checkpoint() {
+  int logFrames = 0;
+  int checkpointed = 0;
+  if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &checkpointed) != SQLITE_OK) {
+    fail("checkpoint");
+  }
+}
+
 const SqlDialect& SqliteDatabase::dialect() const {
-  static const SqlDialect kDialect{"INTEGER PRIMARY KEY", "", ""};
+  static const SqlDialect kDialect{"INTEGER PRIMARY KEY", "", "", true, kCheckpointEveryMs};
   return kDialect;
 }
 

@@ -12,7 +12,8 @@ struct sqlite3_stmt;
 namespace petrun::service {
 
 /// A SQLite connection in WAL mode: readers see the last commit while one writer holds the
-/// write lock; writers queue on the busy timeout.
+/// write lock. Writers of one process queue in Storage; other processes wait on the busy
+/// timeout. The log is bounded by truncating checkpoints (checkpoint()) and a size limit.
 class SqliteDatabase final : public Database {
  public:
   explicit SqliteDatabase(const std::filesystem::path& path);
@@ -26,6 +27,7 @@ class SqliteDatabase final : public Database {
   SqlRows query(std::string_view sql, const SqlParams& params) override;
   void executeScript(std::string_view sql) override;
   const SqlDialect& dialect() const override;
+  void checkpoint() override;
 
  private:
   void enterWalMode();

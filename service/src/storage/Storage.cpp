@@ -1,5 +1,7 @@
 #include "storage/Storage.h"
 
+#include <chrono>
+
 #include "storage/Migrations.h"
 
 namespace petrun::service {
@@ -7,7 +9,7 @@ namespace petrun::service {
 namespace {
 constexpr const char* kProfileColumns =
     "id, email, name, isinitialized, coins_cents, magnet, snail, shield, "
-    "distance, lives, life_anchor_ms, last_lives_ms, lives_seen, earned_cents, earned_at_ms";
+    "distance, lives, life_anchor_ms, last_lives_ms, lives_seen, earned_cents, life_spent_ms, live_run_open";
 
 Profile readProfile(const SqlRow& row) {
   Profile p;
@@ -23,7 +25,8 @@ Profile readProfile(const SqlRow& row) {
   p.lastLivesMs = row.integer(11);
   p.livesSeen = row.integer(12);
   p.earnedCents = row.integer(13);
-  p.earnedAtMs = row.integer(14);
+  p.lifeSpentMs = row.integer(14);
+  p.liveRunOpen = row.integer(15) != 0;
   return p;
 }
 
@@ -40,20 +43,21 @@ RankedRow readRanked(const SqlRow& row, int64_t rank) {
 std::string StorageSession::lockSuffix() const { return write_ ? db_.dialect().forUpdate : std::string(); }
 
 std::optional<CodeRecord> StorageSession::code(const std::string& email) {
-  const SqlRows rows =
-      db_.query("SELECT email, salt, hash, expires_ms, failures FROM codes WHERE email = $1" + lockSuffix(), {email});
+  const SqlRows rows = db_.query(
+      "SELECT email, salt, hash, expires_ms, failures, last_failure_ms FROM codes WHERE email = $1" + lockSuffix(),
+      {email});
   if (rows.empty()) return std::nullopt;
   const SqlRow& r = rows.front();
   return CodeRecord{r.text(0).value_or(""), r.text(1).value_or(""), r.text(2).value_or(""), r.integer(3),
-                    r.integer(4)};
+                    r.integer(4), r.integer(5)};
 }
 
 void StorageSession::saveCode(const CodeRecord& code) {
   db_.query(
-      "INSERT INTO codes (email, salt, hash, expires_ms, failures) VALUES ($1, $2, $3, $4, $5) "
+      "INSERT INTO codes (email, salt, hash, expires_ms, failures, last_failure_ms) VALUES ($1, $2, $3, $4, $5, $6) "
       "ON CONFLICT (email) DO UPDATE SET salt = excluded.salt, hash = excluded.hash, "
-      "expires_ms = excluded.expires_ms, failures = excluded.failures",
-      {code.email, code.salt, code.hash, code.expiresMs, code.failures});
+      "expires_ms = excluded.expires_ms, failures = excluded.failures, last_failure_ms = excluded.last_failure_ms",
+      {code.email, code.salt, code.hash, code.expiresMs, code.failures, code.lastFailureMs});
 }
 
 void StorageSession::deleteCode(const std::string& email) { db_.query("DELETE FROM codes WHERE email = $1", {email}); }
@@ -83,10 +87,10 @@ void StorageSession::saveProfile(const Profile& p) {
   db_.query(
       "UPDATE players SET name = $2, isinitialized = $3, coins_cents = $4, magnet = $5, snail = $6, shield = $7, "
       "distance = $8, lives = $9, life_anchor_ms = $10, last_lives_ms = $11, lives_seen = $12, earned_cents = $13, "
-      "earned_at_ms = $14 WHERE id = $1",
+      "life_spent_ms = $14, live_run_open = $15 WHERE id = $1",
       {p.id, nullable(p.name), int64_t{p.isinitialized ? 1 : 0}, p.coinsCents, p.inventory.magnet, p.inventory.snail,
        p.inventory.shield, p.distance, p.lives, p.lifeAnchorMs, p.lastLivesMs, p.livesSeen, p.earnedCents,
-       p.earnedAtMs});
+       p.lifeSpentMs, int64_t{p.liveRunOpen ? 1 : 0}});
   db_.query("DELETE FROM grants WHERE player_id = $1", {p.id});
   for (const Grant& grant : p.owed) {
     db_.query("INSERT INTO grants (player_id, cents, granted_ms) VALUES ($1, $2, $3)",
@@ -94,27 +98,68 @@ void StorageSession::saveProfile(const Profile& p) {
   }
 }
 
-void StorageSession::saveToken(const std::string& hash, TokenKind kind, int64_t playerId, int64_t expiresMs) {
-  db_.query("INSERT INTO tokens (hash, kind, player_id, expires_ms) VALUES ($1, $2, $3, $4)",
-            {hash, static_cast<int64_t>(kind), playerId, expiresMs});
+void StorageSession::saveToken(const std::string& hash, TokenKind kind, int64_t playerId, const std::string& signin,
+                               int64_t expiresMs, int64_t issued) {
+  db_.query("INSERT INTO tokens (hash, kind, player_id, signin, expires_ms, issued) VALUES ($1, $2, $3, $4, $5, $6)",
+            {hash, static_cast<int64_t>(kind), playerId, signin, expiresMs, issued});
 }
 
-std::optional<StorageSession::TokenOwner> StorageSession::token(const std::string& hash, TokenKind kind,
-                                                                int64_t nowMs) {
+std::optional<TokenOwner> StorageSession::token(const std::string& hash, TokenKind kind, int64_t nowMs) {
   const SqlRows rows = db_.query(
-      "SELECT t.player_id, p.email FROM tokens t JOIN players p ON p.id = t.player_id "
-      "WHERE t.hash = $1 AND t.kind = $2 AND t.expires_ms > $3",
+      "SELECT t.player_id, p.email, t.signin FROM tokens t JOIN players p ON p.id = t.player_id "
+      "WHERE t.hash = $1 AND t.kind = $2 AND t.expires_ms > $3 AND t.used = 0" + lockSuffix(),
       {hash, static_cast<int64_t>(kind), nowMs});
   if (rows.empty()) return std::nullopt;
-  return TokenOwner{rows.front().integer(0), rows.front().text(1).value_or("")};
+  return TokenOwner{rows.front().integer(0), rows.front().text(1).value_or(""), rows.front().text(2).value_or("")};
 }
 
-std::optional<int64_t> StorageSession::takeToken(const std::string& hash, TokenKind kind, int64_t nowMs) {
+std::optional<RefreshUse> StorageSession::useRefreshToken(const std::string& hash, int64_t nowMs) {
   const SqlRows rows = db_.query(
-      "DELETE FROM tokens WHERE hash = $1 AND kind = $2 AND expires_ms > $3 RETURNING player_id",
-      {hash, static_cast<int64_t>(kind), nowMs});
+      "SELECT player_id, signin, used FROM tokens WHERE hash = $1 AND kind = $2 AND expires_ms > $3" + lockSuffix(),
+      {hash, static_cast<int64_t>(TokenKind::Refresh), nowMs});
   if (rows.empty()) return std::nullopt;
-  return rows.front().integer(0);
+  const SqlRow& row = rows.front();
+  RefreshUse use{row.integer(0), row.text(1).value_or(""), row.integer(2) != 0};
+  if (!use.alreadyUsed) db_.query("UPDATE tokens SET used = 1 WHERE hash = $1", {hash});
+  return use;
+}
+
+void StorageSession::endSignin(const std::string& signin, std::optional<TokenKind> kind) {
+  if (kind) {
+    db_.query("DELETE FROM tokens WHERE signin = $1 AND kind = $2", {signin, static_cast<int64_t>(*kind)});
+  } else {
+    db_.query("DELETE FROM tokens WHERE signin = $1", {signin});
+  }
+}
+
+int64_t StorageSession::trimGameTokens(const std::string& signin, int keep) {
+  const SqlRows rows = db_.query("SELECT hash, issued FROM tokens WHERE signin = $1 AND kind = $2 ORDER BY issued DESC",
+                                 {signin, static_cast<int64_t>(TokenKind::Game)});
+  for (std::size_t i = static_cast<std::size_t>(std::max(keep, 0)); i < rows.size(); ++i) {
+    db_.query("DELETE FROM tokens WHERE hash = $1", {rows[i].text(0).value_or("")});
+  }
+  const SqlRows newest = db_.query("SELECT COALESCE(MAX(issued), 0) FROM tokens WHERE signin = $1", {signin});
+  return newest.at(0).integer(0);
+}
+
+RateCount StorageSession::countEvent(const std::string& key, int64_t windowMs, int64_t nowMs) {
+  const SqlRows rows = db_.query(
+      "INSERT INTO rate_counts (key, window_start_ms, count, last_ms) VALUES ($1, $2, 1, $2) "
+      "ON CONFLICT (key) DO UPDATE SET "
+      "count = CASE WHEN $2 - rate_counts.window_start_ms >= $3 THEN 1 ELSE rate_counts.count + 1 END, "
+      "window_start_ms = CASE WHEN $2 - rate_counts.window_start_ms >= $3 THEN $2 ELSE rate_counts.window_start_ms END, "
+      "last_ms = $2 "
+      "RETURNING count, window_start_ms, last_ms",
+      {key, nowMs, windowMs});
+  const SqlRow& row = rows.at(0);
+  return RateCount{row.integer(0), row.integer(1), row.integer(2)};
+}
+
+RateCount StorageSession::eventCount(const std::string& key, int64_t windowMs, int64_t nowMs) {
+  const SqlRows rows = db_.query("SELECT count, window_start_ms, last_ms FROM rate_counts WHERE key = $1", {key});
+  if (rows.empty() || nowMs - rows.front().integer(1) >= windowMs) return RateCount{};
+  const SqlRow& row = rows.front();
+  return RateCount{row.integer(0), row.integer(1), row.integer(2)};
 }
 
 void StorageSession::saveRun(const RunRecord& run) {
@@ -125,11 +170,32 @@ void StorageSession::saveRun(const RunRecord& run) {
        int64_t{run.flagged ? 1 : 0}, run.createdMs});
 }
 
-void StorageSession::rankIfBetter(int64_t playerId, double distance, int64_t atMs) {
-  db_.query(
-      "UPDATE players SET ranked_distance = $2, ranked_at_ms = $3 "
-      "WHERE id = $1 AND (ranked_distance IS NULL OR ranked_distance < $2)",
-      {playerId, distance, atMs});
+bool StorageSession::rankIfBetter(int64_t playerId, double distance, int64_t atMs) {
+  return !db_.query(
+              "UPDATE players SET ranked_distance = $2, ranked_at_ms = $3 "
+              "WHERE id = $1 AND (ranked_distance IS NULL OR ranked_distance < $2) RETURNING id",
+              {playerId, distance, atMs})
+              .empty();
+}
+
+namespace {
+std::vector<RankEntry> rankEntries(const SqlRows& rows) {
+  std::vector<RankEntry> out;
+  out.reserve(rows.size());
+  for (const SqlRow& row : rows) out.push_back(RankEntry{row.integer(0), row.real(1), row.integer(2)});
+  return out;
+}
+}  // namespace
+
+std::vector<RankEntry> StorageSession::rankedSince(int64_t sinceMs) {
+  return rankEntries(db_.query(
+      "SELECT id, ranked_distance, ranked_at_ms FROM players WHERE ranked_distance IS NOT NULL AND ranked_at_ms >= $1",
+      {sinceMs}));
+}
+
+std::vector<RankEntry> StorageSession::allRanked() {
+  return rankEntries(
+      db_.query("SELECT id, ranked_distance, ranked_at_ms FROM players WHERE ranked_distance IS NOT NULL"));
 }
 
 std::vector<RankedRow> StorageSession::top(int limit) {
@@ -144,17 +210,10 @@ std::vector<RankedRow> StorageSession::top(int limit) {
 }
 
 std::optional<RankedRow> StorageSession::ownRow(int64_t playerId) {
-  const SqlRows rows = db_.query(
-      "SELECT id, name, ranked_distance, coins_cents, email, ranked_at_ms FROM players WHERE id = $1", {playerId});
+  const SqlRows rows =
+      db_.query("SELECT id, name, ranked_distance, coins_cents, email FROM players WHERE id = $1", {playerId});
   if (rows.empty()) return std::nullopt;
-  const SqlRow& me = rows.front();
-  if (me.isNull(2)) return readRanked(me, 0);
-  // Counts the rows ahead along the ranking index: distance first, then who reached it first.
-  const SqlRows ahead = db_.query(
-      "SELECT COUNT(*) FROM players WHERE ranked_distance IS NOT NULL AND (ranked_distance > $1 OR "
-      "(ranked_distance = $1 AND (ranked_at_ms < $2 OR (ranked_at_ms = $2 AND id < $3))))",
-      {me.real(2), me.integer(5), playerId});
-  return readRanked(me, ahead.at(0).integer(0) + 1);
+  return readRanked(rows.front(), 0);
 }
 
 void StorageSession::saveClaim(int64_t playerId, int64_t amountCents, int64_t atMs) {
@@ -162,9 +221,10 @@ void StorageSession::saveClaim(int64_t playerId, int64_t amountCents, int64_t at
             {playerId, amountCents, atMs});
 }
 
-void StorageSession::purgeExpired(int64_t nowMs) {
+void StorageSession::purgeExpired(int64_t nowMs, int64_t countsBeforeMs) {
   db_.query("DELETE FROM codes WHERE expires_ms <= $1", {nowMs});
   db_.query("DELETE FROM tokens WHERE expires_ms <= $1", {nowMs});
+  db_.query("DELETE FROM rate_counts WHERE window_start_ms < $1", {countsBeforeMs});
 }
 
 // ---- pool --------------------------------------------------------------------------------------
@@ -173,11 +233,83 @@ Storage::Storage(std::unique_ptr<DatabaseFactory> factory, std::size_t poolSize)
     : factory_(std::move(factory)), poolSize_(poolSize < 1 ? 1 : poolSize) {
   std::unique_ptr<Database> first = factory_->open();
   schemaVersion_ = migrate(*first);
+  singleWriter_ = first->dialect().singleWriter;
+  const int64_t checkpointEveryMs = first->dialect().checkpointEveryMs;
   idle_.push_back(std::move(first));
   open_ = 1;
+  if (checkpointEveryMs > 0) {
+    // A connection of its own, so checkpoints never wait for a lease.
+    checkpointer_ = std::thread([this, checkpointEveryMs, db = std::shared_ptr<Database>(factory_->open())] {
+      std::unique_lock lock(stopMutex_);
+      while (!stopWake_.wait_for(lock, std::chrono::milliseconds(checkpointEveryMs), [this] { return stopping_; })) {
+        lock.unlock();
+        try {
+          // Readers always overlapping would keep the log from ever being emptied: new
+          // transactions wait a moment behind a truncating checkpoint. A short log also keeps
+          // every read and write fast.
+          const std::lock_guard alone(checkpointGate_);
+          db->checkpoint();
+        } catch (const DatabaseError&) {
+          // Busy or failing now: the next round tries again.
+        }
+        lock.lock();
+      }
+    });
+  }
 }
 
-Storage::~Storage() = default;
+Storage::~Storage() {
+  {
+    const std::lock_guard lock(stopMutex_);
+    stopping_ = true;
+  }
+  stopWake_.notify_all();
+  if (checkpointer_.joinable()) checkpointer_.join();
+}
+
+void Storage::Gate::lock() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return !exclusive_; });
+  exclusive_ = true;
+  changed_.wait(lock, [&] { return readers_ == 0; });
+}
+
+void Storage::Gate::unlock() {
+  {
+    const std::lock_guard lock(mutex_);
+    exclusive_ = false;
+  }
+  changed_.notify_all();
+}
+
+void Storage::Gate::lock_shared() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return !exclusive_; });
+  ++readers_;
+}
+
+void Storage::Gate::unlock_shared() {
+  bool last = false;
+  {
+    const std::lock_guard lock(mutex_);
+    last = --readers_ == 0;
+  }
+  if (last) changed_.notify_all();
+}
+
+void Storage::WriterQueue::lock() {
+  std::unique_lock lock(mutex_);
+  const uint64_t mine = nextTicket_++;
+  turn_.wait(lock, [&] { return serving_ == mine; });
+}
+
+void Storage::WriterQueue::unlock() {
+  {
+    const std::lock_guard lock(mutex_);
+    ++serving_;
+  }
+  turn_.notify_all();
+}
 
 Storage::Lease::Lease(Storage& storage) : storage_(storage) {
   std::unique_lock lock(storage_.mutex_);
@@ -197,6 +329,16 @@ Storage::Lease::Lease(Storage& storage) : storage_(storage) {
     storage_.available_.notify_one();
     throw;
   }
+}
+
+void Storage::Lease::discard() {
+  if (!db_) return;
+  try {
+    db_->rollback();
+  } catch (const std::exception&) {
+    // The connection is closed below either way.
+  }
+  db_.reset();
 }
 
 Storage::Lease::~Lease() {

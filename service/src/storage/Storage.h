@@ -4,8 +4,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>  // std::shared_lock
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "storage/Database.h"
@@ -30,26 +32,41 @@ class StorageSession {
   std::optional<Profile> profile(int64_t playerId);
   void saveProfile(const Profile& profile);
 
-  void saveToken(const std::string& hash, TokenKind kind, int64_t playerId, int64_t expiresMs);
-  struct TokenOwner {
-    int64_t playerId = 0;
-    std::string email;
-  };
-  /// The owner of a live token of that kind.
+  /// `issued` orders the tokens of one sign-in (newest highest).
+  void saveToken(const std::string& hash, TokenKind kind, int64_t playerId, const std::string& signin,
+                 int64_t expiresMs, int64_t issued);
+  /// The owner of a live, unused token of that kind; locked in a write transaction.
   std::optional<TokenOwner> token(const std::string& hash, TokenKind kind, int64_t nowMs);
-  /// Removes a live token and returns its owner; nullopt when there was none (already used).
-  std::optional<int64_t> takeToken(const std::string& hash, TokenKind kind, int64_t nowMs);
+  /// Marks a live refresh token used and says whether it had been used before; nullopt when
+  /// there is no such live token.
+  std::optional<RefreshUse> useRefreshToken(const std::string& hash, int64_t nowMs);
+  /// Ends every token of the sign-in, or only those of one kind.
+  void endSignin(const std::string& signin, std::optional<TokenKind> kind = std::nullopt);
+  /// Ends the oldest game tokens of the sign-in until at most `keep` are left; returns the
+  /// highest `issued` number among the tokens of the sign-in.
+  int64_t trimGameTokens(const std::string& signin, int keep);
+
+  /// Counts one event for the key in a fixed window of `windowMs` and returns the count after it.
+  RateCount countEvent(const std::string& key, int64_t windowMs, int64_t nowMs);
+  /// The count of the key's window under way (zero when it has expired).
+  RateCount eventCount(const std::string& key, int64_t windowMs, int64_t nowMs);
 
   void saveRun(const RunRecord& run);
   /// Raises the player's ranked distance when `distance` beats it (ties keep the earlier time).
-  void rankIfBetter(int64_t playerId, double distance, int64_t atMs);
+  /// Returns whether it did.
+  bool rankIfBetter(int64_t playerId, double distance, int64_t atMs);
   std::vector<RankedRow> top(int limit);
   /// The player's own row; rank 0 when the player has no ranked run.
   std::optional<RankedRow> ownRow(int64_t playerId);
 
   void saveClaim(int64_t playerId, int64_t amountCents, int64_t atMs);
-  /// Forgets expired codes and tokens.
-  void purgeExpired(int64_t nowMs);
+  /// Players ranked at or after `sinceMs` (to follow other processes' writes).
+  std::vector<RankEntry> rankedSince(int64_t sinceMs);
+  /// Every ranked player, for rebuilding the ranking at start.
+  std::vector<RankEntry> allRanked();
+
+  /// Forgets expired codes and tokens, and rate counts whose window ended before `countsBeforeMs`.
+  void purgeExpired(int64_t nowMs, int64_t countsBeforeMs);
 
  private:
   std::string lockSuffix() const;
@@ -61,7 +78,9 @@ class StorageSession {
 /// The storage of the service over a pool of connections of one engine.
 ///
 /// Responsible for: applying migrations at start, lending each transaction a connection of
-/// its own, and committing or rolling back around the caller's work (an exception rolls back).
+/// its own, committing or rolling back around the caller's work (an exception rolls back and
+/// the connection is closed rather than lent again), queueing writers in the process when the
+/// engine allows one writer at a time, and keeping the engine's log bounded in the background.
 class Storage {
  public:
   Storage(std::unique_ptr<DatabaseFactory> factory, std::size_t poolSize);
@@ -74,9 +93,15 @@ class Storage {
   /// Runs `work` in one transaction; a write transaction holds the write lock throughout.
   template <typename Fn>
   auto transaction(bool write, Fn&& work) -> decltype(work(std::declval<StorageSession&>())) {
+    std::shared_lock<Gate> gate;
+    std::unique_lock<WriterQueue> writer;
+    if (singleWriter_) {
+      gate = std::shared_lock(checkpointGate_);
+      if (write) writer = std::unique_lock(writer_);
+    }
     Lease lease(*this);
-    lease.db().begin(write);
     try {
+      lease.db().begin(write);
       StorageSession session(lease.db(), write);
       if constexpr (std::is_void_v<decltype(work(session))>) {
         work(session);
@@ -87,13 +112,56 @@ class Storage {
         return result;
       }
     } catch (...) {
-      lease.db().rollback();
-      lease.discardIfBroken();
+      lease.discard();
+      throw;
+    }
+  }
+
+  /// Runs `work` without a transaction: each statement stands alone. For reads of one
+  /// statement, or of several that need not agree with each other.
+  template <typename Fn>
+  auto read(Fn&& work) -> decltype(work(std::declval<StorageSession&>())) {
+    std::shared_lock<Gate> gate;
+    if (singleWriter_) gate = std::shared_lock(checkpointGate_);
+    Lease lease(*this);
+    try {
+      StorageSession session(lease.db(), false);
+      return work(session);
+    } catch (...) {
+      lease.discard();
       throw;
     }
   }
 
  private:
+  /// A shared lock whose exclusive side goes first: once it waits, new readers wait behind it.
+  class Gate {
+   public:
+    void lock();
+    void unlock();
+    void lock_shared();
+    void unlock_shared();
+
+   private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int readers_ = 0;
+    bool exclusive_ = false;  ///< held or waited for
+  };
+
+  /// Writers in the order they came, so none waits behind many later ones.
+  class WriterQueue {
+   public:
+    void lock();
+    void unlock();
+
+   private:
+    std::mutex mutex_;
+    std::condition_variable turn_;
+    uint64_t nextTicket_ = 0;
+    uint64_t serving_ = 0;
+  };
+
   class Lease {
    public:
     explicit Lease(Storage& storage);
@@ -101,8 +169,9 @@ class Storage {
     Lease(const Lease&) = delete;
     Lease& operator=(const Lease&) = delete;
     Database& db() { return *db_; }
-    /// A connection whose work failed is not returned to the pool (it may be broken).
-    void discardIfBroken() { db_.reset(); }
+    /// Rolls back what can be and closes the connection: a connection whose work failed may be
+    /// broken, so it is never lent again.
+    void discard();
 
    private:
     Storage& storage_;
@@ -116,6 +185,17 @@ class Storage {
   std::vector<std::unique_ptr<Database>> idle_;
   std::size_t open_ = 0;
   int schemaVersion_ = 0;
+  bool singleWriter_ = false;
+  WriterQueue writer_;  ///< held through a write transaction when singleWriter_
+  /// Transactions hold it shared when singleWriter_; a checkpoint holds it alone for the moment
+  /// it needs to truncate the log, which overlapping readers and a busy writer would otherwise
+  /// put off for ever.
+  Gate checkpointGate_;
+
+  std::mutex stopMutex_;
+  std::condition_variable stopWake_;
+  bool stopping_ = false;
+  std::thread checkpointer_;
 };
 
 }  // namespace petrun::service

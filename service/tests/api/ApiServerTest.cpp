@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <regex>
+#include <thread>
 
 #include "support/ServiceFixture.h"
 #include "support/TlsProbe.h"
@@ -141,10 +142,17 @@ TEST_P(Transport, BoundsOpenConnectionsPerAddressAndInTotal) {
   EXPECT_FALSE(open("127.0.0.4")) << "six are open in total";
   held.pop_back();
   held.erase(held.begin());
-  TlsProbe freed(port(), "127.0.0.2");
-  ASSERT_TRUE(freed.startTls()) << "a closed connection makes room again";
-  ASSERT_TRUE(freed.send(versionRequest()));
-  EXPECT_EQ(statusOf(freed.readAll()), 200);
+  // The server frees a slot once it has seen the close, which takes its event loop a moment.
+  std::unique_ptr<TlsProbe> freed;
+  for (const auto deadline = std::chrono::steady_clock::now() + 2s; std::chrono::steady_clock::now() < deadline;) {
+    freed = std::make_unique<TlsProbe>(port(), "127.0.0.2");
+    if (freed->startTls()) break;
+    freed.reset();
+    std::this_thread::sleep_for(20ms);
+  }
+  ASSERT_TRUE(freed) << "a closed connection makes room again";
+  ASSERT_TRUE(freed->send(versionRequest()));
+  EXPECT_EQ(statusOf(freed->readAll()), 200);
 }
 
 TEST_P(Transport, LogLinesStartWithTheUtcTimeAndCannotBeForged) {
@@ -158,6 +166,7 @@ TEST_P(Transport, LogLinesStartWithTheUtcTimeAndCannotBeForged) {
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->status, 404);
   requestCode("log@example.com");
+  log_.flush();  // request lines are written in batches
   const std::lock_guard lock(mutex);
   ASSERT_GE(lines.size(), 2U);
   const std::regex stamped(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z .*)");

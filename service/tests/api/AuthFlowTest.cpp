@@ -31,10 +31,6 @@ TEST_P(AuthFlow, SignInChecksRefreshesWithRotationAndOpensTheGameRoutes) {
   const std::string access2 = json(renewed)["data"]["access_token"], refresh2 = json(renewed)["data"]["refresh_token"];
   EXPECT_NE(refresh2, refresh);
   EXPECT_EQ(post("/api/v2/auth/check", client, bearer(access2))->status, 200);
-  const auto reused = post("/api/v2/auth/refresh", {{"refresh_token", refresh}});
-  EXPECT_EQ(reused->status, 401);
-  EXPECT_EQ(json(reused)["error"], "ERR_TOKEN");
-  EXPECT_EQ(post("/api/v2/auth/refresh", {{"refresh_token", refresh2}})->status, 200);
 
   const auto login = post("/api/v1/auth/login",
                           {{"client_id", "game"}, {"client_secret", kSecret}, {"email", "Player@Example.com"}},
@@ -131,24 +127,138 @@ TEST_P(AuthFlow, GameRoutesAnswerInvalidTokenWhenTheTokenIsMissingUnknownOrExpir
       << "the access token has the same lifetime";
 }
 
+TEST_P(AuthFlow, LogoutEndsTheAccessRefreshAndGameTokensOfThatSignInOnly) {
+  const Session s = signIn("out@example.com");
+  const Session other = signIn("out@example.com");  // a second device
+  const httplib::Params client{{"platform", "android"}, {"version", "1.0.0"}};
+  ASSERT_EQ(post("/api/v2/auth/logout", {}, bearer(s.access))->status, 200);
+  EXPECT_EQ(post("/api/v2/auth/check", client, bearer(s.access))->status, 401);
+  EXPECT_EQ(post("/api/v2/auth/refresh", {{"refresh_token", s.refresh}})->status, 401);
+  EXPECT_EQ(get("/api/v1/profile/getPlayerData", game(s))->body, "Invalid Token");
+  EXPECT_EQ(post("/api/v2/auth/logout", {}, bearer(s.access))->status, 401) << "already ended";
+  EXPECT_EQ(post("/api/v2/auth/logout", {}, bearer(s.refresh))->status, 401) << "a refresh token does not log out";
+  EXPECT_EQ(get("/api/v1/profile/getPlayerData", game(other))->status, 200) << "the other device stays signed in";
+  EXPECT_EQ(post("/api/v2/auth/check", client, bearer(other.access))->status, 200);
+}
+
+TEST_P(AuthFlow, ARefreshEndsTheReplacedAccessTokenAndAReusedOneEndsTheWholeSignIn) {
+  const Session s = signIn("rot@example.com");
+  const httplib::Params client{{"platform", "android"}, {"version", "1.0.0"}};
+  const auto renewed = post("/api/v2/auth/refresh", {{"refresh_token", s.refresh}});
+  ASSERT_EQ(renewed->status, 200);
+  Session next = s;
+  next.access = json(renewed)["data"]["access_token"];
+  next.refresh = json(renewed)["data"]["refresh_token"];
+  EXPECT_EQ(post("/api/v2/auth/check", client, bearer(s.access))->status, 401) << "the replaced access token";
+  EXPECT_EQ(post("/api/v2/auth/check", client, bearer(next.access))->status, 200);
+  next.game = gameToken(next);
+  EXPECT_EQ(get("/api/v1/profile/getPlayerData", game(s))->status, 200) << "game tokens outlive a refresh";
+
+  // Someone presents the first refresh token again: it was copied.
+  EXPECT_EQ(post("/api/v2/auth/refresh", {{"refresh_token", s.refresh}})->status, 401);
+  EXPECT_EQ(post("/api/v2/auth/check", client, bearer(next.access))->status, 401);
+  EXPECT_EQ(post("/api/v2/auth/refresh", {{"refresh_token", next.refresh}})->status, 401);
+  EXPECT_EQ(get("/api/v1/profile/getPlayerData", game(next))->body, "Invalid Token");
+  EXPECT_EQ(get("/api/v1/profile/getPlayerData", game(s))->body, "Invalid Token");
+}
+
+TEST_P(AuthFlow, ASignInHoldsAFewGameTokensAndTheOldestEnds) {
+  const Session s = signIn("many@example.com");  // its first game token
+  std::vector<std::string> tokens{s.game};
+  for (int i = 1; i < config.gameTokensPerSignin + 2; ++i) tokens.push_back(gameToken(s));
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const bool live = i + config.gameTokensPerSignin >= tokens.size();
+    const auto reply = get("/api/v1/profile/getPlayerData", {{"x-access-token", tokens[i]}});
+    EXPECT_EQ(reply->status, live ? 200 : 401) << "token " << i;
+  }
+}
+
+/// Clients come through a proxy on loopback, so each test client has an address of its own.
 class AuthLimits : public ServiceFixture {
   void configure(ServiceConfig& c) override {
     c.loginPerAddress = {3, 60'000};
-    c.authenticatePerClient = {4, 60'000};
+    c.authenticatePerClient = {6, 60'000};
+    c.trustedProxies = {"127.0.0.1"};
+  }
+
+ protected:
+  httplib::Result guess(const std::string& email, const std::string& code, const std::string& client) {
+    return post("/api/v2/auth/authenicate", {{"email", email}, {"token", code}}, from(client));
   }
 };
 
-TEST_P(AuthLimits, LoginAndAuthenticateAreRateLimited) {
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(requestCode("r@example.com")->status, 200);
-  const auto limited = requestCode("r@example.com");
-  EXPECT_EQ(limited->status, 429);
-  EXPECT_EQ(json(limited)["error"], "ERR_RATE_LIMIT");
-  EXPECT_EQ(requestCode("s@example.com")->status, 200) << "another address has its own budget";
-  now += 60'000;
-  EXPECT_EQ(requestCode("r@example.com")->status, 200) << "a new window";
+TEST_P(AuthLimits, WrongGuessesFromOneClientNeverLockOutTheOwnersRightCode) {
+  ASSERT_EQ(requestCode("victim@example.com", "1.0.0", from("203.0.113.5"))->status, 200);
+  const std::string code = codeFor("victim@example.com");
+  const std::string wrong = code == "000000" ? "111111" : "000000";
+  for (int i = 0; i < config.codeMaxFailures; ++i) {
+    EXPECT_EQ(json(guess("victim@example.com", wrong, "198.51.100.66"))["error"], "ERR_CODE");
+  }
+  EXPECT_EQ(json(guess("victim@example.com", code, "198.51.100.66"))["error"], "ERR_CODE_LOCKED")
+      << "the guessing client is done with this code";
+  EXPECT_EQ(json(guess("victim@example.com", wrong, "198.51.100.67"))["error"], "ERR_CODE");
+  EXPECT_EQ(json(guess("victim@example.com", wrong, "198.51.100.67"))["error"], "ERR_RATE_LIMIT")
+      << "after many wrong codes for the address, a client that failed waits";
+  const auto owner = guess("victim@example.com", code, "203.0.113.5");
+  EXPECT_EQ(owner->status, 200) << owner->body;
+}
 
-  for (int i = 0; i < 4; ++i) post("/api/v2/auth/authenicate", {{"email", "x@example.com"}, {"token", "123456"}});
-  EXPECT_EQ(post("/api/v2/auth/authenicate", {{"email", "y@example.com"}, {"token", "123456"}})->status, 429);
+TEST_P(AuthLimits, ANewCodeBringsFreshAttempts) {
+  ASSERT_EQ(requestCode("typo@example.com", "1.0.0", from("203.0.113.7"))->status, 200);
+  const std::string first = codeFor("typo@example.com");
+  for (int i = 0; i < config.codeMaxFailures; ++i) guess("typo@example.com", first == "000000" ? "111111" : "000000", "203.0.113.7");
+  ASSERT_EQ(json(guess("typo@example.com", first, "203.0.113.7"))["error"], "ERR_CODE_LOCKED");
+  ASSERT_EQ(requestCode("typo@example.com", "1.0.0", from("203.0.113.7"))->status, 200);
+  EXPECT_EQ(guess("typo@example.com", codeFor("typo@example.com"), "203.0.113.7")->status, 200);
+}
+
+TEST_P(AuthLimits, CodeRequestsForAnAddressSlowDownButNeverLockTheOwnerOut) {
+  const GrowingDelayDef& delay = config.accountDelay;
+  for (int i = 0; i < delay.freeCount; ++i) {
+    const std::string attacker = "198.51.100." + std::to_string(10 + i);
+    ASSERT_EQ(requestCode("target@example.com", "1.0.0", from(attacker))->status, 200) << i;
+  }
+  EXPECT_EQ(requestCode("target@example.com", "1.0.0", from("203.0.113.9"))->status, 429);
+  now += delay.baseMs;
+  EXPECT_EQ(requestCode("target@example.com", "1.0.0", from("203.0.113.9"))->status, 200)
+      << "the owner waits for the delay, not for the window";
+  // Each further request doubles the gap, up to its cap.
+  int64_t waited = 0;
+  while (requestCode("target@example.com", "1.0.0", from("198.51.100.99"))->status == 429) {
+    now += 500;
+    waited += 500;
+    ASSERT_LE(waited, delay.maxMs) << "the gap never grows beyond maxMs";
+  }
+  EXPECT_EQ(waited, 2 * delay.baseMs);
+}
+
+TEST_P(AuthLimits, LimitsHoldPerClientAndSurviveARestart) {
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(requestCode("r@example.com", "1.0.0", from("198.51.100.1"))->status, 200);
+  EXPECT_EQ(requestCode("r@example.com", "1.0.0", from("198.51.100.1"))->status, 429);
+  EXPECT_EQ(requestCode("s@example.com", "1.0.0", from("198.51.100.1"))->status, 200) << "another address";
+  stopService();
+  start();
+  const auto limited = requestCode("r@example.com", "1.0.0", from("198.51.100.1"));
+  EXPECT_EQ(limited->status, 429) << "the counts are in the database";
+  EXPECT_EQ(json(limited)["error"], "ERR_RATE_LIMIT");
+  EXPECT_EQ(requestCode("r@example.com", "1.0.0", from("198.51.100.2"))->status, 200) << "another client";
+  now += 60'000;
+  EXPECT_EQ(requestCode("r@example.com", "1.0.0", from("198.51.100.1"))->status, 200) << "a new window";
+
+  for (int i = 0; i < 6; ++i) guess("x@example.com", "123456", "198.51.100.3");
+  EXPECT_EQ(guess("y@example.com", "123456", "198.51.100.3")->status, 429) << "wrong codes from one client";
+  EXPECT_EQ(json(guess("y@example.com", "123456", "198.51.100.4"))["error"], "ERR_CODE");
+}
+
+/// Without a trusted proxy the header is the client's own claim.
+class UntrustedForwarding : public ServiceFixture {
+  void configure(ServiceConfig& c) override { c.loginPerAddress = {2, 60'000}; }
+};
+
+TEST_P(UntrustedForwarding, AForgedForwardedAddressBuysNoNewBudget) {
+  EXPECT_EQ(requestCode("f@example.com", "1.0.0", from("198.51.100.1"))->status, 200);
+  EXPECT_EQ(requestCode("f@example.com", "1.0.0", from("198.51.100.2"))->status, 200);
+  EXPECT_EQ(requestCode("f@example.com", "1.0.0", from("198.51.100.3"))->status, 429);
 }
 
 TEST_P(AuthFlow, NoCodeOrTokenReachesTheLog) {
@@ -161,6 +271,7 @@ TEST_P(AuthFlow, NoCodeOrTokenReachesTheLog) {
   const Session s = signIn("secret@example.com");
   post("/api/v2/auth/refresh", {{"refresh_token", s.refresh}});
   post("/api/v1/rewards/updateUserRewards?wallet=secret@example.com", {{"coins", "5000"}}, game(s));
+  log_.flush();
   ASSERT_FALSE(lines.empty());
   const std::lock_guard lock(mutex);
   for (const std::string& line : lines) {
@@ -172,6 +283,7 @@ TEST_P(AuthFlow, NoCodeOrTokenReachesTheLog) {
 
 PETRUN_SERVICE_SUITE(AuthFlow);
 PETRUN_SERVICE_SUITE(AuthLimits);
+PETRUN_SERVICE_SUITE(UntrustedForwarding);
 
 }  // namespace
 }  // namespace petrun::service::test

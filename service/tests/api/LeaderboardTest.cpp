@@ -1,3 +1,4 @@
+#include "api/Ranking.h"
 #include "support/ServiceFixture.h"
 
 namespace petrun::service::test {
@@ -7,7 +8,14 @@ class Leaderboard : public ServiceFixture {
   void configure(ServiceConfig& c) override { c.leaderboardSize = 3; }
 
  protected:
+  /// A run as the game plays it: a live run spends a life first and lasts its duration.
   nlohmann::json run(const Session& s, const std::string& miles, const std::string& seconds, const char* type = "live") {
+    if (std::string(type) == "live") spendLife(s);
+    now += static_cast<int64_t>(std::stod(seconds) * 1000);
+    return report(s, miles, seconds, type);
+  }
+  nlohmann::json report(const Session& s, const std::string& miles, const std::string& seconds,
+                        const char* type = "live") {
     const auto reply = post("/api/v1/profile/addRun",
                             {{"coins", "12"}, {"level", "2"}, {"distance", miles},
                              {"powerups", R"({"magnet":1,"snail":0,"shield":2})"}, {"duration", seconds}, {"type", type}},
@@ -24,7 +32,7 @@ TEST_P(Leaderboard, RanksByBestDistanceWithTiesToTheFirstAndShowsTheCallersOwnRo
   named(a, "Ann");
   named(b, "Bob");
   named(c, "Cy");
-  earn(b, 40);
+  grantCoins(b, 40);
   run(a, "5", "100");
   now += 1000;
   run(b, "5", "100");  // ties with a, reached later
@@ -68,6 +76,42 @@ TEST_P(Leaderboard, AnImpossibleRunIsKeptFlaggedAndNeverRanks) {
   const auto me = json(get("/api/v1/leaderboard/getTop100", game(s)))["userData"][0];
   EXPECT_EQ(me["distance"], 11);
   EXPECT_EQ(me["rank"], 1);
+}
+
+TEST_P(Leaderboard, ALiveRunRanksOnlyWhenASpentLifeAndTheClockBackIt) {
+  const Session s = signIn("claims@example.com");
+  const auto rank = [&] { return json(get("/api/v1/leaderboard/getTop100", game(s)))["userData"][0]["rank"]; };
+
+  EXPECT_EQ(report(s, "1", "60")["flagged"], true) << "no life spent";
+  spendLife(s);
+  now += 10'000;
+  EXPECT_EQ(report(s, "3000", "604800")["flagged"], true) << "longer than the time since the life was spent";
+  EXPECT_EQ(report(s, "1", "10")["flagged"], true) << "that life's run was already reported";
+  EXPECT_EQ(rank(), 0);
+
+  spendLife(s);
+  now += 60'000;
+  EXPECT_EQ(report(s, "6", "64")["flagged"], false) << "within the few seconds of slack";
+  EXPECT_EQ(rank(), 1);
+  spendLife(s);
+  now += 100'000;
+  EXPECT_EQ(report(s, "12", "100")["flagged"], true) << "faster than the top speed";
+  const auto me = json(get("/api/v1/leaderboard/getTop100", game(s)))["userData"][0];
+  EXPECT_EQ(me["distance"], 6);
+}
+
+TEST(Ranking, RanksByDistanceThenTimeThenIdAndFollowsReplacements) {
+  Ranking ranking;
+  ranking.replaceAll({{1, 5.0, 100}, {2, 5.0, 50}, {3, 9.0, 200}, {4, 5.0, 50}});
+  EXPECT_EQ(ranking.rankOf(3), 1);
+  EXPECT_EQ(ranking.rankOf(2), 2);
+  EXPECT_EQ(ranking.rankOf(4), 3) << "same distance and time: the lower id first";
+  EXPECT_EQ(ranking.rankOf(1), 4);
+  EXPECT_EQ(ranking.rankOf(99), 0);
+  ranking.set({1, 10.0, 300});
+  EXPECT_EQ(ranking.rankOf(1), 1);
+  EXPECT_EQ(ranking.rankOf(3), 2);
+  EXPECT_EQ(ranking.size(), 4u) << "a replaced entry leaves no trace";
 }
 
 TEST_P(Leaderboard, VersionInfoNamesTheCurrentVersionPerPlatform) {

@@ -63,7 +63,7 @@ TEST_P(Profiles, AStaleLivesCountSpendsOnlyWhatTheGameUsed) {
 
 TEST_P(Profiles, APurchaseIsChargedOnceWhetherOrNotTheGameDeductsIt) {
   const Session honest = signIn("honest@example.com");
-  earn(honest, 1000);
+  grantCoins(honest, 1000);
   ASSERT_EQ(update(honest, {{"inventory", R"({"magnet":1,"snail":0,"shield":0})"}}), 200);
   EXPECT_EQ(coins(profile(honest)), "1000") << "the game deducts the price itself from this balance";
   ASSERT_EQ(update(honest, {{"coins", "900"}}), 200);
@@ -73,7 +73,7 @@ TEST_P(Profiles, APurchaseIsChargedOnceWhetherOrNotTheGameDeductsIt) {
   EXPECT_EQ(p["inventory"]["magnet"], 1);
 
   const Session skipper = signIn("skipper@example.com");
-  earn(skipper, 1000);
+  grantCoins(skipper, 1000);
   ASSERT_EQ(update(skipper, {{"inventory", R"({"magnet":0,"snail":0,"shield":2})"}}), 200);
   now += kMinute - 1;
   EXPECT_EQ(coins(profile(skipper)), "1000");
@@ -84,7 +84,7 @@ TEST_P(Profiles, APurchaseIsChargedOnceWhetherOrNotTheGameDeductsIt) {
 
 TEST_P(Profiles, OnlyGrantsOlderThanTheGracePeriodAreCollected) {
   const Session s = signIn("grants@example.com");
-  earn(s, 1000);
+  grantCoins(s, 1000);
   ASSERT_EQ(update(s, {{"inventory", R"({"magnet":1,"snail":0,"shield":0})"}}), 200);  // never deducted
   now += kMinute - 1'000;
   ASSERT_EQ(update(s, {{"inventory", R"({"magnet":1,"snail":0,"shield":1})"}}), 200);
@@ -97,7 +97,7 @@ TEST_P(Profiles, OnlyGrantsOlderThanTheGracePeriodAreCollected) {
 
 TEST_P(Profiles, FiftyConcurrentIdenticalRequestsNeitherDoubleSpendNorLoseUpdates) {
   const Session s = signIn("busy@example.com");
-  earn(s, 1000);
+  grantCoins(s, 1000);
   const auto concurrently = [&](const std::string& path, const httplib::Params& form) {
     std::vector<std::future<int>> replies;
     for (int i = 0; i < 50; ++i) {
@@ -110,6 +110,8 @@ TEST_P(Profiles, FiftyConcurrentIdenticalRequestsNeitherDoubleSpendNorLoseUpdate
 
   EXPECT_EQ(concurrently("/api/v1/profile/updatePlayerData", {{"inventory", R"({"magnet":1,"snail":0,"shield":0})"}}), 50);
   EXPECT_EQ(concurrently("/api/v1/profile/updatePlayerData", {{"coins", "900"}}), 50);
+  spendLife(s);
+  now += kMinute;  // a minute of play earns up to 960 coins
   EXPECT_EQ(concurrently("/api/v1/profile/addPlayerCoins", {{"coins", "10"}}), 50);
   now += 2 * kMinute;
   const auto p = profile(s);
@@ -119,7 +121,7 @@ TEST_P(Profiles, FiftyConcurrentIdenticalRequestsNeitherDoubleSpendNorLoseUpdate
 
 TEST_P(Profiles, CoinsMayOnlyGoDownAndLivesMustBePaidFor) {
   const Session s = signIn("coins@example.com");
-  earn(s, 200);
+  grantCoins(s, 200);
   auto bad = post("/api/v1/profile/updatePlayerData", {{"coins", "200.5"}}, game(s));
   EXPECT_EQ(bad->status, 400);
   EXPECT_EQ(json(bad)["error"], "ERR_BALANCE");
@@ -137,28 +139,36 @@ TEST_P(Profiles, CoinsMayOnlyGoDownAndLivesMustBePaidFor) {
   EXPECT_EQ(coins(p), "50");
 }
 
-TEST_P(Profiles, EarningsBeyondTheBudgetAreRefusedUntilItRefills) {
+TEST_P(Profiles, EarningsAreBoundByTheTimePlayedSinceTheLastSpentLife) {
   const Session s = signIn("earner@example.com");
   const auto addCoins = [&](int amount) {
     return post("/api/v1/profile/addPlayerCoins", {{"coins", std::to_string(amount)}}, game(s));
   };
-  earn(s, 28'800);  // the whole budget: 30 minutes at 16 coins a second
-  const auto over = addCoins(1);
-  EXPECT_EQ(over->status, 400);
-  EXPECT_EQ(json(over)["error"], "ERR_EARNINGS");
+  const auto refused = [&](int amount) { return json(addCoins(amount)).value("error", "") == "ERR_EARNINGS"; };
+  now += 3'600'000;
+  EXPECT_TRUE(refused(1)) << "a new account that spent no life has nothing to earn, however long it waits";
 
+  spendLife(s);
   now += 10'000;
-  EXPECT_EQ(json(addCoins(161))["error"], "ERR_EARNINGS") << "ten seconds refill 160 coins";
-  EXPECT_EQ(addCoins(160)->status, 200);
-  now += 24 * 3'600'000LL - 60'000;
-  earn(s, 28'800);
-  EXPECT_EQ(json(addCoins(1))["error"], "ERR_EARNINGS") << "a long pause refills no more than the cap";
-  EXPECT_EQ(coins(profile(s)), "57760");
+  EXPECT_TRUE(refused(161)) << "ten seconds of play bring at most 160 coins";
+  EXPECT_EQ(addCoins(100)->status, 200);
+  EXPECT_TRUE(refused(61)) << "what was earned counts against the same run";
+  EXPECT_EQ(addCoins(60)->status, 200);
+
+  now += 2 * 3'600'000LL;
+  for (const int chunk : {10'000, 10'000, 8'640}) EXPECT_EQ(addCoins(chunk)->status, 200);
+  EXPECT_TRUE(refused(1)) << "one life brings no more than 30 minutes of play";
+
+  spendLife(s);
+  EXPECT_TRUE(refused(1)) << "the next run starts from nothing";
+  now += 1'000;
+  EXPECT_EQ(addCoins(16)->status, 200);
+  EXPECT_EQ(coins(profile(s)), "28816");
 }
 
 TEST_P(Profiles, RunResultsMayOnlyUseUpPowerUpsAndTheBestDistanceOnlyRises) {
   const Session s = signIn("run@example.com");
-  earn(s, 1000);
+  grantCoins(s, 1000);
   ASSERT_EQ(update(s, {{"inventory", R"({"magnet":2,"snail":0,"shield":0})"}}), 200);
   ASSERT_EQ(update(s, {{"coins", "800"}}), 200);
 
@@ -179,7 +189,7 @@ TEST_P(Profiles, RunResultsMayOnlyUseUpPowerUpsAndTheBestDistanceOnlyRises) {
 TEST_P(Profiles, AClaimNeedsTheCallersOwnWalletAndTheClaimAmount) {
   const Session s = signIn("claim+pet@example.com");
   const Session other = signIn("other@example.com");
-  earn(s, 6000);
+  grantCoins(s, 6000);
   const std::string path = "/api/v1/rewards/updateUserRewards?wallet=";
   auto reply = post(path + other.email, {{"coins", "5000"}}, game(s));
   EXPECT_EQ(reply->status, 403);
@@ -200,7 +210,7 @@ TEST_P(Profiles, AClaimNeedsTheCallersOwnWalletAndTheClaimAmount) {
 
 TEST_P(Profiles, TheWalletIsTheAccountAddressAsWrittenWithoutDecoding) {
   const Session s = signIn("pay%41+x@example.com");
-  earn(s, 5000);
+  grantCoins(s, 5000);
   const std::string path = "/api/v1/rewards/updateUserRewards?wallet=";
   EXPECT_EQ(json(post(path + "payA+x@example.com", {{"coins", "5000"}}, game(s)))["error"], "ERR_WALLET");
   const auto reply = post(path + "Pay%41+X@example.com", {{"coins", "5000"}}, game(s));
@@ -209,7 +219,7 @@ TEST_P(Profiles, TheWalletIsTheAccountAddressAsWrittenWithoutDecoding) {
 
 TEST_P(Profiles, HostileInputIsRefusedWith400AndChangesNothing) {
   const Session s = signIn("hostile@example.com");
-  earn(s, 500);
+  grantCoins(s, 500);
   const auto before = profile(s);
   struct Case {
     const char* path;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/Crypto.h"
-#include "core/RateLimiter.h"
+#include "core/AccessLog.h"
+#include "core/ClientAddress.h"
+#include "core/ServiceLog.h"
 #include "core/ServiceConfig.h"
 #include "core/ShopCatalogue.h"
 #include "core/Validation.h"
@@ -51,15 +53,55 @@ TEST(Crypto, CodesAndTokensHaveTheirShapeAndDiffer) {
   EXPECT_FALSE(crypto::constantTimeEquals("same", "same!"));
 }
 
-TEST(RateLimiter, CountsPerKeyInFixedWindows) {
-  int64_t now = 0;
-  RateLimiter limiter({2, 1000}, [&] { return now; });
-  EXPECT_TRUE(limiter.allow("a"));
-  EXPECT_TRUE(limiter.allow("a"));
-  EXPECT_FALSE(limiter.allow("a"));
-  EXPECT_TRUE(limiter.allow("b"));
-  now = 1000;
-  EXPECT_TRUE(limiter.allow("a"));
+TEST(ClientAddress, TheForwardedAddressIsBelievedOnlyFromTrustedProxies) {
+  const std::vector<std::string> proxies{"10.0.0.1", "10.0.0.2"};
+  struct Case {
+    const char* peer;
+    const char* forwardedFor;
+    const char* client;
+  };
+  const std::vector<Case> cases{
+      {"203.0.113.9", "198.51.100.1", "203.0.113.9"},  // not a proxy: the header is the client's own claim
+      {"10.0.0.1", "198.51.100.1", "198.51.100.1"},
+      {"10.0.0.1", "1.2.3.4, 198.51.100.1", "198.51.100.1"},  // what the client wrote first is not believed
+      {"10.0.0.1", "198.51.100.1, 10.0.0.2", "198.51.100.1"},  // through two proxies
+      {"10.0.0.1", "2001:db8::7", "2001:db8::7"},
+      {"10.0.0.1", "", "10.0.0.1"},
+      {"10.0.0.1", "not-an-address", "10.0.0.1"},
+      {"10.0.0.1", "198.51.100.1,\r\nX: y", "10.0.0.1"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(clientAddress(c.peer, c.forwardedFor, proxies), c.client) << c.peer << " / " << c.forwardedFor;
+  }
+  EXPECT_EQ(clientAddress("10.0.0.1", "198.51.100.1", {}), "10.0.0.1") << "no proxy configured";
+}
+
+TEST(AccessLog, RequestLinesArriveInOrderBeforeTheErrorThatFollowsThem) {
+  std::vector<std::string> lines;
+  {
+    ServiceLog log;
+    log.log().addSink([&](common::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    log.access("GET /a 200");
+    log.access("GET /b 200");
+    log.error("boom");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[0].ends_with("Z GET /a 200")) << lines[0];
+    EXPECT_TRUE(lines[1].ends_with("Z GET /b 200")) << lines[1];
+    EXPECT_NE(lines[2].find("boom"), std::string::npos);
+    log.access("GET /c\r\n200");
+  }
+  EXPECT_TRUE(lines.back().ends_with("Z GET /c\\x0d\\x0a200")) << "nothing is lost at the end, and it is escaped: "
+                                                                   << lines.back();
+}
+
+TEST(AccessLog, LinesBeyondTheBoundAreCountedNotKept) {
+  std::vector<std::string> written;
+  AccessLog log([&](const std::vector<std::string>& lines) { written.insert(written.end(), lines.begin(), lines.end()); },
+                60'000, 2);
+  for (const char* line : {"1", "2", "3", "4"}) log.record(line);
+  EXPECT_TRUE(written.empty()) << "request lines wait for the writer";
+  log.flush();
+  EXPECT_EQ(written, (std::vector<std::string>{"1", "2", "2 access lines dropped: the log could not keep up"}));
 }
 
 TEST(ServiceConfig, OverlaysKnownKeysAndNamesWhatIsWrong) {
@@ -70,9 +112,16 @@ TEST(ServiceConfig, OverlaysKnownKeysAndNamesWhatIsWrong) {
   EXPECT_EQ(config.loginPerClient.count, 9);
   EXPECT_EQ(config.loginPerClient.windowMs, ServiceConfig{}.loginPerClient.windowMs);
   EXPECT_EQ(config.livesMax, 3);
+  const ServiceConfig proxied =
+      parseServiceConfig(R"({"trustedProxies": ["10.0.0.1"], "accountDelay": {"baseMs": 500, "maxMs": 4000}})");
+  EXPECT_EQ(proxied.trustedProxies, std::vector<std::string>{"10.0.0.1"});
+  EXPECT_EQ(proxied.accountDelay.baseMs, 500);
+  EXPECT_EQ(proxied.accountDelay.freeCount, ServiceConfig{}.accountDelay.freeCount);
 
   for (const char* bad : {R"({"lifePeriodMs": "soon"})", R"({"unknown": 1})", R"([1])", R"({"livesMax": 0})",
-                          R"({"earningsRefillCentsPerSecond": 0})", R"({"maxConnectionsPerAddress": 0})", "{"}) {
+                          R"({"earningsRefillCentsPerSecond": 0})", R"({"maxConnectionsPerAddress": 0})", "{",
+                          R"({"accountDelay": {"baseMs": 0}})", R"({"accountDelay": {"later": 1}})",
+                          R"({"trustedProxies": "10.0.0.1"})", R"({"dbStatementTimeoutMs": 0})"}) {
     EXPECT_THROW(parseServiceConfig(bad), ConfigError) << bad;
   }
 }

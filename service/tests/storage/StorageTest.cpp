@@ -1,5 +1,7 @@
 #include <future>
+#include <iostream>
 
+#include "support/FreezingProxy.h"
 #include "support/ServiceFixture.h"
 #include "storage/Storage.h"
 
@@ -23,11 +25,11 @@ TEST_P(StorageEngines, MigrationsRunOnceAndKeepTheData) {
   int64_t id = 0;
   {
     auto storage = open();
-    EXPECT_EQ(storage->schemaVersion(), 4);
+    EXPECT_EQ(storage->schemaVersion(), 5);
     id = storage->transaction(true, [](StorageSession& s) { return s.playerForEmail("keep@example.com", 5, 3); });
   }
   auto reopened = open();
-  EXPECT_EQ(reopened->schemaVersion(), 4);
+  EXPECT_EQ(reopened->schemaVersion(), 5);
   const auto profile = reopened->transaction(false, [&](StorageSession& s) { return s.profile(id); });
   ASSERT_TRUE(profile);
   EXPECT_EQ(profile->email, "keep@example.com");
@@ -40,7 +42,7 @@ TEST_P(StorageEngines, SeveralProcessesCanStartOnTheSameDatabaseAtOnce) {
   for (int i = 0; i < 4; ++i) {
     starts.push_back(std::async(std::launch::async, [&] { return open()->schemaVersion(); }));
   }
-  for (auto& start : starts) EXPECT_EQ(start.get(), 4);
+  for (auto& start : starts) EXPECT_EQ(start.get(), 5);
 }
 
 TEST_P(StorageEngines, AFailedTransactionChangesNothing) {
@@ -57,27 +59,197 @@ TEST_P(StorageEngines, AFailedTransactionChangesNothing) {
   EXPECT_GT(again, 0) << "the pool still works after a failure";
 }
 
-TEST_P(StorageEngines, TakingATokenSucceedsOnceEvenUnderRace) {
+TEST_P(StorageEngines, ARefreshTokenIsFreshExactlyOnceEvenUnderRace) {
   auto storage = open();
-  const int64_t id = storage->transaction(true, [](StorageSession& s) {
-    const int64_t player = s.playerForEmail("t@example.com", 1, 3);
-    s.saveToken("hash", TokenKind::Refresh, player, 1000);
-    return player;
+  storage->transaction(true, [](StorageSession& s) {
+    s.saveToken("hash", TokenKind::Refresh, s.playerForEmail("t@example.com", 1, 3), "signin", 1000, 0);
   });
-  std::vector<std::future<bool>> takes;
+  std::vector<std::future<std::optional<RefreshUse>>> uses;
   for (int i = 0; i < 8; ++i) {
-    takes.push_back(std::async(std::launch::async, [&] {
-      return storage->transaction(true, [](StorageSession& s) { return s.takeToken("hash", TokenKind::Refresh, 10); })
-          .has_value();
+    uses.push_back(std::async(std::launch::async, [&] {
+      return storage->transaction(true, [](StorageSession& s) { return s.useRefreshToken("hash", 10); });
     }));
   }
-  int taken = 0;
-  for (auto& take : takes) taken += take.get() ? 1 : 0;
-  EXPECT_EQ(taken, 1);
-  EXPECT_GT(id, 0);
+  int fresh = 0;
+  for (auto& use : uses) {
+    const auto got = use.get();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->signin, "signin");
+    fresh += got->alreadyUsed ? 0 : 1;
+  }
+  EXPECT_EQ(fresh, 1);
+  EXPECT_FALSE(storage->transaction(true, [](StorageSession& s) { return s.useRefreshToken("hash", 1000); }))
+      << "expired";
+}
+
+TEST_P(StorageEngines, RateCountsRunInFixedWindowsPerKey) {
+  auto storage = open();
+  const auto count = [&](const char* key, int64_t at) {
+    return storage->transaction(true, [&](StorageSession& s) { return s.countEvent(key, 1000, at).count; });
+  };
+  EXPECT_EQ(count("a", 100), 1);
+  EXPECT_EQ(count("a", 600), 2);
+  EXPECT_EQ(count("b", 600), 1);
+  const RateCount held = storage->read([](StorageSession& s) { return s.eventCount("a", 1000, 1099); });
+  EXPECT_EQ(held.count, 2);
+  EXPECT_EQ(held.lastMs, 600);
+  EXPECT_EQ(storage->read([](StorageSession& s) { return s.eventCount("a", 1000, 1100); }).count, 0) << "window over";
+  EXPECT_EQ(count("a", 1100), 1) << "a new window starts with this event";
+}
+
+/// Connections that break while `failing` is set and stay broken afterwards, as a connection
+/// does whose transaction could not begin.
+class FlakyFactory final : public DatabaseFactory {
+ public:
+  FlakyFactory(std::unique_ptr<DatabaseFactory> real, std::atomic<bool>& failing) : real_(std::move(real)), failing_(failing) {}
+  std::unique_ptr<Database> open() override {
+    if (failing_) throw DatabaseError("cannot connect");
+    return std::make_unique<Flaky>(real_->open(), failing_);
+  }
+
+ private:
+  class Flaky final : public Database {
+   public:
+    Flaky(std::unique_ptr<Database> real, std::atomic<bool>& failing) : real_(std::move(real)), failing_(failing) {}
+    void begin(bool write) override {
+      if (failing_) broken_ = true;
+      if (broken_) throw DatabaseError("connection broken");
+      real_->begin(write);
+    }
+    void commit() override { real_->commit(); }
+    void rollback() override {
+      if (broken_) throw DatabaseError("connection broken");
+      real_->rollback();
+    }
+    SqlRows query(std::string_view sql, const SqlParams& params) override { return real_->query(sql, params); }
+    void executeScript(std::string_view sql) override { real_->executeScript(sql); }
+    const SqlDialect& dialect() const override { return real_->dialect(); }
+
+   private:
+    std::unique_ptr<Database> real_;
+    std::atomic<bool>& failing_;
+    bool broken_ = false;
+  };
+
+  std::unique_ptr<DatabaseFactory> real_;
+  std::atomic<bool>& failing_;
+};
+
+TEST_P(StorageEngines, ConnectionsThatFailedAreReopenedOnceTheFaultClears) {
+  std::atomic<bool> failing{false};
+  Storage storage(std::make_unique<FlakyFactory>(makeDatabaseFactory(database_->address()), failing), 4);
+  const auto write = [&] {
+    storage.transaction(true, [](StorageSession& s) { s.playerForEmail("w@example.com", 1, 3); });
+  };
+  // Four connections in the pool, then the fault.
+  std::vector<std::future<void>> warm;
+  for (int i = 0; i < 4; ++i) warm.push_back(std::async(std::launch::async, write));
+  for (auto& w : warm) w.get();
+  failing = true;
+  for (int i = 0; i < 8; ++i) EXPECT_THROW(write(), DatabaseError);
+  failing = false;
+  int failed = 0;
+  for (int i = 0; i < 40; ++i) {
+    try {
+      write();
+    } catch (const DatabaseError&) {
+      ++failed;
+    }
+  }
+  EXPECT_EQ(failed, 0) << "no broken connection went back to the pool";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StorageEngines, ::testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
+
+TEST(SqliteStorage, RefusesToStartOnADatabaseItCannotWrite) {
+  petrun::test::TempDir dir;
+  const auto file = dir.path() / "service.sqlite";
+  Storage(makeDatabaseFactory("sqlite:" + file.string()), 1);
+  if (std::system(("chattr +i '" + file.string() + "' 2>/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "chattr +i is not available here";
+  }
+  std::string message;
+  try {
+    Storage storage(makeDatabaseFactory("sqlite:" + file.string()), 1);
+  } catch (const DatabaseError& error) {
+    message = error.what();
+  }
+  std::system(("chattr -i '" + file.string() + "'").c_str());
+  EXPECT_NE(message.find("cannot be written"), std::string::npos) << message;
+}
+
+TEST(SqliteStorage, TheWriteAheadLogStaysBoundedUnderSustainedWritesAndReads) {
+  petrun::test::TempDir dir;
+  const auto file = dir.path() / "service.sqlite";
+  Storage storage(makeDatabaseFactory("sqlite:" + file.string()), 8);
+  const std::string padding(2000, 'x');
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> workers;
+  for (int w = 0; w < 3; ++w) {
+    workers.emplace_back([&, w] {
+      for (int64_t i = 0; !stop; ++i) {
+        storage.transaction(true, [&](StorageSession& s) {
+          const int64_t id = s.playerForEmail("p" + std::to_string(w) + "-" + std::to_string(i % 2000) + "@example.com", i, 3);
+          s.saveRun(RunRecord{id, 1, 1, 1.0, padding, 1.0, "practice", false, i});
+        });
+      }
+    });
+  }
+  // Readers that always overlap: one of them holds a snapshot at any moment.
+  for (int r = 0; r < 3; ++r) {
+    workers.emplace_back([&] {
+      while (!stop) {
+        storage.transaction(false, [&](StorageSession& s) {
+          s.top(100);
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        });
+      }
+    });
+  }
+  constexpr std::uintmax_t kBound = 64u << 20;
+  std::uintmax_t largest = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < until) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(dir.path() / "service.sqlite-wal", error);
+    if (!error) largest = std::max(largest, size);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  stop = true;
+  for (auto& worker : workers) worker.join();
+  const auto database = std::filesystem::file_size(file);
+  EXPECT_LT(largest, kBound) << "write-ahead log reached " << (largest >> 20) << " MiB, database " << (database >> 20)
+                             << " MiB";
+  std::cout << "largest write-ahead log: " << (largest >> 20) << " MiB, database " << (database >> 20) << " MiB\n";
+}
+
+TEST(PostgresStorage, AFrozenServerGetsErrorsInBoundedTimeAndTheStorageRecoversByItself) {
+  petrun::test::TempDir dir;
+  TestDatabase database(Backend::Postgres, dir.path());
+  if (database.address().empty()) GTEST_SKIP() << "PETRUN_TEST_PG is not set";
+  // postgresql://user@127.0.0.1:PORT/db -> the same through the proxy
+  std::string address = database.address();
+  const auto colon = address.find(':', address.find('@'));
+  const auto slash = address.find('/', colon);
+  FreezingProxy proxy(std::stoi(address.substr(colon + 1, slash - colon - 1)));
+  address.replace(colon + 1, slash - colon - 1, std::to_string(proxy.port()));
+
+  Storage storage(makeDatabaseFactory(address, DatabaseLimits{2'000, 1'000}), 4);
+  const auto write = [&] {
+    storage.transaction(true, [](StorageSession& s) { s.playerForEmail("f@example.com", 1, 3); });
+  };
+  write();
+  proxy.freeze();
+  // Two at once: one on the connection in the pool, one on a new connection.
+  std::vector<std::future<void>> frozen;
+  for (int i = 0; i < 2; ++i) frozen.push_back(std::async(std::launch::async, write));
+  for (auto& attempt : frozen) {
+    ASSERT_EQ(attempt.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "still waiting after 20 s";
+    EXPECT_THROW(attempt.get(), DatabaseError);
+  }
+  proxy.thaw();
+  EXPECT_NO_THROW(write()) << "the first request after the fault is served";
+}
 
 }  // namespace
 }  // namespace petrun::service::test

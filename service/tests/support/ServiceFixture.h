@@ -105,33 +105,21 @@ class ServiceFixture : public ::testing::TestWithParam<Backend> {
   /// Override to change settings before the service starts.
   virtual void configure(ServiceConfig&) {}
 
-  void start() {
-    ServiceOptions options;
-    options.config = config;
-    options.database = database_->address();
-    options.cert = dir_ / "cert.pem";
-    options.key = dir_ / "key.pem";
-    options.clientSecret = kSecret;
-    options.outbox = dir_ / "outbox";
-    options.shopCatalogueJson = *common::readTextFile(std::filesystem::path(PETRUN_RESOURCE_DIR) / "Data/ShopData.json");
-    options.clock = [this] { return now.load(); };
-    app_ = std::make_unique<ServiceApp>(std::move(options), log_);
-    ASSERT_TRUE(app_->bind("127.0.0.1", 0));
-    server_ = std::thread([this] { app_->serve(); });
-    while (!app_->running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  void start() { app_ = startApp(server_); }
+
+  /// Another service process on the same database (as behind a load balancer).
+  void startPeer() { peer_ = startApp(peerServer_); }
+  int peerPort() const { return peer_->port(); }
 
   void stopService() {
-    if (!app_) return;
-    app_->stop();
-    server_.join();
-    app_.reset();
+    stopApp(app_, server_);
+    stopApp(peer_, peerServer_);
   }
 
   int port() const { return app_->port(); }
 
-  std::unique_ptr<httplib::SSLClient> client() const {
-    auto c = std::make_unique<httplib::SSLClient>("127.0.0.1", app_->port());
+  std::unique_ptr<httplib::SSLClient> client(bool peer = false) const {
+    auto c = std::make_unique<httplib::SSLClient>("127.0.0.1", peer ? peer_->port() : app_->port());
     c->enable_server_certificate_verification(false);
     c->set_read_timeout(30, 0);
     c->set_tcp_nodelay(true);
@@ -147,6 +135,8 @@ class ServiceFixture : public ::testing::TestWithParam<Backend> {
   }
   static httplib::Headers game(const Session& s) { return {{"x-access-token", s.game}}; }
   static httplib::Headers bearer(const std::string& token) { return {{"Authorization", "Bearer " + token}}; }
+  /// A request passed on by a proxy on loopback for the client at `address` (see trustedProxies).
+  static httplib::Headers from(const std::string& address) { return {{"X-Forwarded-For", address}}; }
   static nlohmann::json json(const httplib::Result& r) { return nlohmann::json::parse(r->body, nullptr, false); }
 
   std::filesystem::path outboxFile(const std::string& email) const { return dir_ / "outbox" / (email + ".txt"); }
@@ -156,8 +146,9 @@ class ServiceFixture : public ::testing::TestWithParam<Backend> {
     return text ? text->substr(0, 6) : std::string();
   }
 
-  httplib::Result requestCode(const std::string& email, const std::string& version = "1.0.0") {
-    return post("/api/v2/auth/login", {{"email", email}, {"platform", "android"}, {"version", version}});
+  httplib::Result requestCode(const std::string& email, const std::string& version = "1.0.0",
+                              const httplib::Headers& headers = {}) {
+    return post("/api/v2/auth/login", {{"email", email}, {"platform", "android"}, {"version", version}}, headers);
   }
 
   /// The whole sign-in as the game does it.
@@ -169,11 +160,16 @@ class ServiceFixture : public ::testing::TestWithParam<Backend> {
     const auto tokens = json(auth)["data"];
     s.access = tokens.value("access_token", "");
     s.refresh = tokens.value("refresh_token", "");
-    const auto login = post("/api/v1/auth/login",
-                            {{"client_id", "game"}, {"client_secret", kSecret}, {"email", email}}, bearer(s.access));
-    EXPECT_EQ(login->status, 200) << login->body;
-    s.game = json(login).value("auth_token", "");
+    s.game = gameToken(s);
     return s;
+  }
+
+  /// A new game token for the session's access token ("" when refused).
+  std::string gameToken(const Session& s) {
+    const auto login = post("/api/v1/auth/login",
+                            {{"client_id", "game"}, {"client_secret", kSecret}, {"email", s.email}}, bearer(s.access));
+    EXPECT_EQ(login->status, 200) << login->body;
+    return json(login).value("auth_token", "");
   }
 
   nlohmann::json profile(const Session& s) {
@@ -186,20 +182,56 @@ class ServiceFixture : public ::testing::TestWithParam<Backend> {
     return post("/api/v1/profile/updatePlayerData", form, game(s))->status;
   }
 
-  /// Gives the player coins the way the game earns them (addPlayerCoins is bounded per call).
-  void earn(const Session& s, int coins) {
-    while (coins > 0) {
-      const int chunk = std::min(coins, 10'000);
-      ASSERT_EQ(post("/api/v1/profile/addPlayerCoins", {{"coins", std::to_string(chunk)}}, game(s))->status, 200);
-      coins -= chunk;
-    }
+  /// Starts a run as the game does: one life fewer than the profile shows.
+  void spendLife(const Session& s) {
+    const int lives = profile(s)["lives"];
+    ASSERT_GT(lives, 0);
+    ASSERT_EQ(update(s, {{"lives", std::to_string(lives - 1)}}), 200);
   }
+
+  /// Adds coins to the player's balance in storage, for tests of rules other than earning.
+  void grantCoins(const Session& s, int coins) {
+    const int64_t id = std::stoll(profile(s)["id"].get<std::string>());
+    Storage storage(makeDatabaseFactory(database_->address()), 1);
+    storage.transaction(true, [&](StorageSession& db) {
+      Profile p = *db.profile(id);
+      p.coinsCents += int64_t{coins} * 100;
+      db.saveProfile(p);
+    });
+  }
+
+  const std::string& databaseAddress() const { return database_->address(); }
 
   std::atomic<int64_t> now{kStart};
   ServiceConfig config;
   ServiceLog log_;
 
  private:
+  std::unique_ptr<ServiceApp> startApp(std::thread& thread) {
+    ServiceOptions options;
+    options.config = config;
+    options.database = database_->address();
+    options.cert = dir_ / "cert.pem";
+    options.key = dir_ / "key.pem";
+    options.clientSecret = kSecret;
+    options.outbox = dir_ / "outbox";
+    options.shopCatalogueJson = *common::readTextFile(std::filesystem::path(PETRUN_RESOURCE_DIR) / "Data/ShopData.json");
+    options.clock = [this] { return now.load(); };
+    auto app = std::make_unique<ServiceApp>(std::move(options), log_);
+    EXPECT_TRUE(app->bind("127.0.0.1", 0));
+    ServiceApp& serving = *app;
+    thread = std::thread([&serving] { serving.serve(); });
+    while (!app->running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return app;
+  }
+
+  static void stopApp(std::unique_ptr<ServiceApp>& app, std::thread& thread) {
+    if (!app) return;
+    app->stop();
+    thread.join();
+    app.reset();
+  }
+
   void makeCertificate() {
     const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout '" +
                                 (dir_ / "key.pem").string() + "' -out '" + (dir_ / "cert.pem").string() +
@@ -211,6 +243,8 @@ class ServiceFixture : public ::testing::TestWithParam<Backend> {
   std::unique_ptr<TestDatabase> database_;
   std::unique_ptr<ServiceApp> app_;
   std::thread server_;
+  std::unique_ptr<ServiceApp> peer_;
+  std::thread peerServer_;
 };
 
 #define PETRUN_SERVICE_SUITE(Suite) \

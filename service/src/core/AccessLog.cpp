@@ -1,0 +1,52 @@
+#include "core/AccessLog.h"
+
+#include <chrono>
+
+namespace petrun::service {
+
+AccessLog::AccessLog(Sink sink, int64_t flushEveryMs, std::size_t maxPending)
+    : sink_(std::move(sink)), flushEveryMs_(flushEveryMs), maxPending_(maxPending), writer_([this] { run(); }) {}
+
+AccessLog::~AccessLog() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  writer_.join();
+  flush();
+}
+
+void AccessLog::record(std::string line) {
+  const std::lock_guard lock(mutex_);
+  if (pending_.size() >= maxPending_) {
+    ++dropped_;
+    return;
+  }
+  pending_.push_back(std::move(line));
+}
+
+void AccessLog::flush() {
+  const std::lock_guard order(writing_);
+  std::vector<std::string> batch;
+  {
+    const std::lock_guard lock(mutex_);
+    batch.swap(pending_);
+    if (dropped_ > 0) {
+      batch.push_back(std::to_string(dropped_) + " access lines dropped: the log could not keep up");
+      dropped_ = 0;
+    }
+  }
+  if (!batch.empty()) sink_(batch);
+}
+
+void AccessLog::run() {
+  std::unique_lock lock(mutex_);
+  while (!wake_.wait_for(lock, std::chrono::milliseconds(flushEveryMs_), [this] { return stopping_; })) {
+    lock.unlock();
+    flush();
+    lock.lock();
+  }
+}
+
+}  // namespace petrun::service
