@@ -6,10 +6,13 @@
 #include "engine/core/Vec2.h"
 
 namespace petrun::engine {
+class BoxCollider2D;
 class GameObject;
 }
 
 namespace petrun::game {
+
+class Obstacle;
 
 /// The built-in player: looks ahead along the track and plays only through the engine's pointer
 /// input, pressing and releasing the screen as a player would.
@@ -49,9 +52,27 @@ class Autoplay final : public engine::Component {
     float velocityX = 0.0f;
     bool found = false;
   };
-  Hazard nearestHazard(float heroX) const;
-  void consider(engine::GameObject& item, float heroX, Hazard& best) const;
+  /// A hazard object of a platform with the components it is judged by, found once.
+  struct Target {
+    engine::GameObject* item;
+    /// The platform's child it sits in (the item itself when it is one).
+    engine::GameObject* holder;
+    /// A hole's or moving hazard's own box, an obstacle's "Top" box.
+    const engine::BoxCollider2D* box;
+    /// Null for holes and moving hazards.
+    const Obstacle* obstacle;
+  };
+  struct PlatformTargets {
+    /// Children and grandchildren when the targets were found; another count finds them again.
+    std::size_t objects = 0;
+    std::vector<Target> targets;
+  };
+  Hazard nearestHazard(float heroX);
+  const std::vector<Target>& targetsOf(std::size_t platform);
+  void consider(const Target& target, float heroX, Hazard& best) const;
   void measureJumps();
+
+  std::vector<PlatformTargets> targets_;
 
   int holdLeft_ = 0;
   float hopSeconds_ = 0.6f;
