@@ -10,6 +10,7 @@
 #include "engine/script/ScriptRunner.h"
 #include "engine/services/FileIO.h"
 #include "game/audio/SoundBank.h"
+#include "game/audio/SoundBankCache.h"
 #include "game/scenes/GameServices.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/LoaderScene.h"
@@ -82,7 +83,7 @@ struct App::Parts {
   platform::SdlRumbleHaptics haptics;
   platform::CurlHttpClient http;
   platform::OpenSslCertificateReader certificates;
-  game::SoundBank sounds = game::SoundBank::make();
+  game::SoundBank sounds;
   game::GameServices services;
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<engine::ScriptRunner> script;
@@ -93,7 +94,9 @@ struct App::Parts {
         dataFolder(options.dataDir.empty() ? platform::defaultDataFolder() : options.dataDir),
         settings(loadSettings(resources, options)),
         audio(platform::OpenAlAudioDevice::openOrSilent(&log)),
-        haptics(&log) {}
+        haptics(&log),
+        // Synthesised on the first start only; later starts read the bank kept in the data folder.
+        sounds(game::SoundBankCache::loadOrMake(dataFolder / game::SoundBankCache::kFileName, &log)) {}
 };
 
 App::App(const AppOptions& options) : options_(options) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 
 #include "engine/services/FileIO.h"
 #include "engine/services/Log.h"
@@ -69,6 +70,33 @@ bool SpriteCache::settled(Entry& e, engine::PixelSize size, std::uint64_t frame)
   return true;
 }
 
+std::optional<engine::PixelSize> SpriteCache::svgStatedSize(std::string_view svg) {
+  const std::size_t open = svg.find("<svg");
+  if (open == std::string_view::npos) return std::nullopt;
+  const std::size_t close = svg.find('>', open);
+  if (close == std::string_view::npos) return std::nullopt;
+  const std::string_view tag = svg.substr(open, close - open);
+  const auto attribute = [&](std::string_view name) -> std::optional<int> {
+    // The name must start an attribute: " width=" but not " stroke-width=".
+    const std::string key = " " + std::string(name) + "=\"";
+    const std::size_t at = tag.find(key);
+    if (at == std::string_view::npos) return std::nullopt;
+    const std::size_t start = at + key.size();
+    const std::size_t end = tag.find('"', start);
+    if (end == std::string_view::npos) return std::nullopt;
+    std::string_view value = tag.substr(start, end - start);
+    if (value.ends_with("px")) value.remove_suffix(2);
+    int pixels = 0;
+    const auto [rest, error] = std::from_chars(value.data(), value.data() + value.size(), pixels);
+    if (error != std::errc() || rest != value.data() + value.size() || pixels <= 0) return std::nullopt;
+    return pixels;
+  };
+  const std::optional<int> width = attribute("width");
+  const std::optional<int> height = attribute("height");
+  if (!width || !height) return std::nullopt;
+  return engine::PixelSize{*width, *height};
+}
+
 std::optional<engine::PixelSize> SpriteCache::nativeSize(std::string_view name) {
   const Entry& e = entry(name);
   if (e.missing) return std::nullopt;
@@ -102,6 +130,12 @@ void SpriteCache::load(std::string_view name, Entry& e) {
       if (!bytes) continue;
       e.bytes = std::move(*bytes);
       e.svg = std::string_view(extension) == ".svg";
+      // Most SVGs state their size: no full-size rasterisation just to learn it.
+      if (const auto stated = e.svg ? svgStatedSize(e.bytes) : std::nullopt) {
+        e.native = *stated;
+        e.missing = false;
+        return;
+      }
       SDL_RWops* rw = SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size()));
       SurfacePtr natural(IMG_Load_RW(rw, 1));
       if (!natural) {
@@ -120,7 +154,12 @@ SpriteCache::Sized* SpriteCache::rasterise(Entry& e, engine::PixelSize size) {
   SDL_RWops* rw = SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size()));
   SurfacePtr surface(e.svg ? IMG_LoadSizedSVG_RW(rw, size.width, size.height) : IMG_Load_RW(rw, 0));
   SDL_RWclose(rw);
-  if (!surface) return nullptr;
+  if (!surface) {
+    // Refused once, not again every frame.
+    if (log_) log_->error("Sprite cannot be read: " + std::string(IMG_GetError()));
+    e.missing = true;
+    return nullptr;
+  }
   TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
   if (!texture) return nullptr;
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
+#include <SDL_image.h>
+
 #include "SdlTestSupport.h"
+#include "engine/services/FileIO.h"
 #include "engine/services/Log.h"
 #include "support/TempDir.h"
 
@@ -185,6 +189,33 @@ TEST(SpriteCacheLadder, RoundsUpByAtMostAnEighth) {
     const int size = platform::SpriteCache::ladderSize(px);
     ASSERT_GE(size, px);
     ASSERT_LE(size, px + px / 8 + 1);
+  }
+}
+
+// The size a sprite reports without being rasterised is the one the SVG decoder finds.
+TEST(SpriteCacheStatedSize, ReadsPlainPixelSizesOfTheRootOnly) {
+  using Size = std::optional<engine::PixelSize>;
+  const std::pair<const char*, Size> cases[] = {
+      {R"(<svg xmlns="http://www.w3.org/2000/svg" width="50" height="40" viewBox="0 0 50 40">)", engine::PixelSize{50, 40}},
+      {R"(<?xml version="1.0"?><svg width="12px" height="7px">)", engine::PixelSize{12, 7}},
+      {R"(<svg viewBox="0 0 50 40"><rect width="5" height="5"/>)", std::nullopt},
+      {R"(<svg stroke-width="3" width="100%" height="100%">)", std::nullopt},
+      {R"(<svg width="2.5cm" height="2cm">)", std::nullopt},
+      {R"(<svg width="0" height="10">)", std::nullopt},
+      {R"(<rect width="5" height="5"/>)", std::nullopt},
+  };
+  for (const auto& [svg, size] : cases) EXPECT_EQ(platform::SpriteCache::svgStatedSize(svg), size) << svg;
+
+  for (const auto& entry : std::filesystem::directory_iterator(test::sdlTestDir() / "fixtures")) {
+    if (entry.path().extension() != ".svg") continue;
+    const auto text = engine::readTextFile(entry.path());
+    ASSERT_TRUE(text);
+    const auto stated = platform::SpriteCache::svgStatedSize(*text);
+    ASSERT_TRUE(stated) << entry.path().filename();
+    SDL_Surface* decoded = IMG_Load(entry.path().c_str());
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(*stated, (engine::PixelSize{decoded->w, decoded->h})) << entry.path().filename();
+    SDL_FreeSurface(decoded);
   }
 }
 
