@@ -21,6 +21,31 @@ SpriteCache::~SpriteCache() {
   }
 }
 
+std::optional<engine::PixelRect> SpriteCache::visiblePart(SDL_Surface& surface) {
+  if (surface.format->Amask == 0 || surface.format->BytesPerPixel != 4 || SDL_LockSurface(&surface) != 0) return std::nullopt;
+  const Uint32 alpha = surface.format->Amask;
+  int left = surface.w;
+  int right = -1;
+  int top = surface.h;
+  int bottom = -1;
+  for (int y = 0; y < surface.h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+    int first = 0;
+    while (first < surface.w && (row[first] & alpha) == 0) ++first;
+    if (first == surface.w) continue;
+    int last = surface.w - 1;
+    while ((row[last] & alpha) == 0) --last;
+    left = std::min(left, first);
+    right = std::max(right, last);
+    top = std::min(top, y);
+    bottom = y;
+  }
+  SDL_UnlockSurface(&surface);
+  if (right < 0) return engine::PixelRect{};
+  return engine::PixelRect{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left + 1),
+                           static_cast<float>(bottom - top + 1)};
+}
+
 int SpriteCache::ladderSize(int pixels) {
   if (pixels <= 16) return std::max(4, (pixels + 3) / 4 * 4);
   const int step = static_cast<int>(std::bit_floor(static_cast<unsigned>(pixels))) / 8;
@@ -165,7 +190,7 @@ SpriteCache::Sized* SpriteCache::rasterise(Entry& e, engine::PixelSize size) {
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   Sized sized;
   sized.size = size;
-  sized.texture = {table_.add(texture.get()), surface->w, surface->h};
+  sized.texture = {table_.add(texture.get(), visiblePart(*surface)), surface->w, surface->h};
   sized.sdl = std::move(texture);
   e.sizes.push_back(std::move(sized));
   return &e.sizes.back();

@@ -82,6 +82,38 @@ TEST_F(SdlRenderDeviceTest, ClipRectLimitsDrawingUntilTheNextFrame) {
   EXPECT_EQ(image.at(5, 5), rgba(255, 255, 255));
 }
 
+// The count of filled pixels takes the clear, the parts inside the screen and the clip, and only
+// the visible part of a sprite drawn at its texture's size.
+TEST_F(SdlRenderDeviceTest, CountsThePixelsEachFrameFills) {
+  constexpr std::uint64_t kScreenPixels = 320 * 180;
+  screen.device.beginFrame(Color::black());
+  solid({-50, 0, 100, 10}, Color::white());  // half off the screen: 50 x 10
+  screen.device.setClipRect(PixelRect{0, 100, 320, 20});
+  solid({0, 90, 10, 40}, Color::white());  // 10 x 20 inside the clip
+  screen.device.present();
+  EXPECT_EQ(screen.device.pixelsFilledLastFrame(), kScreenPixels + 500 + 200);
+
+  const engine::TextureInfo halves = screen.device.sprite("halves", 40, 20);
+  screen.device.beginCoveredFrame();
+  sprite(halves, {0, 0, 40, 20});
+  screen.device.present();
+  EXPECT_EQ(screen.device.pixelsFilledLastFrame(), 800u) << "an opaque sprite fills all of itself, no clear";
+
+  const engine::TextureInfo inset = screen.device.sprite("inset", 40, 40);  // a size its cache makes exactly
+  ASSERT_EQ(inset.width, 40);
+  screen.device.beginFrame(Color::black());
+  sprite(inset, {10.0f, 10.0f, 40.0f, 40.0f});
+  sprite(inset, {100.0f, 10.0f, 40.0f, 40.0f}, Color::white(), true);
+  const test::RgbaImage image = capture();
+  screen.device.present();
+  EXPECT_EQ(screen.device.pixelsFilledLastFrame(), kScreenPixels + 2 * 20 * 20) << "the transparent margin is left out";
+  for (const int x : {30, 120}) {
+    EXPECT_EQ(image.at(x, 30), rgba(0x33, 0xaa, 0x33)) << x;
+    EXPECT_EQ(image.at(x - 11, 30), rgba(0, 0, 0)) << x;
+    EXPECT_EQ(image.at(x + 10, 30), rgba(0, 0, 0)) << x;
+  }
+}
+
 // A solid 100 x 100 square at (100, 40), probed at the middle of each quarter.
 struct FillCase {
   FillMethod method;
