@@ -25,8 +25,9 @@ struct SdlRenderDeviceDef {
   engine::Log* log = nullptr;
   /// Text textures unused for this many presented frames are freed.
   int textFramesKept = 120;
-  /// Sized sprite textures unused for this many presented frames are freed.
-  int spriteFramesKept = 1800;
+  /// Sized sprite textures unused for this many presented frames are freed (10 s at 60 frames a
+  /// second: the art of an environment left behind goes soon after).
+  int spriteFramesKept = 600;
 };
 
 /// The render device over an SDL_Renderer (software or accelerated).

@@ -61,10 +61,20 @@ engine::TextureInfo SpriteCache::get(std::string_view name, int width, int heigh
     if (sized == nullptr) sized = rasterise(e, e.native);
   } else {
     const engine::PixelSize exact{width, height};
+    const engine::PixelSize ladder{ladderSize(width), ladderSize(height)};
     sized = cached(e, exact);
-    if (sized == nullptr && settled(e, exact, frame)) sized = rasterise(e, exact);
+    if (sized == nullptr && settled(e, exact, frame)) {
+      // The rounded-up texture that served this size goes unless something else drew it this frame.
+      if (ladder != exact) {
+        std::erase_if(e.sizes, [&](const Sized& s) {
+          if (s.size != ladder || s.lastUsed >= frame) return false;
+          table_.remove(s.texture.id);
+          return true;
+        });
+      }
+      sized = rasterise(e, exact);
+    }
     if (sized == nullptr) {
-      const engine::PixelSize ladder{ladderSize(width), ladderSize(height)};
       sized = cached(e, ladder);
       if (sized == nullptr) sized = rasterise(e, ladder);
     }
