@@ -1,6 +1,8 @@
-// Time from process start to the first drawn frame: `petrun --headless --max-frames 1` run whole,
-// which covers SDL start-up, making the sound bank, loading the profile and drawing one frame.
+// The real binary, headless: time from process start to the first drawn frame (SDL start-up,
+// the sound bank, the profile, one frame), with and without a sound bank kept from an earlier
+// start; and the peak resident memory of a 10-minute autoplay run that draws every frame.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -8,18 +10,50 @@
 #include <string>
 
 namespace {
-void BM_HeadlessStartToFirstFrame(benchmark::State& state) {
-  const auto data = std::filesystem::temp_directory_path() / "petrun-bench-startup";
-  const std::string command = "ALSOFT_DRIVERS=null '" PETRUN_BINARY "' --headless --max-frames 1 --data-dir '" +
-                              data.string() + "' --log-file /dev/null >/dev/null 2>&1";
+
+std::filesystem::path dataFolder() { return std::filesystem::temp_directory_path() / "petrun-bench-startup"; }
+
+std::string petrun(const std::string& arguments) {
+  return "SDL_VIDEODRIVER=dummy ALSOFT_DRIVERS=null '" PETRUN_BINARY "' --headless --data-dir '" + dataFolder().string() +
+         "' --log-file /dev/null " + arguments + " >/dev/null 2>&1";
+}
+
+void timeStarts(benchmark::State& state, bool keepDataFolder) {
+  const std::string command = petrun("--max-frames 1");
+  std::filesystem::remove_all(dataFolder());
+  if (keepDataFolder && std::system(command.c_str()) != 0) state.SkipWithError("petrun failed");
   for (auto _ : state) {
+    if (!keepDataFolder) std::filesystem::remove_all(dataFolder());
     const auto started = std::chrono::steady_clock::now();
     if (std::system(command.c_str()) != 0) state.SkipWithError("petrun failed");
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
   }
-  std::filesystem::remove_all(data);
+  std::filesystem::remove_all(dataFolder());
 }
+
+/// Every start after the first: the data folder holds the sound bank.
+void BM_HeadlessStartToFirstFrame(benchmark::State& state) { timeStarts(state, true); }
 BENCHMARK(BM_HeadlessStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
+
+/// The very first start: an empty data folder, so the sound bank is synthesised.
+void BM_FirstStartToFirstFrame(benchmark::State& state) { timeStarts(state, false); }
+BENCHMARK(BM_FirstStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(1);
+
+/// 36,000 frames of 1/60 s of the autoplaying run, drawn with the software renderer at 1280 x 720.
+/// Run it alone (--benchmark_filter): the peak is the largest of every child so far.
+void BM_AutoplayTenMinutesDrawn(benchmark::State& state) {
+  const std::string command = petrun("--autoplay --scene Gameplay --seed 1 --max-frames 36000");
+  for (auto _ : state) {
+    std::filesystem::remove_all(dataFolder());
+    if (std::system(command.c_str()) != 0) state.SkipWithError("petrun failed");
+  }
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  std::filesystem::remove_all(dataFolder());
+}
+BENCHMARK(BM_AutoplayTenMinutesDrawn)->Iterations(1)->Unit(benchmark::kSecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

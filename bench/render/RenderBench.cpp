@@ -81,22 +81,30 @@ struct BusyScene {
   GameObject* backgrounds[6] = {};
 };
 
+/// The layers scroll at their own speeds, wrapping every 20 units, as a parallax background does.
+void scrollLayers(BusyScene& scene, float scroll) {
+  for (int i = 0; i < 6; ++i) {
+    const float speed = 0.25f * static_cast<float>(i / 2 + 1);
+    const float offset = std::fmod(scroll * speed, 20.0f);
+    scene.backgrounds[i]->transform().setLocalPosition({-6.0f + 20.0f * static_cast<float>(i % 2) - offset, 0.0f});
+  }
+}
+
 void BM_DrawBusyFrame(benchmark::State& state) {
   BusyScene scene;
   scene.engine.runFrames(1);
   scene.render.draw(scene.engine);  // rasterises every sprite and text once
   float scroll = 0.0f;
+  double pixels = 0.0;
   for (auto _ : state) {
-    // The layers scroll at their own speeds, wrapping every 20 units, as a parallax background does.
     scroll += 0.05f;
-    for (int i = 0; i < 6; ++i) {
-      const float speed = 0.25f * static_cast<float>(i / 2 + 1);
-      const float offset = std::fmod(scroll * speed, 20.0f);
-      scene.backgrounds[i]->transform().setLocalPosition({-6.0f + 20.0f * static_cast<float>(i % 2) - offset, 0.0f});
-    }
+    scrollLayers(scene, scroll);
     scene.render.draw(scene.engine);
+    pixels += static_cast<double>(scene.device.pixelsFilledLastFrame());
   }
   state.counters["sprites"] = scene.render.spritesDrawn();
+  // A count, the same on any machine: pixels filled per frame, in screens of 1280 x 720.
+  state.counters["screens_filled"] = pixels / static_cast<double>(state.iterations()) / (1280.0 * 720.0);
 }
 BENCHMARK(BM_DrawBusyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -10,6 +10,7 @@
 #include "engine/script/ScriptRunner.h"
 #include "engine/services/FileIO.h"
 #include "game/audio/SoundBank.h"
+#include "game/audio/SoundBankCache.h"
 #include "game/scenes/GameServices.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/LoaderScene.h"
@@ -86,7 +87,7 @@ struct App::Parts {
   platform::CurlHttpClient http;
   platform::OpenSslCertificateReader certificates;
   platform::InterfaceReachability reachability;
-  game::SoundBank sounds = game::SoundBank::make();
+  game::SoundBank sounds;
   platform::FileLocalNotifications notifications;
   /// Made once the engine's service registry exists; it looks the browser opener up there.
   std::unique_ptr<platform::BrowserWebViewFactory> webViews;
@@ -101,6 +102,8 @@ struct App::Parts {
         settings(loadSettings(resources, options)),
         audio(platform::OpenAlAudioDevice::openOrSilent(&log)),
         haptics(&log),
+        // Synthesised on the first start only; later starts read the bank kept in the data folder.
+        sounds(game::SoundBankCache::loadOrMake(dataFolder / game::SoundBankCache::kFileName, &log)),
         notifications(dataFolder / "Notifications.json", &log) {}
 };
 

@@ -76,6 +76,8 @@ class LoopbackHttpsServer {
 
   int port() const { return port_; }
   /// "https://127.0.0.1:PORT" followed by the path, which starts with "/".
+  /// Limits the TLS key exchange groups the server accepts (OpenSSL names such as "X25519").
+  void setKeyExchangeGroups(const char* groups) { SSL_CTX_set1_groups_list(server_.ssl_context(), groups); }
   std::string url(const std::string& path = "") const { return "https://127.0.0.1:" + std::to_string(port_) + path; }
 
   std::vector<Recorded> requests() const {

@@ -50,6 +50,11 @@ class RecordingRenderDevice final : public engine::RenderDevice {
     draws.clear();
     clip_.reset();
     clearColor = color;
+    cleared = true;
+  }
+  void beginCoveredFrame() override {
+    beginFrame(engine::Color::black());
+    cleared = false;
   }
   void drawQuad(const engine::QuadDraw& quad) override { draws.push_back({nameOf(quad.texture.id), false, quad, {}, clip_}); }
   void drawFilled(const engine::FillDraw& fill) override { draws.push_back({nameOf(fill.texture.id), true, {}, fill, clip_}); }
@@ -79,6 +84,8 @@ class RecordingRenderDevice final : public engine::RenderDevice {
 
   std::vector<Draw> draws;
   engine::Color clearColor;
+  /// False when the last frame began as covered by opaque quads (no clear).
+  bool cleared = true;
   std::vector<std::filesystem::path> screenshots;
   std::size_t screenshotDrawCount = 0;
   int presents = 0;

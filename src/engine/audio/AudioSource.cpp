@@ -10,9 +10,7 @@ AudioSource::~AudioSource() { release(); }
 
 void AudioSource::setClip(std::shared_ptr<const AudioClip> clip) {
   if (clip == clip_) return;
-  stop();
-  device_.destroyBuffer(buffer_);
-  buffer_ = 0;
+  unload();
   clip_ = std::move(clip);
 }
 
@@ -44,6 +42,12 @@ void AudioSource::play() {
 }
 
 void AudioSource::stop() { device_.stop(voice_); }
+
+void AudioSource::unload() {
+  stop();
+  device_.destroyBuffer(buffer_);
+  buffer_ = 0;
+}
 
 bool AudioSource::isPlaying() { return device_.isPlaying(voice_); }
 

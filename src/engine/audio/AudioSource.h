@@ -40,6 +40,10 @@ class AudioSource : public Component {
   void play();
   void stop();
   bool isPlaying();
+  /// Stops and frees the device's copy of the clip; the next play makes it again.
+  void unload();
+  /// Whether the device holds a copy of the clip.
+  bool loaded() const { return buffer_ != 0; }
 
   void onDisable() override;
   void onDestroy() override;

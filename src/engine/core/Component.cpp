@@ -35,7 +35,9 @@ void Component::scheduleInvoke(std::string_view name, float first, double every)
   if (!invokes_.schedule(name, time().scaledClock() + first, every)) {
     engine().log().warning(std::string(typeName()) + " on " + gameObject_->name() + ": no invokable named " +
                            std::string(name));
+    return;
   }
+  engine().lifecycle().timersPending(*this);
 }
 
 RoutineHandle Component::startRoutine(Routine routine) {
@@ -44,7 +46,9 @@ RoutineHandle Component::startRoutine(Routine routine) {
                            ": a routine cannot start while the object is inactive");
     return {};
   }
-  return routines_.start(std::move(routine), time());
+  const RoutineHandle handle = routines_.start(std::move(routine), time());
+  engine().lifecycle().timersPending(*this);
+  return handle;
 }
 
 void Component::tickTimers() {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/InvokeScheduler.h"
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineRunner.h"
 
@@ -33,6 +35,9 @@ struct Collision2D;
 /// calls run on scaled time even while the component is disabled or its object inactive, and are
 /// gone with the component. Routines keep running while the component is disabled, stop when its
 /// object is deactivated, and are gone with the component.
+///
+/// The default fixedUpdate, update and lateUpdate tell the Lifecycle that the class does not use
+/// them, so it stops calling them; an override never calls the default.
 class Component {
  public:
   Component() = default;
@@ -55,10 +60,10 @@ class Component {
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void start() {}
-  virtual void update() {}
-  virtual void lateUpdate() {}
+  virtual void update() { unusedHooks_ |= loopBit(FrameLoop::Update); }
+  virtual void lateUpdate() { unusedHooks_ |= loopBit(FrameLoop::LateUpdate); }
   /// Once per physics step, before the step.
-  virtual void fixedUpdate() {}
+  virtual void fixedUpdate() { unusedHooks_ |= loopBit(FrameLoop::FixedUpdate); }
   /// A solid contact began; called on the components of both objects after the physics step.
   virtual void onCollisionEnter(const Collision2D& /*collision*/) {}
   /// A trigger contact began (either collider a trigger); `other` is the other object's collider.
@@ -97,6 +102,11 @@ class Component {
   void scheduleInvoke(std::string_view name, float first, double every);
 
   GameObject* gameObject_ = nullptr;
+  /// Registration order: the order every loop visits components in.
+  std::uint64_t order_ = 0;
+  /// The Lifecycle loops it is on, and the hooks its class leaves to the default (loopBit masks).
+  std::uint8_t loops_ = 0;
+  std::uint8_t unusedHooks_ = 0;
   InvokeScheduler invokes_;
   RoutineRunner routines_;
   bool enabled_ = true;

@@ -79,6 +79,7 @@ void GameObject::markDestroying() {
 }
 
 void GameObject::detachFromParent() {
+  transform_.touch();
   if (parent_) {
     std::erase(parent_->children_, this);
     parent_ = nullptr;

@@ -12,17 +12,17 @@ constexpr double dueTolerance = 1e-6;
 void InvokeScheduler::registerInvokable(std::string name, std::function<void()> callback) {
   const int existing = find(name);
   if (existing >= 0) {
-    invokables_[static_cast<std::size_t>(existing)].callback = std::move(callback);
+    invokables_[static_cast<std::size_t>(existing)]->callback = std::move(callback);
     return;
   }
-  invokables_.push_back({std::move(name), std::move(callback)});
+  invokables_.push_back(std::make_unique<Invokable>(Invokable{std::move(name), std::move(callback)}));
   // One pending call of every registered name fits without allocating during play.
   calls_.reserve(invokables_.size());
 }
 
 int InvokeScheduler::find(std::string_view name) const {
   for (std::size_t i = 0; i < invokables_.size(); ++i) {
-    if (invokables_[i].name == name) return static_cast<int>(i);
+    if (invokables_[i]->name == name) return static_cast<int>(i);
   }
   return -1;
 }
@@ -61,7 +61,7 @@ void InvokeScheduler::tick(double now) {
     } else {
       calls_[i].due += calls_[i].every;
     }
-    invokables_[static_cast<std::size_t>(invokable)].callback();
+    invokables_[static_cast<std::size_t>(invokable)]->callback();
   }
   sweep();
 }

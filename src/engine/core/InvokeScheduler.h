@@ -1,7 +1,7 @@
 #pragma once
 
-#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,8 +42,9 @@ class InvokeScheduler {
   int find(std::string_view name) const;
   void sweep();
 
-  // A deque keeps each callback in place while it runs, even if it registers another name.
-  std::deque<Invokable> invokables_;
+  // Held by pointer so each callback stays in place while it runs, even if it registers another
+  // name; nothing is allocated until the first name is registered.
+  std::vector<std::unique_ptr<Invokable>> invokables_;
   std::vector<Call> calls_;
 };
 

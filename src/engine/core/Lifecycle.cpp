@@ -8,13 +8,62 @@
 
 namespace petrun::engine {
 
+namespace {
+constexpr FrameLoop kHookLoops[] = {FrameLoop::FixedUpdate, FrameLoop::Update, FrameLoop::LateUpdate};
+}  // namespace
+
+bool Lifecycle::qualifies(FrameLoop which, const Component& component) const {
+  if (which == FrameLoop::Timers) return !component.destroying_ && component.hasTimers();
+  return component.runnable() && (component.unusedHooks_ & loopBit(which)) == 0;
+}
+
+void Lifecycle::join(FrameLoop which, Component& component) {
+  const std::uint8_t bit = loopBit(which);
+  if ((component.loops_ & bit) != 0 || (component.unusedHooks_ & bit) != 0) return;
+  component.loops_ |= bit;
+  Loop& target = loop(which);
+  const auto at = std::upper_bound(target.members.begin(), target.members.end(), component.order_,
+                                   [](std::uint64_t order, const Component* member) { return order < member->order_; });
+  const auto index = static_cast<std::size_t>(at - target.members.begin());
+  target.members.insert(at, &component);
+  // Joining before the walk's position: the member now there was already visited.
+  if (walking_ == &target && index <= cursor_) ++cursor_;
+}
+
+void Lifecycle::compact(FrameLoop which) {
+  Loop& target = loop(which);
+  const std::uint8_t bit = loopBit(which);
+  std::erase_if(target.members, [&](Component* member) {
+    if (qualifies(which, *member)) return false;
+    member->loops_ &= static_cast<std::uint8_t>(~bit);
+    return true;
+  });
+  target.stale = false;
+}
+
 template <class Hook>
-void Lifecycle::forEachRunnable(Hook&& hook) {
-  // By index: a hook may add components, which only lands in pending_, never here.
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component& component = *components_[i];
-    if (component.runnable()) hook(component);
+void Lifecycle::runLoop(FrameLoop which, Hook&& hook) {
+  Loop& target = loop(which);
+  if (target.stale) compact(which);
+  const std::uint8_t bit = loopBit(which);
+  walking_ = &target;
+  // By index: members may join while hooks run (components enabled meanwhile).
+  for (cursor_ = 0; cursor_ < target.members.size(); ++cursor_) {
+    Component& component = *target.members[cursor_];
+    if (!component.runnable()) continue;
+    hook(component);
+    // The class left the hook to the default, which marked it unused.
+    if ((component.unusedHooks_ & bit) != 0) target.stale = true;
   }
+  walking_ = nullptr;
+}
+
+void Lifecycle::becameRunnable(Component& component) {
+  for (FrameLoop which : kHookLoops) join(which, component);
+}
+
+void Lifecycle::timersPending(Component& component) {
+  if (component.registered_ && !component.destroying_) join(FrameLoop::Timers, component);
 }
 
 void Lifecycle::awakePending() {
@@ -22,7 +71,9 @@ void Lifecycle::awakePending() {
     Component& component = *pending_[i];
     if (component.dead_) continue;
     component.registered_ = true;
+    component.order_ = nextOrder_++;
     components_.push_back(&component);
+    if (component.hasTimers()) timersPending(component);
     enable(component);
   }
   pending_.clear();
@@ -34,27 +85,33 @@ void Lifecycle::startNew() {
     if (component.started_ || !component.live_ || component.destroying_) continue;
     component.started_ = true;
     component.start();
+    if (component.runnable()) becameRunnable(component);
   }
   startQueue_.clear();
 }
 
 void Lifecycle::fixedUpdate() {
-  forEachRunnable([](Component& component) { component.fixedUpdate(); });
+  runLoop(FrameLoop::FixedUpdate, [](Component& component) { component.fixedUpdate(); });
 }
 
 void Lifecycle::update() {
-  forEachRunnable([](Component& component) { component.update(); });
+  runLoop(FrameLoop::Update, [](Component& component) { component.update(); });
 }
 
 void Lifecycle::lateUpdate() {
-  forEachRunnable([](Component& component) { component.lateUpdate(); });
+  runLoop(FrameLoop::LateUpdate, [](Component& component) { component.lateUpdate(); });
 }
 
 void Lifecycle::tickTimers() {
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component& component = *components_[i];
+  Loop& timers = loop(FrameLoop::Timers);
+  walking_ = &timers;
+  for (cursor_ = 0; cursor_ < timers.members.size(); ++cursor_) {
+    Component& component = *timers.members[cursor_];
     if (!component.destroying_ && component.hasTimers()) component.tickTimers();
   }
+  walking_ = nullptr;
+  // Calls and routines that ended leave the list until the component schedules again.
+  compact(FrameLoop::Timers);
 }
 
 void Lifecycle::applicationFocus(bool focused) {
@@ -102,13 +159,20 @@ void Lifecycle::enable(Component& component) {
   if (component.live_ || !component.enabled_ || !canRun()) return;
   component.live_ = true;
   component.onEnable();
-  if (!component.started_) startQueue_.push_back(&component);
+  if (!component.started_) {
+    startQueue_.push_back(&component);
+  } else if (component.runnable()) {
+    becameRunnable(component);
+  }
 }
 
 void Lifecycle::disable(Component& component, bool objectDeactivated) {
   if (objectDeactivated) component.routines_.stopAll();
   if (!component.live_) return;
   component.live_ = false;
+  for (FrameLoop which : kHookLoops) {
+    if ((component.loops_ & loopBit(which)) != 0) loop(which).stale = true;
+  }
   component.onDisable();
 }
 
@@ -157,6 +221,7 @@ void Lifecycle::sweepDead() {
   std::erase_if(components_, dead);
   std::erase_if(pending_, dead);
   std::erase_if(startQueue_, dead);
+  for (Loop& each : loops_) std::erase_if(each.members, dead);
 }
 
 }  // namespace petrun::engine

@@ -56,6 +56,7 @@ void SceneManager::change(const Request& request) {
   active_.reset();
   active_ = std::make_unique<Scene>(engine_, request.name);
   builders_.at(request.name)(*active_);
+  engine_.physics().reserve(PhysicsWorld::objectsWithBodies(*active_) + PhysicsWorld::objectsWithBodies(*persistent_));
   if (request.async) request.async->finish(true);
 }
 

@@ -13,14 +13,24 @@ const Transform* Transform::parentTransform() const {
   return parent ? &parent->transform() : nullptr;
 }
 
-Vec2 Transform::position() const {
+Transform::WorldPose Transform::worldPose() const {
   const Transform* parent = parentTransform();
-  return parent ? parent->transformPoint(localPosition_) : localPosition_;
+  if (!parent) return {localPosition_, localScale_, rotationDegrees_};
+  const WorldPose above = parent->worldPose();
+  return {above.position + localPosition_.scaledBy(above.scale).rotated(above.rotationDegrees),
+          above.scale.scaledBy(localScale_), above.rotationDegrees + rotationDegrees_};
 }
+
+Vec2 Transform::position() const { return worldPose().position; }
 
 void Transform::setPosition(Vec2 worldPosition) {
   const Transform* parent = parentTransform();
-  localPosition_ = parent ? parent->inverseTransformPoint(worldPosition) : worldPosition;
+  setLocalPosition(parent ? parent->inverseTransformPoint(worldPosition) : worldPosition);
+}
+
+void Transform::touch() {
+  ++version_;
+  for (GameObject* child : owner_.children()) child->transform().touch();
 }
 
 Vec2 Transform::lossyScale() const {
@@ -34,12 +44,13 @@ float Transform::worldRotationDegrees() const {
 }
 
 Vec2 Transform::transformPoint(Vec2 local) const {
-  return position() + local.scaledBy(lossyScale()).rotated(worldRotationDegrees());
+  const WorldPose pose = worldPose();
+  return pose.position + local.scaledBy(pose.scale).rotated(pose.rotationDegrees);
 }
 
 Vec2 Transform::inverseTransformPoint(Vec2 world) const {
-  const Vec2 scale = lossyScale();
-  return (world - position()).rotated(-worldRotationDegrees()).scaledBy({safeInverse(scale.x), safeInverse(scale.y)});
+  const WorldPose pose = worldPose();
+  return (world - pose.position).rotated(-pose.rotationDegrees).scaledBy({safeInverse(pose.scale.x), safeInverse(pose.scale.y)});
 }
 
 }  // namespace petrun::engine

@@ -31,9 +31,9 @@ void Collider2D::build() {
   world_->shapesChanged(gameObject());
 }
 
-void Collider2D::refresh() {
+void Collider2D::refresh(Vec2 scale) {
   if (!fixture_) return;
-  const bool changed = shapeChanged() || transform().lossyScale() != builtScale_ || offset != builtOffset_ ||
+  const bool changed = shapeChanged() || scale != builtScale_ || offset != builtOffset_ ||
                        isTrigger != builtTrigger_ || friction != builtFriction_ || bounciness != builtBounciness_;
   if (!changed) return;
   destroyFixture();

@@ -29,8 +29,9 @@ class Collider2D : public Component {
   void onEnable() override;
   void onDisable() override;
 
-  /// Rebuilds the fixture when a setting or the scale changed. Called by the PhysicsWorld.
-  void refresh();
+  /// Rebuilds the fixture when a setting or the object's lossy scale (`scale`) changed. Called by
+  /// the PhysicsWorld before each step.
+  void refresh(Vec2 scale);
   bool hasFixture() const { return fixture_ != nullptr; }
   /// Velocity of the body it is on (zero while it has no shape in the world).
   Vec2 bodyVelocity() const;

@@ -5,6 +5,7 @@
 #include <box2d/box2d.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -91,13 +92,34 @@ PhysicsWorld::Body& PhysicsWorld::attach(GameObject& object) {
   def.position = toB2(transform.position());
   def.angle = transform.worldRotationDegrees() / degreesPerRadian;
   b2Body* body = world_->CreateBody(&def);
-  return bodies_.emplace_back(
-      Body{&object, body, nullptr, takeSpareColliderList(), transform.position(), transform.worldRotationDegrees()});
+  return bodies_.emplace_back(Body{&object, body, nullptr, takeSpareColliderList(), transform.position(),
+                                   transform.worldRotationDegrees(), 0, transform.lossyScale()});
+}
+
+void PhysicsWorld::reserve(std::size_t bodies) {
+  bodies_.reserve(bodies);
+  spareColliderLists_.reserve(bodies);
+  while (bodies_.size() + spareColliderLists_.size() < bodies) {
+    std::vector<Collider2D*> list;
+    list.reserve(kCollidersPerObject);
+    spareColliderLists_.push_back(std::move(list));
+  }
+}
+
+std::size_t PhysicsWorld::objectsWithBodies(const Scene& scene) {
+  std::size_t count = 0;
+  const auto visit = [&count](const GameObject& object, const auto& self) -> void {
+    const bool hasBody = std::any_of(object.components().begin(), object.components().end(), [](const auto& component) {
+      return dynamic_cast<const Collider2D*>(component.get()) || dynamic_cast<const Rigidbody2D*>(component.get());
+    });
+    if (hasBody) ++count;
+    for (const GameObject* child : object.children()) self(*child, self);
+  };
+  for (const GameObject* root : scene.roots()) visit(*root, visit);
+  return count;
 }
 
 std::vector<Collider2D*> PhysicsWorld::takeSpareColliderList() {
-  // Room for the few colliders an object has, so a recycled list never has to grow.
-  constexpr std::size_t kCollidersPerObject = 4;
   std::vector<Collider2D*> list;
   if (!spareColliderLists_.empty()) {
     list = std::move(spareColliderLists_.back());
@@ -160,12 +182,21 @@ void PhysicsWorld::step(float seconds) {
 }
 
 void PhysicsWorld::syncFromTransform(Body& body) {
-  for (Collider2D* collider : body.colliders) collider->refresh();
-  if (body.rigidbody) body.rigidbody->beforeStep(*body.body);
   const Transform& transform = body.object->transform();
-  const Vec2 position = transform.position();
-  const float angle = transform.worldRotationDegrees();
-  if (position == body.syncedPosition && angle == body.syncedAngle) return;
+  const std::uint64_t version = transform.placementVersion();
+  // An unchanged version: the placement is the one synced, so only settings can have changed.
+  const bool moved = version != body.syncedVersion;
+  Transform::WorldPose pose{body.syncedPosition, body.syncedScale, body.syncedAngle};
+  if (moved) {
+    pose = transform.worldPose();
+    body.syncedScale = pose.scale;
+    body.syncedVersion = version;
+  }
+  for (Collider2D* collider : body.colliders) collider->refresh(pose.scale);
+  if (body.rigidbody) body.rigidbody->beforeStep(*body.body);
+  const Vec2 position = pose.position;
+  const float angle = pose.rotationDegrees;
+  if (!moved || (position == body.syncedPosition && angle == body.syncedAngle)) return;
   body.body->SetTransform(toB2(position), angle / degreesPerRadian);
   body.body->SetAwake(true);
   body.syncedPosition = position;
@@ -190,8 +221,11 @@ void PhysicsWorld::writeBack(Body& body) {
     const float parentRotation = transform.worldRotationDegrees() - transform.rotationDegrees();
     transform.setRotationDegrees(b.GetAngle() * degreesPerRadian - parentRotation);
   }
-  body.syncedPosition = transform.position();
-  body.syncedAngle = transform.worldRotationDegrees();
+  const Transform::WorldPose pose = transform.worldPose();
+  body.syncedPosition = pose.position;
+  body.syncedAngle = pose.rotationDegrees;
+  body.syncedScale = pose.scale;
+  body.syncedVersion = transform.placementVersion();
 }
 
 void PhysicsWorld::deliverContacts() {

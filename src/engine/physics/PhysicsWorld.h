@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace petrun::engine {
 class Collider2D;
 class GameObject;
 class Rigidbody2D;
+class Scene;
 
 /// The 2D physics simulation shared by the loaded scenes, over Box2D. World units are metres.
 ///
@@ -35,6 +37,12 @@ class PhysicsWorld {
   /// Metres per second squared.
   void setGravity(Vec2 gravity);
   std::size_t bodyCount() const { return bodies_.size(); }
+  /// Makes room for `bodies` bodies at once, so that play with no more bodies than that (pooled
+  /// objects switching their colliders on and off) never grows a list. Called after a scene is built.
+  void reserve(std::size_t bodies);
+  /// The objects of a scene, active or not, that have a collider or a rigidbody: the most bodies
+  /// its pools can hold.
+  static std::size_t objectsWithBodies(const Scene& scene);
 
   /// Syncs bodies from transforms, advances the simulation `seconds`, writes moving bodies back.
   void step(float seconds);
@@ -62,6 +70,8 @@ class PhysicsWorld {
   };
 
  private:
+  /// Room for the few colliders an object has, so a recycled list never has to grow.
+  static constexpr std::size_t kCollidersPerObject = 4;
   struct Body {
     GameObject* object;
     b2Body* body;
@@ -69,6 +79,9 @@ class PhysicsWorld {
     std::vector<Collider2D*> colliders;
     Vec2 syncedPosition;
     float syncedAngle;
+    /// The transform's placement version and lossy scale when last synced.
+    std::uint64_t syncedVersion = 0;
+    Vec2 syncedScale;
   };
   Body& attach(GameObject& object);
   std::vector<Collider2D*> takeSpareColliderList();

@@ -34,6 +34,8 @@ class RenderDevice {
 
   /// Starts a frame: clears it to `color` and drops any clip rectangle.
   virtual void beginFrame(Color color) = 0;
+  /// Starts a frame whose opaque quads will cover every pixel: a device may leave out the clear.
+  virtual void beginCoveredFrame() { beginFrame(Color::black()); }
   virtual void drawQuad(const QuadDraw& quad) = 0;
   virtual void drawFilled(const FillDraw& fill) = 0;
   /// Limits drawing to `rect` (screen pixels); nullopt draws everywhere.

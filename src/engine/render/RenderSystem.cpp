@@ -17,7 +17,7 @@ void RenderSystem::collect(Engine& engine) {
   camera_ = nullptr;
   auto visit = [this](GameObject& object) {
     if (SpriteRenderer* sprite = object.getComponent<SpriteRenderer>(); sprite != nullptr && sprite->enabled() && sprite->visible()) {
-      sprites_.push_back({sprite, sprite->sortingOrder(), static_cast<int>(sprites_.size())});
+      sprites_.push_back({sprite, sprite->sortingOrder(), static_cast<int>(sprites_.size()), {}, false, false});
     }
     if (camera_ == nullptr) {
       if (Camera* camera = object.getComponent<Camera>(); camera != nullptr && camera->enabled()) camera_ = camera;
@@ -35,10 +35,29 @@ void RenderSystem::collect(Engine& engine) {
 void RenderSystem::draw(Engine& engine) {
   const PixelSize screen = device_.outputSize();
   collect(engine);
-  device_.beginFrame(camera_ != nullptr ? camera_->backgroundColor() : Color::black());
   spritesDrawn_ = 0;
+  covering_.clear();
   if (camera_ != nullptr) {
-    for (const SpriteItem& item : sprites_) drawSprite(*item.sprite, *camera_, screen);
+    for (std::size_t i = 0; i < sprites_.size(); ++i) {
+      place(sprites_[i], *camera_, screen);
+      if (sprites_[i].covers) covering_.push_back(i);
+    }
+  }
+  if (screenCovered(screen)) {
+    device_.beginCoveredFrame();
+  } else {
+    device_.beginFrame(camera_ != nullptr ? camera_->backgroundColor() : Color::black());
+  }
+  for (std::size_t i = 0; i < sprites_.size(); ++i) {
+    SpriteItem& item = sprites_[i];
+    if (!item.shown || hiddenByLater(i)) continue;
+    if (!item.quad.texture) {
+      item.quad.texture = device_.sprite(item.sprite->sprite(), static_cast<int>(std::ceil(item.quad.dest.w)),
+                                         static_cast<int>(std::ceil(item.quad.dest.h)));
+      if (!item.quad.texture) continue;
+    }
+    device_.drawQuad(item.quad);
+    ++spritesDrawn_;
   }
   for (Canvas* canvas : canvases_) painter_.paint(*canvas, screen);
   if (screenshot_) {
@@ -49,30 +68,72 @@ void RenderSystem::draw(Engine& engine) {
   device_.present();
 }
 
-void RenderSystem::drawSprite(const SpriteRenderer& sprite, const Camera& camera, PixelSize screen) {
+void RenderSystem::place(SpriteItem& item, const Camera& camera, PixelSize screen) {
+  item.shown = false;
+  item.covers = false;
+  const SpriteRenderer& sprite = *item.sprite;
   if (sprite.sprite().empty() || sprite.color().a <= 0.0f) return;
   const Transform& transform = sprite.transform();
-  const Vec2 scale = transform.lossyScale();
+  const Transform::WorldPose pose = transform.worldPose();
+  const Vec2 scale = pose.scale;
   const float ppu = camera.pixelsPerUnit(screen);
   const float w = std::abs(sprite.size().x * scale.x) * ppu;
   const float h = std::abs(sprite.size().y * scale.y) * ppu;
   if (w < 0.5f || h < 0.5f) return;
-  const Vec2 centre = camera.worldToScreen(transform.position(), screen);
-  QuadDraw quad;
+  const Vec2 centre = camera.worldToScreen(pose.position, screen);
+  QuadDraw& quad = item.quad;
+  quad = {};
   quad.dest = {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
   // A rotated quad reaches at most half its diagonal from its centre.
   const float reach = 0.5f * std::hypot(w, h);
   const PixelRect bounds{centre.x - reach, centre.y - reach, 2.0f * reach, 2.0f * reach};
   if (!bounds.overlaps({0.0f, 0.0f, static_cast<float>(screen.width), static_cast<float>(screen.height)})) return;
-  quad.texture = device_.sprite(sprite.sprite(), static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)));
-  if (!quad.texture) return;
   quad.tint = sprite.color();
-  quad.rotationDegrees = -transform.worldRotationDegrees();
+  quad.rotationDegrees = -pose.rotationDegrees;
   quad.flipX = sprite.flipX() != (scale.x < 0.0f);
   quad.flipY = sprite.flipY() != (scale.y < 0.0f);
   quad.opaque = sprite.opaque();
-  device_.drawQuad(quad);
-  ++spritesDrawn_;
+  item.shown = true;
+  if (!quad.opaque || quad.tint.a < 1.0f || quad.rotationDegrees != 0.0f) return;
+  // Only a quad that will really be drawn may hide others: its texture is fetched now.
+  quad.texture = device_.sprite(sprite.sprite(), static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)));
+  item.covers = static_cast<bool>(quad.texture);
+  item.shown = item.covers;
+}
+
+bool RenderSystem::screenCovered(PixelSize screen) {
+  // Covering quads that span the full height, merged along x (wrapping backgrounds side by side).
+  const float width = static_cast<float>(screen.width);
+  const float height = static_cast<float>(screen.height);
+  spans_.clear();
+  for (std::size_t index : covering_) {
+    const PixelRect& dest = sprites_[index].quad.dest;
+    if (dest.y <= 0.0f && dest.bottom() >= height) spans_.emplace_back(dest.x, dest.right());
+  }
+  std::sort(spans_.begin(), spans_.end());
+  float reached = 0.0f;
+  for (const auto& [from, to] : spans_) {
+    if (from > reached) break;
+    reached = std::max(reached, to);
+  }
+  return !spans_.empty() && reached >= width;
+}
+
+bool RenderSystem::hiddenByLater(std::size_t index) const {
+  const SpriteItem& item = sprites_[index];
+  // The rectangle a rotated quad may reach; an unrotated one's own.
+  PixelRect reach = item.quad.dest;
+  if (item.quad.rotationDegrees != 0.0f) {
+    const float r = 0.5f * std::hypot(reach.w, reach.h);
+    reach = {reach.x + reach.w * 0.5f - r, reach.y + reach.h * 0.5f - r, 2.0f * r, 2.0f * r};
+  }
+  for (auto it = std::upper_bound(covering_.begin(), covering_.end(), index); it != covering_.end(); ++it) {
+    const PixelRect& cover = sprites_[*it].quad.dest;
+    if (cover.x <= reach.x && cover.y <= reach.y && cover.right() >= reach.right() && cover.bottom() >= reach.bottom()) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace petrun::engine

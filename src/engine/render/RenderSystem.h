@@ -19,7 +19,8 @@ class SpriteRenderer;
 ///
 /// Responsible for one frame's picture: clear to the main camera's background, the world's
 /// sprites through that camera (by sorting order, then scene order; sprites off the screen are
-/// skipped), then the UI canvases on top, a requested screenshot, and presenting the frame.
+/// skipped, and so are sprites hidden behind a later opaque one; when opaque sprites cover the
+/// whole screen it is not cleared), then the UI canvases on top, a requested screenshot, and presenting the frame.
 /// The app owns it and calls draw() once after each engine frame. In steady state it allocates
 /// nothing: its lists keep their capacity from frame to frame.
 class RenderSystem {
@@ -32,7 +33,7 @@ class RenderSystem {
   /// Whether the last requested screenshot was written.
   bool lastScreenshotSaved() const { return lastScreenshotSaved_; }
 
-  /// Sprites drawn in the last frame (after culling).
+  /// Sprites drawn in the last frame (after culling and leaving out hidden ones).
   int spritesDrawn() const { return spritesDrawn_; }
 
  private:
@@ -40,15 +41,27 @@ class RenderSystem {
     SpriteRenderer* sprite;
     int order;
     int sequence;
+    /// Where it lands this frame; `shown` false when it is culled or has nothing to draw.
+    QuadDraw quad;
+    bool shown = false;
+    /// Drawn without blending, unrotated, with its texture: hides whatever its rectangle covers.
+    bool covers = false;
   };
   void collect(Engine& engine);
-  void drawSprite(const SpriteRenderer& sprite, const Camera& camera, PixelSize screen);
+  void place(SpriteItem& item, const Camera& camera, PixelSize screen);
+  /// Whether the covering quads leave no pixel of the screen to the clear.
+  bool screenCovered(PixelSize screen);
+  /// Whether a covering quad drawn after `index` hides it completely.
+  bool hiddenByLater(std::size_t index) const;
 
   RenderDevice& device_;
   CanvasPainter painter_;
   Log* log_;
   std::vector<SpriteItem> sprites_;
   std::vector<Canvas*> canvases_;
+  /// Indices of this frame's covering sprites, in drawing order, and their spans across the screen.
+  std::vector<std::size_t> covering_;
+  std::vector<std::pair<float, float>> spans_;
   Camera* camera_ = nullptr;
   std::optional<std::filesystem::path> screenshot_;
   bool lastScreenshotSaved_ = false;

@@ -24,13 +24,17 @@ bool SpriteAnimator::getBool(std::string_view parameter) const {
   return false;
 }
 
+std::size_t SpriteAnimator::frameIndex() const {
+  const Clip& clip = clipOf(current_);
+  const auto frame = static_cast<std::size_t>(clipTime_ * clip.framesPerSecond);
+  const std::size_t last = clip.frames.size() - 1;
+  return clip.loop ? frame % clip.frames.size() : std::min(frame, last);
+}
+
 const std::string& SpriteAnimator::currentFrame() const {
   static const std::string none;
   const Clip& clip = clipOf(current_);
-  if (clip.frames.empty()) return none;
-  const auto frame = static_cast<std::size_t>(clipTime_ * clip.framesPerSecond);
-  const std::size_t last = clip.frames.size() - 1;
-  return clip.frames[clip.loop ? frame % clip.frames.size() : std::min(frame, last)];
+  return clip.frames.empty() ? none : clip.frames[frameIndex()];
 }
 
 void SpriteAnimator::awake() {
@@ -61,9 +65,13 @@ void SpriteAnimator::update() {
 }
 
 void SpriteAnimator::show() {
-  if (!renderer_) return;
-  const std::string& frame = currentFrame();
-  if (!frame.empty() && renderer_->sprite() != frame) renderer_->setSprite(frame);
+  if (!renderer_ || clipOf(current_).frames.empty()) return;
+  const std::size_t frame = frameIndex();
+  if (current_ == shownRule_ && frame == shownFrame_) return;
+  shownRule_ = current_;
+  shownFrame_ = frame;
+  const std::string& name = clipOf(current_).frames[frame];
+  if (!name.empty() && renderer_->sprite() != name) renderer_->setSprite(name);
 }
 
 }  // namespace petrun::engine

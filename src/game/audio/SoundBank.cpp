@@ -262,6 +262,18 @@ std::vector<ThemeDef> SoundBank::themes() {
   };
 }
 
+std::uint64_t SoundBank::recipeKey() {
+  std::string recipe = std::to_string(kRecipeVersion) + "/" + std::to_string(kSampleRate);
+  for (const EffectDef& effect : kEffects) recipe += "/" + std::string(effect.name) + ":" + std::to_string(effect.peak);
+  for (const ThemeDef& theme : themes()) {
+    recipe += "/" + theme.name + ":" + std::to_string(theme.bpm) + ":" + std::to_string(theme.bars) + ":" +
+              std::to_string(theme.rootNote) + ":" + std::to_string(theme.seed);
+  }
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (const char c : recipe) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return hash;
+}
+
 SoundBank SoundBank::make() {
   std::vector<Clip> effects;
   for (std::size_t slot = 0; slot < kEffects.size(); ++slot) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -23,8 +24,15 @@ class SoundBank {
   static constexpr int kTrackCount = 7;
   static constexpr int kSampleRate = 44100;
 
+  /// Raised whenever the synthesiser, the composer or a recipe changes what they render, so that
+  /// sound banks kept from before are made again.
+  static constexpr std::uint32_t kRecipeVersion = 1;
+
   /// The game's own clips.
   static SoundBank make();
+  /// A hash of what make() renders from: the recipe version, the sample rate, the effects' names
+  /// and levels, and each theme's name, tempo, length, key and seed.
+  static std::uint64_t recipeKey();
   /// Any clips, by slot and by track (tests use small ones).
   SoundBank(std::vector<Clip> effects, std::vector<Clip> music) : effects_(std::move(effects)), music_(std::move(music)) {}
   /// The theme of each music track, by track index.

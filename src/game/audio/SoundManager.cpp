@@ -49,6 +49,8 @@ engine::AudioSource* SoundManager::backgroundTrack(int track) {
 
 void SoundManager::playBg(int track) {
   if (engine::AudioSource* source = backgroundTrack(track)) {
+    // Only the playing track keeps a copy in the audio device (each is a few megabytes).
+    if (currentBackgroundSounds_ != nullptr && currentBackgroundSounds_ != source) currentBackgroundSounds_->unload();
     currentBackgroundSounds_ = source;
     source->setLoop(true);
     source->play();

@@ -190,6 +190,9 @@ void CurlHttpClient::startTransfer(std::unique_ptr<Transfer> transfer) {
   const HttpRequest& request = transfer->request;
   curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  // The key exchange groups are the game's choice, not the system OpenSSL configuration's: X25519
+  // first keeps a handshake inside one frame's poll (P-384 costs a few milliseconds more).
+  curl_easy_setopt(easy, CURLOPT_SSL_EC_CURVES, "X25519:P-256");
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(def_.connectTimeout.count()));
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(def_.requestTimeout.count()));

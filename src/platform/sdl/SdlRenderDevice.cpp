@@ -65,9 +65,23 @@ engine::PixelSize SdlRenderDevice::measureText(std::string_view text, const engi
 }
 
 void SdlRenderDevice::beginFrame(engine::Color color) {
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  beginCoveredFrame();
   SDL_SetRenderDrawColor(renderer_, byte(color.r), byte(color.g), byte(color.b), byte(color.a));
   SDL_RenderClear(renderer_);
+  const engine::PixelSize size = outputSize();
+  pixelsFilled_ += static_cast<std::uint64_t>(size.width) * static_cast<std::uint64_t>(size.height);
+}
+
+void SdlRenderDevice::beginCoveredFrame() {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  clip_.reset();
+}
+
+void SdlRenderDevice::countFilled(const engine::PixelRect& dest) {
+  const engine::PixelSize size = outputSize();
+  engine::PixelRect area = dest.intersection({0.0f, 0.0f, static_cast<float>(size.width), static_cast<float>(size.height)});
+  if (clip_) area = area.intersection(*clip_);
+  pixelsFilled_ += static_cast<std::uint64_t>(std::lround(std::max(0.0f, area.w) * std::max(0.0f, area.h)));
 }
 
 void SdlRenderDevice::applyTint(SDL_Texture* texture, engine::Color tint) {
@@ -79,6 +93,7 @@ void SdlRenderDevice::drawSolid(const engine::PixelRect& rect, engine::Color col
   SDL_SetRenderDrawColor(renderer_, byte(color.r), byte(color.g), byte(color.b), byte(color.a));
   const SDL_FRect r = toSdl(rect);
   SDL_RenderFillRectF(renderer_, &r);
+  countFilled(rect);
 }
 
 void SdlRenderDevice::drawQuad(const engine::QuadDraw& quad) {
@@ -87,14 +102,35 @@ void SdlRenderDevice::drawQuad(const engine::QuadDraw& quad) {
     if (!quad.texture) drawSolid(quad.dest, quad.tint);
     return;
   }
+  engine::PixelRect destRect = quad.dest;
+  std::optional<engine::PixelRect> sourceRect = quad.source;
+  // Only the part of an unrotated, unscaled texture that is not fully transparent is filled (a
+  // scaled one keeps its whole rectangle, so its pixels sample the texture exactly as before).
+  const auto& visible = table_.visible(quad.texture.id);
+  const engine::PixelRect whole = quad.source.value_or(
+      engine::PixelRect{0.0f, 0.0f, static_cast<float>(quad.texture.width), static_cast<float>(quad.texture.height)});
+  if (visible && quad.rotationDegrees == 0.0f) {
+    const engine::PixelRect shown = whole.intersection(*visible);
+    if (shown.w <= 0.0f || shown.h <= 0.0f) return;
+    const bool unscaled = std::abs(quad.dest.w - whole.w) < 0.5f && std::abs(quad.dest.h - whole.h) < 0.5f;
+    if (unscaled && shown != whole) {
+      const float sx = quad.dest.w / whole.w;
+      const float sy = quad.dest.h / whole.h;
+      const float fromLeft = quad.flipX ? whole.right() - shown.right() : shown.x - whole.x;
+      const float fromTop = quad.flipY ? whole.bottom() - shown.bottom() : shown.y - whole.y;
+      destRect = {quad.dest.x + fromLeft * sx, quad.dest.y + fromTop * sy, shown.w * sx, shown.h * sy};
+      sourceRect = shown;
+    }
+  }
   applyTint(texture, quad.tint);
   SDL_SetTextureBlendMode(texture, quad.opaque && quad.tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  const SDL_FRect dest = toSdl(quad.dest);
+  const SDL_FRect dest = toSdl(destRect);
   SDL_Rect source{};
-  if (quad.source) source = toSdlSource(*quad.source);
+  if (sourceRect) source = toSdlSource(*sourceRect);
   const int flip = (quad.flipX ? SDL_FLIP_HORIZONTAL : 0) | (quad.flipY ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyExF(renderer_, texture, quad.source ? &source : nullptr, &dest, quad.rotationDegrees, nullptr,
+  SDL_RenderCopyExF(renderer_, texture, sourceRect ? &source : nullptr, &dest, quad.rotationDegrees, nullptr,
                     static_cast<SDL_RendererFlip>(flip));
+  countFilled(destRect);
 }
 
 void SdlRenderDevice::drawFilled(const engine::FillDraw& fill) {
@@ -155,9 +191,11 @@ void SdlRenderDevice::drawRadialFill(const engine::FillDraw& fill, float amount)
   SDL_Texture* texture = table_.get(fill.texture.id);
   if (texture != nullptr) applyTint(texture, engine::Color::white());
   SDL_RenderGeometry(renderer_, texture, vertices.data(), n, nullptr, 0);
+  countFilled(fill.dest);
 }
 
 void SdlRenderDevice::setClipRect(std::optional<engine::PixelRect> rect) {
+  clip_ = rect;
   if (!rect) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
@@ -181,6 +219,8 @@ bool SdlRenderDevice::screenshot(const std::filesystem::path& file) {
 
 void SdlRenderDevice::present() {
   SDL_RenderPresent(renderer_);
+  pixelsFilledLastFrame_ = pixelsFilled_;
+  pixelsFilled_ = 0;
   ++frame_;
   if (frame_ % 60 != 0) return;
   const auto keep = [this](int frames) {

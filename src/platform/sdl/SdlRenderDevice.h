@@ -25,8 +25,9 @@ struct SdlRenderDeviceDef {
   engine::Log* log = nullptr;
   /// Text textures unused for this many presented frames are freed.
   int textFramesKept = 120;
-  /// Sized sprite textures unused for this many presented frames are freed.
-  int spriteFramesKept = 1800;
+  /// Sized sprite textures unused for this many presented frames are freed (10 s at 60 frames a
+  /// second: the art of an environment left behind goes soon after).
+  int spriteFramesKept = 600;
 };
 
 /// The render device over an SDL_Renderer (software or accelerated).
@@ -45,6 +46,7 @@ class SdlRenderDevice final : public engine::RenderDevice {
   engine::TextureInfo text(std::string_view text, const engine::TextStyle& style) override;
   engine::PixelSize measureText(std::string_view text, const engine::TextStyle& style) override;
   void beginFrame(engine::Color color) override;
+  void beginCoveredFrame() override;
   void drawQuad(const engine::QuadDraw& quad) override;
   void drawFilled(const engine::FillDraw& fill) override;
   void setClipRect(std::optional<engine::PixelRect> rect) override;
@@ -52,12 +54,16 @@ class SdlRenderDevice final : public engine::RenderDevice {
   void present() override;
 
   const TextCache& textCache() const { return texts_; }
+  /// Pixels the last presented frame filled: the clear and every drawn part, clipped to the
+  /// screen (a rotated quad counts its unrotated rectangle). One screen is width x height.
+  std::uint64_t pixelsFilledLastFrame() const { return pixelsFilledLastFrame_; }
 
  private:
   void drawSolid(const engine::PixelRect& rect, engine::Color color);
   void drawHorizontalFill(const engine::FillDraw& fill, float amount);
   void drawRadialFill(const engine::FillDraw& fill, float amount);
   void applyTint(SDL_Texture* texture, engine::Color tint);
+  void countFilled(const engine::PixelRect& dest);
 
   SDL_Renderer* renderer_;
   SdlRenderDeviceDef def_;
@@ -66,6 +72,9 @@ class SdlRenderDevice final : public engine::RenderDevice {
   SpriteCache sprites_;
   TextCache texts_;
   std::uint64_t frame_ = 1;
+  std::optional<engine::PixelRect> clip_;
+  std::uint64_t pixelsFilled_ = 0;
+  std::uint64_t pixelsFilledLastFrame_ = 0;
 };
 
 }  // namespace petrun::platform

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 
 #include "engine/services/FileIO.h"
 #include "engine/services/Log.h"
@@ -18,6 +19,31 @@ SpriteCache::~SpriteCache() {
   for (auto& [name, e] : entries_) {
     for (auto& s : e.sizes) table_.remove(s.texture.id);
   }
+}
+
+std::optional<engine::PixelRect> SpriteCache::visiblePart(SDL_Surface& surface) {
+  if (surface.format->Amask == 0 || surface.format->BytesPerPixel != 4 || SDL_LockSurface(&surface) != 0) return std::nullopt;
+  const Uint32 alpha = surface.format->Amask;
+  int left = surface.w;
+  int right = -1;
+  int top = surface.h;
+  int bottom = -1;
+  for (int y = 0; y < surface.h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+    int first = 0;
+    while (first < surface.w && (row[first] & alpha) == 0) ++first;
+    if (first == surface.w) continue;
+    int last = surface.w - 1;
+    while ((row[last] & alpha) == 0) --last;
+    left = std::min(left, first);
+    right = std::max(right, last);
+    top = std::min(top, y);
+    bottom = y;
+  }
+  SDL_UnlockSurface(&surface);
+  if (right < 0) return engine::PixelRect{};
+  return engine::PixelRect{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left + 1),
+                           static_cast<float>(bottom - top + 1)};
 }
 
 int SpriteCache::ladderSize(int pixels) {
@@ -35,10 +61,20 @@ engine::TextureInfo SpriteCache::get(std::string_view name, int width, int heigh
     if (sized == nullptr) sized = rasterise(e, e.native);
   } else {
     const engine::PixelSize exact{width, height};
+    const engine::PixelSize ladder{ladderSize(width), ladderSize(height)};
     sized = cached(e, exact);
-    if (sized == nullptr && settled(e, exact, frame)) sized = rasterise(e, exact);
+    if (sized == nullptr && settled(e, exact, frame)) {
+      // The rounded-up texture that served this size goes unless something else drew it this frame.
+      if (ladder != exact) {
+        std::erase_if(e.sizes, [&](const Sized& s) {
+          if (s.size != ladder || s.lastUsed >= frame) return false;
+          table_.remove(s.texture.id);
+          return true;
+        });
+      }
+      sized = rasterise(e, exact);
+    }
     if (sized == nullptr) {
-      const engine::PixelSize ladder{ladderSize(width), ladderSize(height)};
       sized = cached(e, ladder);
       if (sized == nullptr) sized = rasterise(e, ladder);
     }
@@ -67,6 +103,33 @@ bool SpriteCache::settled(Entry& e, engine::PixelSize size, std::uint64_t frame)
   if (found->frames < kSettleFrames) return false;
   e.candidates.erase(found);
   return true;
+}
+
+std::optional<engine::PixelSize> SpriteCache::svgStatedSize(std::string_view svg) {
+  const std::size_t open = svg.find("<svg");
+  if (open == std::string_view::npos) return std::nullopt;
+  const std::size_t close = svg.find('>', open);
+  if (close == std::string_view::npos) return std::nullopt;
+  const std::string_view tag = svg.substr(open, close - open);
+  const auto attribute = [&](std::string_view name) -> std::optional<int> {
+    // The name must start an attribute: " width=" but not " stroke-width=".
+    const std::string key = " " + std::string(name) + "=\"";
+    const std::size_t at = tag.find(key);
+    if (at == std::string_view::npos) return std::nullopt;
+    const std::size_t start = at + key.size();
+    const std::size_t end = tag.find('"', start);
+    if (end == std::string_view::npos) return std::nullopt;
+    std::string_view value = tag.substr(start, end - start);
+    if (value.ends_with("px")) value.remove_suffix(2);
+    int pixels = 0;
+    const auto [rest, error] = std::from_chars(value.data(), value.data() + value.size(), pixels);
+    if (error != std::errc() || rest != value.data() + value.size() || pixels <= 0) return std::nullopt;
+    return pixels;
+  };
+  const std::optional<int> width = attribute("width");
+  const std::optional<int> height = attribute("height");
+  if (!width || !height) return std::nullopt;
+  return engine::PixelSize{*width, *height};
 }
 
 std::optional<engine::PixelSize> SpriteCache::nativeSize(std::string_view name) {
@@ -102,6 +165,12 @@ void SpriteCache::load(std::string_view name, Entry& e) {
       if (!bytes) continue;
       e.bytes = std::move(*bytes);
       e.svg = std::string_view(extension) == ".svg";
+      // Most SVGs state their size: no full-size rasterisation just to learn it.
+      if (const auto stated = e.svg ? svgStatedSize(e.bytes) : std::nullopt) {
+        e.native = *stated;
+        e.missing = false;
+        return;
+      }
       SDL_RWops* rw = SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size()));
       SurfacePtr natural(IMG_Load_RW(rw, 1));
       if (!natural) {
@@ -120,13 +189,18 @@ SpriteCache::Sized* SpriteCache::rasterise(Entry& e, engine::PixelSize size) {
   SDL_RWops* rw = SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size()));
   SurfacePtr surface(e.svg ? IMG_LoadSizedSVG_RW(rw, size.width, size.height) : IMG_Load_RW(rw, 0));
   SDL_RWclose(rw);
-  if (!surface) return nullptr;
+  if (!surface) {
+    // Refused once, not again every frame.
+    if (log_) log_->error("Sprite cannot be read: " + std::string(IMG_GetError()));
+    e.missing = true;
+    return nullptr;
+  }
   TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
   if (!texture) return nullptr;
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   Sized sized;
   sized.size = size;
-  sized.texture = {table_.add(texture.get()), surface->w, surface->h};
+  sized.texture = {table_.add(texture.get(), visiblePart(*surface)), surface->w, surface->h};
   sized.sdl = std::move(texture);
   e.sizes.push_back(std::move(sized));
   return &e.sizes.back();

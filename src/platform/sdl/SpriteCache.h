@@ -48,6 +48,12 @@ class SpriteCache {
 
   /// The rasterised size for a requested size: rounded up to steps of 1/8 of its power of two.
   static int ladderSize(int pixels);
+  /// The smallest rectangle of the surface holding every pixel that is not fully transparent
+  /// (empty when there is none); nullopt for surfaces without alpha.
+  static std::optional<engine::PixelRect> visiblePart(SDL_Surface& surface);
+  /// The size an SVG's root element states in plain pixels (width and height attributes), read
+  /// without rasterising it; nullopt when it states none or uses other units.
+  static std::optional<engine::PixelSize> svgStatedSize(std::string_view svg);
 
  private:
   struct Sized {

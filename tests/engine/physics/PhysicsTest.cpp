@@ -156,6 +156,52 @@ TEST_F(PhysicsTest, CarriedChildBodyMovesWithItsParentAndMeetsStaticZones) {
   }
 }
 
+// A static trigger two levels down a rig reaches a resting body by each kind of placement change
+// above it: the body is synced from the changed placement, never from a stale one.
+TEST(PhysicsPlacement, StaticTriggerFollowsEveryChangeAboveIt) {
+  struct Case {
+    const char* change;
+    std::function<void(GameObject& grand, GameObject& parent, GameObject& sensor, GameObject& anchor)> apply;
+  };
+  const Case cases[] = {
+      {"grandparent moved", [](GameObject& grand, GameObject&, GameObject&, GameObject&) { grand.transform().setPosition({-1.0f, 0.0f}); }},
+      {"grandparent flipped", [](GameObject& grand, GameObject&, GameObject&, GameObject&) { grand.transform().setLocalScale({-1.0f, 1.0f}); }},
+      {"grandparent turned", [](GameObject& grand, GameObject&, GameObject&, GameObject&) { grand.transform().setRotationDegrees(90.0f); }},
+      {"new parent", [](GameObject&, GameObject&, GameObject& sensor, GameObject& anchor) { sensor.setParent(&anchor); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Engine engine;
+    Scene& scene = engine.scenes().activeScene();
+    GameObject& floor = scene.createObject("ground");
+    floor.setTag("Ground");
+    floor.addComponent<BoxCollider2D>().size = {20.0f, 1.0f};
+    GameObject& hero = scene.createObject("hero");
+    hero.transform().setPosition({0.0f, 1.0f});
+    hero.addComponent<BoxCollider2D>();
+    hero.addComponent<Rigidbody2D>();
+    ContactLog& log = hero.addComponent<ContactLog>();
+    GameObject& anchor = scene.createObject("anchor");
+    GameObject& grand = scene.createObject("grand");
+    grand.transform().setPosition({1.0f, 0.0f});
+    GameObject& parent = scene.createObject("parent", &grand);
+    parent.transform().setLocalPosition({1.0f, 0.0f});
+    GameObject& sensor = scene.createObject("sensor", &parent);
+    sensor.setTag("Obstacle");
+    sensor.transform().setLocalPosition({0.0f, 1.0f});
+    auto& trigger = sensor.addComponent<BoxCollider2D>();
+    trigger.size = {0.5f, 0.5f};
+    trigger.isTrigger = true;
+    engine.runFrames(120);
+    ASSERT_TRUE(hero.getComponent<Rigidbody2D>()->isSleeping());
+    ASSERT_EQ(log.contacts.back(), "collision:Ground") << "out of reach before the change";
+
+    c.apply(grand, parent, sensor, anchor);
+    engine.runFrames(3);
+    EXPECT_EQ(log.contacts.back(), "trigger:Obstacle");
+  }
+}
+
 TEST_F(PhysicsTest, VelocityGravityScaleAndSimulationSwitch) {
   GameObject& floating = box("floating", "Untagged", {0.0f, 10.0f}, {1.0f, 1.0f});
   Rigidbody2D& rb = body(floating);

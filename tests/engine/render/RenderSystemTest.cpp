@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -140,6 +142,48 @@ TEST_F(RenderSystemTest, HiddenDisabledInactiveAndOffScreenSpritesAreNotDrawn) {
     EXPECT_TRUE(device.drawsOf(name).empty()) << name;
   }
   EXPECT_EQ(render.spritesDrawn(), 2);
+}
+
+// Opaque sprites side by side that cover the screen replace the clear, and what lies wholly
+// behind one of them is not drawn; what is in front, translucent, turned or only partly behind is.
+TEST_F(RenderSystemTest, OpaqueSpritesCoveringTheScreenHideWhatIsBehindThem) {
+  const auto wall = [&](const char* name, float x, int order) -> SpriteRenderer& {
+    SpriteRenderer& renderer = sprite(name, {x, 0.0f}, order);
+    renderer.setSize({12.0f, 10.0f});
+    renderer.setOpaque(true);
+    return renderer;
+  };
+  wall("wall_left", -6.0f, 0);
+  wall("wall_right", 6.0f, 0);
+  sprite("behind", {-3.0f, 0.0f}, -1);
+  sprite("straddling", {0.0f, 0.0f}, -1).setSize({2.0f, 1.0f});
+  sprite("in_front", {-3.0f, 0.0f}, 1);
+  drawFrame();
+  EXPECT_FALSE(device.cleared);
+  EXPECT_TRUE(device.drawsOf("behind").empty());
+  for (const char* name : {"wall_left", "wall_right", "straddling", "in_front"}) EXPECT_EQ(device.drawsOf(name).size(), 1u) << name;
+
+  struct Case {
+    const char* change;
+    std::function<void(SpriteRenderer&)> apply;
+  };
+  const Case gaps[] = {
+      {"translucent", [](SpriteRenderer& r) { r.setColor({1.0f, 1.0f, 1.0f, 0.5f}); }},
+      {"turned", [](SpriteRenderer& r) { r.transform().setRotationDegrees(10.0f); }},
+      {"not opaque", [](SpriteRenderer& r) { r.setOpaque(false); }},
+      {"missing art", [](SpriteRenderer& r) { r.setSprite("missing_wall"); }},
+  };
+  for (const Case& gap : gaps) {
+    SCOPED_TRACE(gap.change);
+    SpriteRenderer& left = *engine.scenes().activeScene().find("wall_left")->getComponent<SpriteRenderer>();
+    gap.apply(left);
+    drawFrame();
+    EXPECT_TRUE(device.cleared);
+    EXPECT_EQ(device.drawsOf("behind").size(), 1u);
+    left.gameObject().destroy();
+    engine.runFrames(1);
+    wall("wall_left", -6.0f, 0);
+  }
 }
 
 TEST_F(RenderSystemTest, NoCameraDrawsOnlyTheUi) {

@@ -110,4 +110,18 @@ INSTANTIATE_TEST_SUITE_P(Slots, SoundBankPitch,
                                            PitchCase{21, 0.02, 0.1, 311.0},      // false: high buzz
                                            PitchCase{21, 0.2, 0.2, 207.0}));     // false: low buzz
 
+// The bank kept in the data folder is only made again when SoundBank::kRecipeVersion changes: a
+// change to what is rendered must come with a new version (and a new digest here).
+TEST_F(SoundBankTest, WhatIsRenderedIsTheRecipeVersionsOwn) {
+  std::uint64_t digest = 14695981039346656037ull;
+  for (const auto& clip : allClips(bank())) {
+    for (float sample : clip->samples()) {
+      const auto pcm = static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(sample * 32767.0f)));
+      digest = (digest ^ pcm) * 1099511628211ull;
+    }
+  }
+  EXPECT_EQ(SoundBank::kRecipeVersion, 1u);
+  EXPECT_EQ(digest, 0x81c1c37411d5b33full) << "raise SoundBank::kRecipeVersion and record the new digest";
+}
+
 }  // namespace

@@ -169,6 +169,8 @@ TEST_F(SoundManagerTest, ChangingTheMusicFollowsThePlatformTheme) {
   EXPECT_TRUE(track(2).loop());
   EXPECT_FALSE(track(0).isPlaying());
   EXPECT_LT(track(0).pitch(), 0.71f) << "the old track keeps its pitch";
+  EXPECT_FALSE(track(0).loaded()) << "the device keeps only the playing track";
+  EXPECT_TRUE(track(2).loaded());
 
   manager->stopBgSound();
   EXPECT_FALSE(track(2).isPlaying());

@@ -177,6 +177,20 @@ TEST_F(CurlHttpClientTest, PinnedKeyIsCheckedOnEveryRequestAndAWrongOneIsNeverSe
   EXPECT_EQ(server.requestsTo("/pinned").size(), static_cast<std::size_t>(accepted));
 }
 
+// The client offers X25519 then P-256 whatever the system's OpenSSL configuration says: a server
+// that takes only one of them is reached, one that takes only P-384 is not.
+TEST_F(CurlHttpClientTest, KeyExchangeGroupsAreTheClientsOwn) {
+  server.script("/groups", 200, "ok");
+  const std::pair<const char*, bool> cases[] = {{"X25519", true}, {"P-256", true}, {"P-384", false}};
+  for (const auto& [groups, reached] : cases) {
+    server.setKeyExchangeGroups(groups);
+    HttpRequest request = get("/groups");
+    request.certificateCheck = pinnedTo(serverCert->publicKeyHex());
+    const HttpReply reply = exchange(request);
+    EXPECT_EQ(reply.failure, reached ? TransportFailure::None : TransportFailure::Tls) << groups << ": " << reply.errorText;
+  }
+}
+
 TEST_F(CurlHttpClientTest, WithoutACheckOrdinaryCaValidationApplies) {
   server.script("/plain", 200, "ok");
   CurlHttpClient systemStore;

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
+#include <SDL_image.h>
+
 #include "SdlTestSupport.h"
+#include "engine/services/FileIO.h"
 #include "engine/services/Log.h"
 #include "support/TempDir.h"
 
@@ -76,6 +80,38 @@ TEST_F(SdlRenderDeviceTest, ClipRectLimitsDrawingUntilTheNextFrame) {
   solid({0, 0, 320, 180}, Color::white());
   image = capture();
   EXPECT_EQ(image.at(5, 5), rgba(255, 255, 255));
+}
+
+// The count of filled pixels takes the clear, the parts inside the screen and the clip, and only
+// the visible part of a sprite drawn at its texture's size.
+TEST_F(SdlRenderDeviceTest, CountsThePixelsEachFrameFills) {
+  constexpr std::uint64_t kScreenPixels = 320 * 180;
+  screen.device.beginFrame(Color::black());
+  solid({-50, 0, 100, 10}, Color::white());  // half off the screen: 50 x 10
+  screen.device.setClipRect(PixelRect{0, 100, 320, 20});
+  solid({0, 90, 10, 40}, Color::white());  // 10 x 20 inside the clip
+  screen.device.present();
+  EXPECT_EQ(screen.device.pixelsFilledLastFrame(), kScreenPixels + 500 + 200);
+
+  const engine::TextureInfo halves = screen.device.sprite("halves", 40, 20);
+  screen.device.beginCoveredFrame();
+  sprite(halves, {0, 0, 40, 20});
+  screen.device.present();
+  EXPECT_EQ(screen.device.pixelsFilledLastFrame(), 800u) << "an opaque sprite fills all of itself, no clear";
+
+  const engine::TextureInfo inset = screen.device.sprite("inset", 40, 40);  // a size its cache makes exactly
+  ASSERT_EQ(inset.width, 40);
+  screen.device.beginFrame(Color::black());
+  sprite(inset, {10.0f, 10.0f, 40.0f, 40.0f});
+  sprite(inset, {100.0f, 10.0f, 40.0f, 40.0f}, Color::white(), true);
+  const test::RgbaImage image = capture();
+  screen.device.present();
+  EXPECT_EQ(screen.device.pixelsFilledLastFrame(), kScreenPixels + 2 * 20 * 20) << "the transparent margin is left out";
+  for (const int x : {30, 120}) {
+    EXPECT_EQ(image.at(x, 30), rgba(0x33, 0xaa, 0x33)) << x;
+    EXPECT_EQ(image.at(x - 11, 30), rgba(0, 0, 0)) << x;
+    EXPECT_EQ(image.at(x + 10, 30), rgba(0, 0, 0)) << x;
+  }
 }
 
 // A solid 100 x 100 square at (100, 40), probed at the middle of each quarter.
@@ -185,6 +221,33 @@ TEST(SpriteCacheLadder, RoundsUpByAtMostAnEighth) {
     const int size = platform::SpriteCache::ladderSize(px);
     ASSERT_GE(size, px);
     ASSERT_LE(size, px + px / 8 + 1);
+  }
+}
+
+// The size a sprite reports without being rasterised is the one the SVG decoder finds.
+TEST(SpriteCacheStatedSize, ReadsPlainPixelSizesOfTheRootOnly) {
+  using Size = std::optional<engine::PixelSize>;
+  const std::pair<const char*, Size> cases[] = {
+      {R"(<svg xmlns="http://www.w3.org/2000/svg" width="50" height="40" viewBox="0 0 50 40">)", engine::PixelSize{50, 40}},
+      {R"(<?xml version="1.0"?><svg width="12px" height="7px">)", engine::PixelSize{12, 7}},
+      {R"(<svg viewBox="0 0 50 40"><rect width="5" height="5"/>)", std::nullopt},
+      {R"(<svg stroke-width="3" width="100%" height="100%">)", std::nullopt},
+      {R"(<svg width="2.5cm" height="2cm">)", std::nullopt},
+      {R"(<svg width="0" height="10">)", std::nullopt},
+      {R"(<rect width="5" height="5"/>)", std::nullopt},
+  };
+  for (const auto& [svg, size] : cases) EXPECT_EQ(platform::SpriteCache::svgStatedSize(svg), size) << svg;
+
+  for (const auto& entry : std::filesystem::directory_iterator(test::sdlTestDir() / "fixtures")) {
+    if (entry.path().extension() != ".svg") continue;
+    const auto text = engine::readTextFile(entry.path());
+    ASSERT_TRUE(text);
+    const auto stated = platform::SpriteCache::svgStatedSize(*text);
+    ASSERT_TRUE(stated) << entry.path().filename();
+    SDL_Surface* decoded = IMG_Load(entry.path().c_str());
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(*stated, (engine::PixelSize{decoded->w, decoded->h})) << entry.path().filename();
+    SDL_FreeSurface(decoded);
   }
 }
 
