@@ -142,8 +142,20 @@ bool ScriptRunner::typeInto(const ScriptAction& action, bool first) {
   GameObject* target = find(action.path);
   InputField* field = target && isLive(*target) ? target->getComponent<InputField>() : nullptr;
   if (!waitForTarget(action, first, field != nullptr)) return false;
+  std::string text = action.text;
+  if (action.textFile) {
+    // The file may be written by a peer while the script runs (a code sent by mail): it is read
+    // now, and waited for up to the default timeout.
+    auto content = readTextFile(*action.textFile);
+    if (!content) {
+      if (now() >= deadline_) fail(action, "cannot read " + action.textFile->string());
+      return false;
+    }
+    while (!content->empty() && (content->back() == '\n' || content->back() == '\r')) content->pop_back();
+    text = std::move(*content);
+  }
   field->focus();
-  field->typeText(action.text);
+  field->typeText(text);
   return true;
 }
 
