@@ -59,8 +59,11 @@ void ScriptRunner::tick() {
   if (failed() || finished()) return;
   while (!finished()) {
     if (!step(actions_[next_]) || failed()) return;
+    const bool released = actions_[next_].kind == Kind::Click;
     ++next_;
     actionStarted_ = false;
+    // The release of a click is seen by the UI in this frame: a next press waits for the next one.
+    if (released) return;
   }
   engine_.requestQuit();
 }

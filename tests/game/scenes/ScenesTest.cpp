@@ -11,6 +11,9 @@
 #include "engine/net/CertificateReader.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/services/FileIO.h"
+#include "engine/services/Preferences.h"
+#include "engine/services/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -27,7 +30,9 @@
 #include "game/scenes/LoaderScene.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/state/GameDataManager.h"
+#include "game/state/PlayerJson.h"
 #include "support/FakeDisplay.h"
+#include "support/TempDir.h"
 #include "support/RecordingRenderDevice.h"
 
 namespace {
@@ -56,6 +61,9 @@ class ScenesTest : public ::testing::Test {
  protected:
   ScenesTest() {
     petrun::game::GameDataManagerDef def;
+    def.dataFolder = dir.path();
+    def.resources = &resources;
+    def.preferences = &preferences;
     def.log = &engine.log();
     GameDataManager::bind(def);
     engine.services().provide<petrun::engine::Display>(&display);
@@ -88,6 +96,9 @@ class ScenesTest : public ::testing::Test {
     frame();
   }
 
+  petrun::test::TempDir dir;
+  petrun::engine::Resources resources{PETRUN_RESOURCE_DIR};
+  petrun::engine::Preferences preferences{dir / "preferences.json"};
   Engine engine;
   petrun::test::FakeDisplay display{{1920, 1080}};
   petrun::test::RecordingRenderDevice device{{1920, 1080}};
@@ -151,15 +162,83 @@ TEST_F(ScenesTest, TheLoaderZoomsTheBackgroundAndPopsThenShrinksTheLogo) {
   EXPECT_LT(logo.transform().localScale().x, 0.92f);
 }
 
-TEST_F(ScenesTest, ThePlayButtonStartsAPracticeRunAsAGuestThroughTheLoader) {
+TEST_F(ScenesTest, AFirstStartAsksForSignInAndAGuestsPlayStartsAPracticeRunThroughTheLoader) {
   load("MainMenu");
-  EXPECT_EQ(textOf("Canvas/PlayButton/Label"), "PLAY");
+  EXPECT_TRUE(find("Canvas/LoginPanel").activeSelf()) << "no stored e-mail";
+  EXPECT_EQ(textOf("Canvas/SafeArea/LogText"), "APP Version 0 | 1.0.0");
+  EXPECT_EQ(preferences.getString(GameDataManager::version), "1.0.0");
   render.draw(engine);
-  click("Canvas/PlayButton");
+  click("Canvas/LoginPanel/Window/GuestButton");
+  EXPECT_FALSE(find("Canvas/LoginPanel").activeSelf());
+  EXPECT_EQ(textOf("Canvas/SafeArea/NamePlate/Text"), "Guest");
+  EXPECT_FALSE(find("Canvas/SafeArea/PracticeBtn").activeSelf());
+  EXPECT_FALSE(find("Canvas/SafeArea/LivesGadget").activeSelf());
+  click("Canvas/SafeArea/PlayButton");
   EXPECT_EQ(GameDataManager::SceneToLoad, "Gameplay");
   EXPECT_TRUE(GameDataManager::isPractice);
-  EXPECT_TRUE(GameDataManager::isGuest);
+  EXPECT_EQ(engine.scenes().activeScene().name(), "MainMenu") << "the click sound plays first";
+  engine.runFrames(31);
   EXPECT_EQ(engine.scenes().activeScene().name(), "Loader");
+}
+
+/// A player signed in earlier in this app run, back on the menu after a run.
+void signedInEarlier(int lives) {
+  GameDataManager::EnsureLoaded();
+  GameDataManager::playerAttributes->email = "ann@example.com";
+  GameDataManager::GetPlayerData().lives = lives;
+  GameDataManager::GetPlayerData().name = "Ann";
+  GameDataManager::GetPlayerData().coins = "320";
+  GameDataManager::SavePlayerAttributes();
+  GameDataManager::initiated = true;
+}
+
+TEST_F(ScenesTest, BackOnTheMenuASignedInPlayerSeesNameCoinsAndLivesAndTheLivesOfferOnlyBelowThree) {
+  signedInEarlier(3);
+  load("MainMenu");
+  engine.runFrames(40);
+  render.draw(engine);
+  EXPECT_EQ(textOf("Canvas/SafeArea/NamePlate/Text"), "Ann");
+  EXPECT_EQ(textOf("Canvas/SafeArea/Coins/Text"), "320") << "counted up from 0";
+  EXPECT_EQ(textOf("Canvas/SafeArea/LivesGadget/Heart/CountText"), "3");
+  EXPECT_FALSE(find("Canvas/SafeArea/LoginBtn").activeSelf());
+  EXPECT_TRUE(find("Canvas/SafeArea/PracticeBtn").activeSelf());
+  click("Canvas/SafeArea/LifeBtn");
+  EXPECT_FALSE(find("Canvas/PurchaseLivesPanel").activeSelf()) << "three lives: nothing opens";
+  GameDataManager::GetPlayerData().lives = 2;
+  click("Canvas/SafeArea/LifeBtn");
+  EXPECT_TRUE(find("Canvas/PurchaseLivesPanel").activeSelf());
+}
+
+TEST_F(ScenesTest, ChoosingAHeroShowsItLargeWithItsMarkAndKeepsTheChoiceInTheProfile) {
+  load("MainMenu");
+  render.draw(engine);
+  click("Canvas/LoginPanel/Window/GuestButton");
+  GameObject& marlo = find("Canvas/SafeArea/Hero/Marlo");
+  GameObject& tavik = find("Canvas/SafeArea/Hero/Tavik");
+  EXPECT_TRUE(marlo.activeSelf());
+  EXPECT_FALSE(tavik.activeSelf());
+  EXPECT_EQ(find("Canvas/SafeArea/Heroes/MarloButton/Thumbnail").getComponent<petrun::engine::Image>()->sprite(), "Thumbnails/Marlo");
+  for (const int hero : {1, 1, 0}) {
+    click(hero == 0 ? "Canvas/SafeArea/Heroes/MarloButton" : "Canvas/SafeArea/Heroes/TavikButton");
+    GameObject& shown = hero == 0 ? marlo : tavik;
+    const std::string card = hero == 0 ? "Canvas/SafeArea/Heroes/MarloButton/" : "Canvas/SafeArea/Heroes/TavikButton/";
+    const std::string other = hero == 0 ? "Canvas/SafeArea/Heroes/TavikButton/" : "Canvas/SafeArea/Heroes/MarloButton/";
+    EXPECT_TRUE(shown.activeSelf()) << hero;
+    EXPECT_FALSE((hero == 0 ? tavik : marlo).activeSelf()) << hero;
+    EXPECT_LT(shown.transform().localPosition().y, 0.0f) << "rising from below, also for the hero already chosen";
+    EXPECT_LT(find(card + "Selected").transform().localScale().x, 1.0f) << "the mark pops in";
+    EXPECT_TRUE(find(card + "Tick").activeSelf());
+    EXPECT_FALSE(find(other + "Tick").activeSelf());
+    EXPECT_FALSE(find(other + "Selected").activeSelf());
+    EXPECT_EQ(textOf(card + "ChoiceBar/Choice"), "SELECTED");
+    EXPECT_EQ(textOf(other + "ChoiceBar/Choice"), "SELECT");
+    engine.runFrames(70);
+    EXPECT_NEAR(shown.transform().localPosition().y, 0.0f, 1e-3);
+    EXPECT_EQ(petrun::game::player_json::readPlayerAttributes(
+                  petrun::engine::readTextFile(GameDataManager::PlayerDataFilePath()).value())
+                  .selectedPlayer,
+              hero);
+  }
 }
 
 TEST_F(ScenesTest, TheFirstServicesPersistAndLaterCopiesDestroyThemselves) {
