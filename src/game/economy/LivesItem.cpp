@@ -59,8 +59,16 @@ void LivesItem::buyLife() {
     return;
   }
   ProfileSync::AddCoinsAndLives(-static_cast<float>(itemCost),
-                                [](const std::string&, int64_t) { GameDataManager::profileChanged().emit(); }, nullptr,
-                                lives);
+                                [](const std::string&, int64_t status) {
+                                  if (status != 200) {
+                                    // The service kept its coins and lives: show its values again.
+                                    if (MesgBar* bar = MesgBar::instance()) bar->show("Purchase failed, please try again", true);
+                                    ProfileSync::FetchPlayerData();
+                                    return;
+                                  }
+                                  GameDataManager::profileChanged().emit();
+                                },
+                                nullptr, lives);
 }
 
 }  // namespace petrun::game

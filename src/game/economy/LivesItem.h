@@ -21,7 +21,8 @@ namespace petrun::game {
 /// price, gray otherwise) and for buying: the cap of three lives ("You can only have three
 /// LIVES at a time") and the balance are tested before anything is sent; then the session
 /// check, a profile fetch, the cap and balance tested again, and coins and lives changed together;
-/// the answered purchase raises `GameDataManager::profileChanged` so every display refreshes.
+/// the accepted purchase raises `GameDataManager::profileChanged` so every display refreshes, a
+/// refused one shows "Purchase failed, please try again" and fetches the service's profile again.
 /// The references are set by the builder; replies after the offer is gone are dropped.
 class LivesItem final : public engine::Component {
   PETRUN_COMPONENT(LivesItem)

@@ -74,7 +74,8 @@ void ShopUIPanel::showOwned() {
   showCount(shield, GameDataManager::Shield);
 }
 
-void ShopUIPanel::checkRows() {
+void ShopUIPanel::showBalance() {
+  updateCoin();
   for (ShopItem* row : shopItemArray) row->checkCoinPool();
 }
 
@@ -103,10 +104,14 @@ void ShopUIPanel::grant(const ShopItemData& item) {
 
 void ShopUIPanel::deduct(const ShopItemData& item) {
   ProfileSync::AddCoins(-static_cast<float>(item.cost),
-                        lifetime_.guard([this](const std::string&, int64_t) {
+                        lifetime_.guard([this](const std::string&, int64_t status) {
+                          if (status != 200) {
+                            // A refused deduction leaves the service's balance: show that one.
+                            ProfileSync::FetchPlayerData(lifetime_.guard([this] { showBalance(); }));
+                            return;
+                          }
                           if (GameDataManager::GetCoins() < 0) return;
-                          updateCoin();
-                          checkRows();
+                          showBalance();
                         }),
                         nullptr);
 }

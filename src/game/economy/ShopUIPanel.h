@@ -26,7 +26,7 @@ class ShopItem;
 /// a purchase against the service in order: session check, profile fetch, price test on the
 /// fetched balance, the power-up added to the inventory, profile fetch, then the price deducted.
 /// A refused inventory update ("Purchase failed, please try again") stops the purchase before
-/// any coin is taken. It opens by being activated and closes itself. The references and
+/// any coin is taken; a refused deduction shows the service's balance again. It opens by being activated and closes itself. The references and
 /// `ShopItemPrefab` are set by the builder; replies that arrive after the panel is gone are dropped.
 class ShopUIPanel final : public engine::Component {
   PETRUN_COMPONENT(ShopUIPanel)
@@ -66,7 +66,8 @@ class ShopUIPanel final : public engine::Component {
  private:
   void loadCatalogue();
   void showOwned();
-  void checkRows();
+  /// The balance counted to the profile's and every row's look for it.
+  void showBalance();
   void grant(const ShopItemData& item);
   void deduct(const ShopItemData& item);
 

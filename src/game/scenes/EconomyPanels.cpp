@@ -77,7 +77,7 @@ ShopUIPanel& buildShop(engine::GameObject& canvas) {
   shop.ItemConatainer = &element(window, "Items", at({0.5f, 1.0f}, {0.0f, -180.0f}, {1240.0f, 560.0f}, {0.5f, 1.0f}));
   shop.ShopItemPrefab = shopRow;
   engine::GameObject& owned = element(window, "Owned", at({0.5f, 0.0f}, {0.0f, 50.0f}, {1100.0f, 130.0f}, {0.5f, 0.0f}));
-  label(owned, "Caption", at({0.0f, 0.5f}, {-60.0f, 0.0f}, {220.0f, 80.0f}), "You own", 44.0f, kInk);
+  label(owned, "Caption", at({0.0f, 0.5f}, {120.0f, 0.0f}, {220.0f, 80.0f}), "You own", 44.0f, kInk);
   shop.magnet = &ownedCount(owned, "Magnet", "icon_magnet", -120.0f);
   shop.shield = &ownedCount(owned, "Shield", "icon_shield", 160.0f);
   shop.snail = &ownedCount(owned, "Snail", "icon_snail", 440.0f);

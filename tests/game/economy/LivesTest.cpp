@@ -136,4 +136,19 @@ TEST_F(LivesPanelTest, TwoLivesBuyOneAndThePanelShowsTheNewCount) {
   EXPECT_EQ(offer(0).buttonBg->sprite(), "button_gray");
 }
 
+TEST_F(LivesPanelTest, ARefusedLivesPurchaseShowsTheServicesCoinsAndLivesAgain) {
+  open(2, "150", 600);
+  const std::string held = petrun::game::player_json::write(GameDataManager::GetPlayerData());
+  server.script("/api/v2/auth/check", 200, "{}");
+  server.script("/api/v1/profile/getPlayerData", {{200, held}, {200, held}});
+  server.script("/api/v1/profile/updatePlayerData", 400, R"({"error":"ERR_LIVES"})");
+  offer(0).onTap();
+  poll();
+  EXPECT_EQ(server.requestsTo("/api/v1/profile/getPlayerData").size(), 2u) << "fetched again after the refusal";
+  EXPECT_EQ(GameDataManager::GetLives(), 2);
+  EXPECT_FLOAT_EQ(GameDataManager::GetCoins(), 150.0f);
+  EXPECT_EQ(panel->LifeText->text(), "2");
+  EXPECT_EQ(mesgBar->text(), "Purchase failed, please try again");
+}
+
 }  // namespace
