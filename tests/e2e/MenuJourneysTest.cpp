@@ -226,24 +226,26 @@ TEST_F(MenuJourneys, ANewPlayerSignsInWithTheMailedCodeBuysALifeAndAPowerUpThenR
   EXPECT_NE(renewed["data"]["access_token"], "expired-access-token") << "the session check renewed the tokens";
 }
 
+/// Signs in from the login panel with the code from the outbox, up to the shown balance.
+std::string signInScript(const std::string& coins) {
+  return "expect-active Canvas/LoginPanel 10\n"
+         "type Canvas/LoginPanel/Window/Email " + std::string(kEmail) + "\n"
+         "click Canvas/LoginPanel/Window/SendButton\n"
+         "type Canvas/OTPPanel/Window/Code @file:outbox/" + kEmail + ".txt\n"
+         "click Canvas/OTPPanel/Window/SubmitButton\n"
+         "expect-text Canvas/SafeArea/Coins/Text " + coins + " 10\n";
+}
+
 TEST_F(MenuJourneys, ANewAppVersionForgetsTheStoredPlayerWhoSignsInAgain) {
   seedPlayer(70, 3);
   startService();
-  const std::string signIn =
-      "expect-scene MainMenu 10\n"
-      "expect-active Canvas/LoginPanel\n"
-      "type Canvas/LoginPanel/Window/Email " + std::string(kEmail) + "\n"
-      "click Canvas/LoginPanel/Window/SendButton\n"
-      "type Canvas/OTPPanel/Window/Code @file:outbox/" + kEmail + ".txt\n"
-      "click Canvas/OTPPanel/Window/SubmitButton\n"
-      "expect-text Canvas/SafeArea/Coins/Text 70 10\n";
-  ASSERT_EQ(play(signIn + "quit\n").exitCode, 0);
+  ASSERT_EQ(play(signInScript("70") + "quit\n").exitCode, 0);
 
   auto preferences = nlohmann::json::parse(readTextFile(dir / "data" / "preferences.json").value());
   EXPECT_EQ(preferences["version"]["text"], "1.0.0");
   preferences["version"]["text"] = "0.9.0";
   writeFileAtomically(dir / "data" / "preferences.json", preferences.dump());
-  const auto again = play(signIn +
+  const auto again = play(signInScript("70") +
                           "click Canvas/SafeArea/LifeBtn\n"
                           "wait 0.5\n"
                           "dump {OUT}/full.json\n"
@@ -253,6 +255,22 @@ TEST_F(MenuJourneys, ANewAppVersionForgetsTheStoredPlayerWhoSignsInAgain) {
   const nlohmann::json* livesPanel = dumped(full, "Canvas/PurchaseLivesPanel");
   ASSERT_NE(livesPanel, nullptr);
   EXPECT_FALSE((*livesPanel)["activeSelf"].get<bool>()) << "three lives: the lives button opens nothing";
+}
+
+TEST_F(MenuJourneys, ASessionTheServiceNoLongerKnowsSignsThePlayerOutAndBackIn) {
+  seedPlayer(70, 3);
+  startService();
+  ASSERT_EQ(play(signInScript("70") + "quit\n").exitCode, 0);
+  auto stored = nlohmann::json::parse(readTextFile(dir / "data" / "PlayerData.JSON").value());
+  stored["data"] = {{"access_token", "forgotten-access"}, {"refresh_token", "forgotten-refresh"}};
+  writeFileAtomically(dir / "data" / "PlayerData.JSON", stored.dump());
+  const auto result = play(
+      "expect-text MesgBar/SafeArea/Bar/Holder/Text \"Session Expired\" 10\n"
+      "expect-active Canvas/SafeArea/LoginBtn\n"
+      "expect-text Canvas/SafeArea/Coins/Text 0\n"
+      "wait 4\n" +
+      signInScript("70") + "quit\n");
+  ASSERT_EQ(result.exitCode, 0) << result.output;
 }
 
 TEST_F(MenuJourneys, AGuestPlaysAPracticeRunWithoutAnAccount) {

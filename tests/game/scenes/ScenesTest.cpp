@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,11 +45,13 @@ using petrun::engine::Scene;
 using petrun::engine::Text;
 using petrun::game::GameDataManager;
 
+/// Keeps the addresses of the requests it is given and never answers them.
 class IdleHttpClient final : public petrun::engine::HttpClient {
  public:
-  void send(petrun::engine::HttpRequest, Completion) override {}
+  void send(petrun::engine::HttpRequest request, Completion) override { sent.push_back(request.url); }
   void poll() override {}
   std::size_t inFlight() const override { return 0; }
+  std::vector<std::string> sent;
 };
 
 class NoCertificates final : public petrun::engine::CertificateReader {
@@ -65,6 +69,8 @@ class ScenesTest : public ::testing::Test {
     def.resources = &resources;
     def.preferences = &preferences;
     def.log = &engine.log();
+    def.settings.baseURLGS = "https://game.test/api/v1/";
+    def.settings.baseURLAuth = "https://auth.test/api/v2/auth/";
     GameDataManager::bind(def);
     engine.services().provide<petrun::engine::Display>(&display);
     engine.scenes().registerScene("Loader", petrun::game::buildLoaderScene);
@@ -207,6 +213,46 @@ TEST_F(ScenesTest, BackOnTheMenuASignedInPlayerSeesNameCoinsAndLivesAndTheLivesO
   GameDataManager::GetPlayerData().lives = 2;
   click("Canvas/SafeArea/LifeBtn");
   EXPECT_TRUE(find("Canvas/PurchaseLivesPanel").activeSelf());
+}
+
+TEST_F(ScenesTest, ReturningToTheAppChecksTheSessionOfASignedInPlayerOutsideARunOnly) {
+  provideBackends();
+  signedInEarlier(2);
+  load("MainMenu", 2);
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    std::size_t checks;
+  };
+  const Case cases[] = {
+      {"signed in", [] {}, 1},
+      {"during a run", [] { GameDataManager::isGameplayActive = true; }, 0},
+      {"signed out", [] {
+         GameDataManager::isGameplayActive = false;
+         GameDataManager::playerAttributes->email = "";
+       }, 0},
+  };
+  for (const Case& c : cases) {
+    http.sent.clear();
+    c.arrange();
+    engine.applicationFocus(false);
+    engine.applicationFocus(true);
+    engine.runFrames(1);
+    EXPECT_EQ(std::count(http.sent.begin(), http.sent.end(), "https://auth.test/api/v2/auth/check"), c.checks) << c.name;
+  }
+}
+
+TEST_F(ScenesTest, ARunLeftFromThePauseIsCreditedOnceThroughTheSessionCheck) {
+  provideBackends();
+  signedInEarlier(2);
+  GameDataManager::onPauseFromFlag = true;
+  GameDataManager::onPauseCoin = 12;
+  load("MainMenu", 2);
+  EXPECT_FALSE(GameDataManager::onPauseFromFlag) << "taken, so a later visit does not credit it again";
+  EXPECT_EQ(http.sent, std::vector<std::string>{"https://auth.test/api/v2/auth/check"});
+  load("MainMenu", 2);
+  ASSERT_EQ(http.sent.size(), 2u);
+  EXPECT_EQ(http.sent[1], "https://game.test/api/v1/profile/getPlayerData") << "the next visit only refreshes";
 }
 
 TEST_F(ScenesTest, ChoosingAHeroShowsItLargeWithItsMarkAndKeepsTheChoiceInTheProfile) {
