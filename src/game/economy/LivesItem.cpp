@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
+#include "game/economy/BuyButton.h"
 #include "game/menu/MesgBar.h"
 #include "game/menu/Shake.h"
 #include "game/net/ProfileSync.h"
@@ -12,20 +13,11 @@
 
 namespace petrun::game {
 
-void LivesItem::start() {
-  if (buyButton != nullptr) {
-    buyButton->removeAllListeners();
-    buyButton->addListener([this] { onTap(); });
-  }
-  if (cost != nullptr) cost->setText(std::to_string(itemCost));
-}
+void LivesItem::start() { buy_button::bind(buyButton, cost, itemCost, [this] { onTap(); }); }
 
 void LivesItem::onEnable() { checkLivesPool(); }
 
-void LivesItem::checkLivesPool() {
-  if (buttonBg == nullptr) return;
-  buttonBg->setSprite(GameDataManager::GetCoins() < static_cast<float>(itemCost) ? buttonBgGray : buttonBgOrange);
-}
+void LivesItem::checkLivesPool() { buy_button::showAffordability(buttonBg, itemCost, buttonBgOrange, buttonBgGray); }
 
 void LivesItem::refuse() {
   if (SoundManager* sound = SoundManager::instance()) sound->playFalseSound();

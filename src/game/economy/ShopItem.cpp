@@ -5,18 +5,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
+#include "game/economy/BuyButton.h"
 #include "game/menu/Shake.h"
 #include "game/state/GameDataManager.h"
 
 namespace petrun::game {
 
-void ShopItem::start() {
-  if (buyButton != nullptr) {
-    buyButton->removeAllListeners();
-    buyButton->addListener([this] { onTap(); });
-  }
-  if (cost != nullptr) cost->setText(std::to_string(itemCost));
-}
+void ShopItem::start() { buy_button::bind(buyButton, cost, itemCost, [this] { onTap(); }); }
 
 void ShopItem::onEnable() { checkCoinPool(); }
 
@@ -32,10 +27,7 @@ void ShopItem::UpdateUI(const ShopItemData& entry, std::function<void(const Shop
   checkCoinPool();
 }
 
-void ShopItem::checkCoinPool() {
-  if (buttonBg == nullptr) return;
-  buttonBg->setSprite(GameDataManager::GetCoins() < static_cast<float>(itemCost) ? buttonBgGray : buttonBgOrange);
-}
+void ShopItem::checkCoinPool() { buy_button::showAffordability(buttonBg, itemCost, buttonBgOrange, buttonBgGray); }
 
 void ShopItem::onTap() {
   SoundManager* sound = SoundManager::instance();
