@@ -215,6 +215,36 @@ TEST_F(ScenesTest, BackOnTheMenuASignedInPlayerSeesNameCoinsAndLivesAndTheLivesO
   EXPECT_TRUE(find("Canvas/PurchaseLivesPanel").activeSelf());
 }
 
+TEST_F(ScenesTest, AtStartAStoredPlayerIsCheckedBeforeTheGameSignInAndANewVersionForgetsThePlayer) {
+  struct Case {
+    const char* storedVersion;
+    std::vector<std::string> sent;
+    bool loginPanel;
+  };
+  const Case cases[] = {
+      {"1.0.0", {"https://auth.test/api/v2/auth/check"}, false},  // the game sign-in waits for a live session
+      {"0.9.0", {}, true},                                        // the profile file goes before the e-mail is read
+  };
+  provideBackends();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.storedVersion);
+    http.sent.clear();
+    GameDataManager::initiated = false;
+    GameDataManager::EnsureLoaded();
+    GameDataManager::playerAttributes->email = "ann@example.com";
+    GameDataManager::playerAttributes->authData = petrun::game::AuthData{"access-1", "refresh-1"};
+    GameDataManager::SavePlayerAttributes();
+    preferences.setString(GameDataManager::version, c.storedVersion);
+    load("MainMenu", 2);
+    EXPECT_EQ(http.sent, c.sent);
+    EXPECT_EQ(find("Canvas/LoginPanel").activeSelf(), c.loginPanel);
+    const auto stored = petrun::game::player_json::readPlayerAttributes(
+        petrun::engine::readTextFile(GameDataManager::PlayerDataFilePath()).value_or("{}"));
+    EXPECT_EQ(stored.email.value_or(""), c.loginPanel ? "" : "ann@example.com");
+    EXPECT_EQ(preferences.getString(GameDataManager::version), "1.0.0");
+  }
+}
+
 TEST_F(ScenesTest, ReturningToTheAppChecksTheSessionOfASignedInPlayerOutsideARunOnly) {
   provideBackends();
   signedInEarlier(2);
