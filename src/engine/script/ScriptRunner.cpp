@@ -59,8 +59,11 @@ void ScriptRunner::tick() {
   if (failed() || finished()) return;
   while (!finished()) {
     if (!step(actions_[next_]) || failed()) return;
+    const bool released = actions_[next_].kind == Kind::Click;
     ++next_;
     actionStarted_ = false;
+    // The release of a click is seen by the UI in this frame: a next press waits for the next one.
+    if (released) return;
   }
   engine_.requestQuit();
 }
@@ -144,8 +147,20 @@ bool ScriptRunner::typeInto(const ScriptAction& action, bool first) {
   GameObject* target = find(action.path);
   InputField* field = target && isLive(*target) ? target->getComponent<InputField>() : nullptr;
   if (!waitForTarget(action, first, field != nullptr)) return false;
+  std::string text = action.text;
+  if (action.textFile) {
+    // The file may be written by a peer while the script runs (a code sent by mail): it is read
+    // now, and waited for up to the default timeout.
+    auto content = readTextFile(*action.textFile);
+    if (!content) {
+      if (now() >= deadline_) fail(action, "cannot read " + action.textFile->string());
+      return false;
+    }
+    while (!content->empty() && (content->back() == '\n' || content->back() == '\r')) content->pop_back();
+    text = std::move(*content);
+  }
   field->focus();
-  field->typeText(action.text);
+  field->typeText(text);
   return true;
 }
 

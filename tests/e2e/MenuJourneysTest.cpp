@@ -1,0 +1,302 @@
+// Scripted journeys of the real petrun binary through the main menu against a real petrun-service
+// on loopback: sign-in with the mailed code, the shop, the lives offers, restarts, a guest.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "api/ServiceApp.h"
+#include "engine/services/FileIO.h"
+#include "engine/services/Resources.h"
+#include "storage/SqliteDatabase.h"
+#include "storage/Storage.h"
+#include "support/ProcessRun.h"
+#include "support/TempDir.h"
+#include "support/TestCertificate.h"
+
+namespace {
+using petrun::engine::readTextFile;
+using petrun::engine::writeFileAtomically;
+
+constexpr const char* kSecret = "e2e-client-secret-0123456789abcd";
+constexpr const char* kEmail = "zoe@example.com";
+
+int64_t nowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+class MenuJourneys : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    writeFileAtomically(dir / "cert.pem", certificate.pem());
+    writeFileAtomically(dir / "key.pem", certificate.keyPem());
+  }
+  void TearDown() override { stopService(); }
+
+  std::string database() const { return (dir / "service.sqlite").string(); }
+
+  /// Creates the player on the service before the game ever saw it: its coins and lives.
+  void seedPlayer(int64_t coins, int64_t lives) {
+    petrun::service::Storage storage(std::make_unique<petrun::service::SqliteDatabaseFactory>(database()), 1);
+    storage.transaction(true, [&](petrun::service::StorageSession& session) {
+      auto profile = *session.profile(session.playerForEmail(kEmail, nowMs(), lives));
+      profile.coinsCents = coins * 100;
+      session.saveProfile(profile);
+    });
+  }
+
+  petrun::service::Profile storedProfile() {
+    stopService();
+    petrun::service::Storage storage(std::make_unique<petrun::service::SqliteDatabaseFactory>(database()), 1);
+    return storage.transaction(false, [&](petrun::service::StorageSession& session) {
+      return *session.profile(session.playerForEmail(kEmail, nowMs(), 3));
+    });
+  }
+
+  void startService() {
+    petrun::service::ServiceOptions options;
+    options.database = "sqlite:" + database();
+    options.cert = dir / "cert.pem";
+    options.key = dir / "key.pem";
+    options.clientSecret = kSecret;
+    options.outbox = dir / "outbox";
+    options.shopCatalogueJson = resources.loadText("Data/ShopData").value();
+    service = std::make_unique<petrun::service::ServiceApp>(std::move(options), serviceLog);
+    ASSERT_TRUE(service->bind("127.0.0.1", 0));
+    serving = std::thread([this] { service->serve(); });
+    while (!service->running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const std::string root = "https://127.0.0.1:" + std::to_string(service->port());
+    writeFileAtomically(dir / "settings.json", nlohmann::json{{"baseURLGS", root + "/api/v1/"},
+                                                              {"baseURLAuth", root + "/api/v2/auth/"},
+                                                              {"baseURLWithoutAuth", root + "/api/v2/"},
+                                                              {"clientSecret", kSecret},
+                                                              {"pinnedPublicKey", certificate.publicKeyHex()},
+                                                              {"sslPinning", true}}
+                                                   .dump());
+  }
+
+  void stopService() {
+    if (!service) return;
+    service->stop();
+    serving.join();
+    service.reset();
+  }
+
+  /// Plays a script in the game; the script's paths may use {OUT} for the test folder.
+  petrun::test::ProcessResult play(std::string script, const std::string& dataDir = "data") {
+    script = std::regex_replace(script, std::regex("\\{OUT\\}"), dir.path().string());
+    writeFileAtomically(dir / "journey.script", script);
+    return petrun::test::runProcess({PETRUN_BINARY, "--headless", "--data-dir", (dir / dataDir).string(), "--config",
+                                     (dir / "settings.json").string(), "--script", (dir / "journey.script").string(),
+                                     "--max-frames", "20000"});
+  }
+
+  nlohmann::json dump(const std::string& file) { return nlohmann::json::parse(readTextFile(dir / file).value_or("null")); }
+
+  petrun::test::TempDir dir;
+  petrun::test::TestCertificate certificate;
+  petrun::engine::Resources resources{PETRUN_RESOURCE_DIR};
+  petrun::service::ServiceLog serviceLog;
+  std::unique_ptr<petrun::service::ServiceApp> service;
+  std::thread serving;
+};
+
+/// The dumped object at a path of names from a scene root; null when there is none.
+const nlohmann::json* dumped(const nlohmann::json& dump, const std::string& path) {
+  const nlohmann::json* level = &dump["objects"];
+  const nlohmann::json* found = nullptr;
+  std::size_t from = 0;
+  while (from <= path.size()) {
+    const std::size_t slash = std::min(path.find('/', from), path.size());
+    const std::string name = path.substr(from, slash - from);
+    found = nullptr;
+    for (const auto& object : *level) {
+      if (object["name"] == name) found = &object;
+    }
+    if (found == nullptr) return nullptr;
+    level = &(*found)["children"];
+    from = slash + 1;
+  }
+  return found;
+}
+
+std::string dumpedText(const nlohmann::json& dump, const std::string& path) {
+  const nlohmann::json* object = dumped(dump, path);
+  return object != nullptr && object->contains("text") ? (*object)["text"].get<std::string>() : "";
+}
+
+TEST_F(MenuJourneys, ANewPlayerSignsInWithTheMailedCodeBuysALifeAndAPowerUpThenRestartsSignedIn) {
+  seedPlayer(400, 2);
+  startService();
+  const std::string code = "Canvas/OTPPanel/Window/";
+  const std::string shop = "Canvas/ShopUIPanel/Window/";
+  const std::string lives = "Canvas/PurchaseLivesPanel/Window/";
+  const auto first = play(
+      "expect-scene MainMenu 10\n"
+      "expect-active Canvas/LoginPanel\n"
+      "type Canvas/LoginPanel/Window/Email " + std::string(kEmail) + "\n"
+      "click Canvas/LoginPanel/Window/SendButton\n"
+      "expect-active Canvas/OTPPanel 10\n"
+      "expect-text " + code + "Countdown \"Code Expires in 02:00\"\n"
+      "type " + code + "Code 000000\n"
+      "click " + code + "SubmitButton\n"
+      "expect-text MesgBar/SafeArea/Bar/Holder/Text \"Authenicate code may be wrong or expired\" 10\n"
+      "expect-text " + code + "SubmitButton/Label Submit\n"
+      "click " + code + "Code\n"
+      "key Backspace\nkey Backspace\nkey Backspace\nkey Backspace\nkey Backspace\nkey Backspace\n"
+      "type " + code + "Code @file:outbox/" + kEmail + ".txt\n"
+      "click " + code + "SubmitButton\n"
+      "expect-active Canvas/UserNamePanel 10\n"
+      "click Canvas/UserNamePanel/Window/CloseButton\n"
+      "expect-text Canvas/SafeArea/Coins/Text 400 5\n"
+      "expect-text Canvas/SafeArea/LivesGadget/Heart/CountText 2\n"
+      "wait 4\n"  // the message bar over the top of the screen slides away
+      "click Canvas/SafeArea/LifeBtn\n"
+      "expect-active Canvas/PurchaseLivesPanel\n"
+      "wait 1.5\n"
+      "dump {OUT}/lives.json\n"
+      "click " + lives + "Offer1/BuyButton\n"
+      "expect-text " + lives + "Heart/LifeText 3 10\n"
+      "expect-text " + lives + "TimerText \"Full \"\n"
+      "wait 4\n"
+      "click " + lives + "Offer1/BuyButton\n"
+      "expect-text MesgBar/SafeArea/Bar/Holder/Text \"You can only have three LIVES at a time\"\n"
+      "click " + lives + "CloseButton\n"
+      "click Canvas/SafeArea/LifeBtn\n"
+      "wait 0.5\n"
+      "expect-text Canvas/SafeArea/Coins/Text 250 5\n"
+      "click Canvas/SafeArea/ShopBtn\n"
+      "expect-text " + shop + "Items/Item0/Name Magnet\n"
+      "expect-text " + shop + "Items/Item1/Name Shield\n"
+      "expect-text " + shop + "Items/Item2/Name Snail\n"
+      "click " + shop + "Items/Item1/BuyButton\n"
+      "expect-text " + shop + "Owned/Shield/Count 1 10\n"
+      "expect-text " + shop + "Coins/Text 100 10\n"
+      "wait 1\n"
+      "dump {OUT}/shop.json\n"
+      "click " + shop + "CloseButton\n"
+      "click Canvas/SafeArea/Heroes/TavikButton\n"
+      "wait 1\n"
+      "quit\n");
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+
+  const auto livesDump = dump("lives.json");
+  EXPECT_TRUE(std::regex_match(dumpedText(livesDump, lives + "TimerText"), std::regex("\\d\\d hr \\d\\d min \\d\\d sec")))
+      << dumpedText(livesDump, lives + "TimerText");
+  const auto shopDump = dump("shop.json");
+  const std::string rows = shop + "Items/Item";
+  const std::vector<std::pair<std::string, std::string>> looks = {
+      {"0", "button_orange"}, {"1", "button_gray"}, {"2", "button_gray"}};  // 100 coins left: magnet costs 100
+  for (const auto& [row, sprite] : looks) {
+    const nlohmann::json* button = dumped(shopDump, rows + row + "/BuyButton");
+    ASSERT_NE(button, nullptr) << row;
+    EXPECT_EQ((*button)["sprite"], sprite) << "row " << row;
+  }
+
+  auto profile = storedProfile();
+  EXPECT_EQ(profile.coinsCents, 10000) << "150 for the life and 150 for the shield";
+  EXPECT_EQ(profile.lives, 3);
+  EXPECT_EQ(profile.inventory.shield, 1);
+  EXPECT_EQ(profile.inventory.magnet, 0);
+
+  // A restart: the stored player is signed in again, even with an access token that has expired.
+  auto stored = nlohmann::json::parse(readTextFile(dir / "data" / "PlayerData.JSON").value());
+  stored["data"]["access_token"] = "expired-access-token";
+  writeFileAtomically(dir / "data" / "PlayerData.JSON", stored.dump());
+  startService();
+  const auto second = play(
+      "expect-scene MainMenu 10\n"
+      "expect-text Canvas/SafeArea/Coins/Text 100 10\n"
+      "expect-active Canvas/SafeArea/Hero/Tavik\n"
+      "expect-active Canvas/SafeArea/Heroes/TavikButton/Tick\n"
+      "expect-text Canvas/SafeArea/Heroes/TavikButton/ChoiceBar/Choice SELECTED\n"
+      "expect-active Canvas/UserNamePanel 10\n"  // still no name: the sign-in asks again
+      "click Canvas/UserNamePanel/Window/CloseButton\n"
+      "dump {OUT}/restart.json\n"
+      "click Canvas/SafeArea/PlayButton\n"
+      "expect-scene Gameplay 10\n"
+      "quit\n");
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+  const auto restart = dump("restart.json");
+  EXPECT_FALSE(restart["state"]["isPractice"].get<bool>());
+  const auto renewed = nlohmann::json::parse(readTextFile(dir / "data" / "PlayerData.JSON").value());
+  EXPECT_NE(renewed["data"]["access_token"], "expired-access-token") << "the session check renewed the tokens";
+}
+
+/// Signs in from the login panel with the code from the outbox, up to the shown balance.
+std::string signInScript(const std::string& coins) {
+  return "expect-active Canvas/LoginPanel 10\n"
+         "type Canvas/LoginPanel/Window/Email " + std::string(kEmail) + "\n"
+         "click Canvas/LoginPanel/Window/SendButton\n"
+         "type Canvas/OTPPanel/Window/Code @file:outbox/" + kEmail + ".txt\n"
+         "click Canvas/OTPPanel/Window/SubmitButton\n"
+         "expect-text Canvas/SafeArea/Coins/Text " + coins + " 10\n";
+}
+
+TEST_F(MenuJourneys, ANewAppVersionForgetsTheStoredPlayerWhoSignsInAgain) {
+  seedPlayer(70, 3);
+  startService();
+  ASSERT_EQ(play(signInScript("70") + "quit\n").exitCode, 0);
+
+  auto preferences = nlohmann::json::parse(readTextFile(dir / "data" / "preferences.json").value());
+  EXPECT_EQ(preferences["version"]["text"], "1.0.0");
+  preferences["version"]["text"] = "0.9.0";
+  writeFileAtomically(dir / "data" / "preferences.json", preferences.dump());
+  const auto again = play(signInScript("70") +
+                          "click Canvas/SafeArea/LifeBtn\n"
+                          "wait 0.5\n"
+                          "dump {OUT}/full.json\n"
+                          "quit\n");
+  ASSERT_EQ(again.exitCode, 0) << again.output;
+  const auto full = dump("full.json");
+  const nlohmann::json* livesPanel = dumped(full, "Canvas/PurchaseLivesPanel");
+  ASSERT_NE(livesPanel, nullptr);
+  EXPECT_FALSE((*livesPanel)["activeSelf"].get<bool>()) << "three lives: the lives button opens nothing";
+}
+
+TEST_F(MenuJourneys, ASessionTheServiceNoLongerKnowsSignsThePlayerOutAndBackIn) {
+  seedPlayer(70, 3);
+  startService();
+  ASSERT_EQ(play(signInScript("70") + "quit\n").exitCode, 0);
+  auto stored = nlohmann::json::parse(readTextFile(dir / "data" / "PlayerData.JSON").value());
+  stored["data"] = {{"access_token", "forgotten-access"}, {"refresh_token", "forgotten-refresh"}};
+  writeFileAtomically(dir / "data" / "PlayerData.JSON", stored.dump());
+  const auto result = play(
+      "expect-text MesgBar/SafeArea/Bar/Holder/Text \"Session Expired\" 10\n"
+      "expect-active Canvas/SafeArea/LoginBtn\n"
+      "expect-text Canvas/SafeArea/Coins/Text 0\n"
+      "wait 4\n" +
+      signInScript("70") + "quit\n");
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+}
+
+TEST_F(MenuJourneys, AGuestPlaysAPracticeRunWithoutAnAccount) {
+  startService();
+  const auto guest = play(
+      "expect-active Canvas/LoginPanel 10\n"
+      "click Canvas/LoginPanel/Window/GuestButton\n"
+      "expect-text Canvas/SafeArea/NamePlate/Text Guest\n"
+      "click Canvas/SafeArea/LifeBtn\n"
+      "expect-text MesgBar/SafeArea/Bar/Holder/Text \"Please login to use this feature\"\n"
+      "dump {OUT}/guest.json\n"
+      "click Canvas/SafeArea/PlayButton\n"
+      "expect-scene Gameplay 10\n"
+      "dump {OUT}/run.json\n"
+      "quit\n");
+  ASSERT_EQ(guest.exitCode, 0) << guest.output;
+  const auto menu = dump("guest.json");
+  for (const char* hidden : {"Canvas/SafeArea/PracticeBtn", "Canvas/SafeArea/LivesGadget"}) {
+    const nlohmann::json* object = dumped(menu, hidden);
+    ASSERT_NE(object, nullptr) << hidden;
+    EXPECT_FALSE((*object)["activeSelf"].get<bool>()) << hidden;
+  }
+  const auto run = dump("run.json");
+  EXPECT_TRUE(run["state"]["isPractice"].get<bool>());
+  EXPECT_TRUE(run["state"]["isGuest"].get<bool>());
+  EXPECT_EQ(readTextFile(dir / "outbox" / (std::string(kEmail) + ".txt")), std::nullopt) << "no request for a code";
+}
+
+}  // namespace
