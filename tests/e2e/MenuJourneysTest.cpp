@@ -38,12 +38,14 @@ class MenuJourneys : public ::testing::Test {
 
   std::string database() const { return (dir / "service.sqlite").string(); }
 
-  /// Creates the player on the service before the game ever saw it: its coins and lives.
-  void seedPlayer(int64_t coins, int64_t lives) {
+  /// Creates the player on the service before the game ever saw it: its coins, lives and name
+  /// (a player without one is asked for it at sign-in).
+  void seedPlayer(int64_t coins, int64_t lives, std::optional<std::string> name = std::nullopt) {
     petrun::service::Storage storage(std::make_unique<petrun::service::SqliteDatabaseFactory>(database()), 1);
     storage.transaction(true, [&](petrun::service::StorageSession& session) {
       auto profile = *session.profile(session.playerForEmail(kEmail, nowMs(), lives));
       profile.coinsCents = coins * 100;
+      profile.name = name;
       session.saveProfile(profile);
     });
   }
@@ -150,7 +152,9 @@ TEST_F(MenuJourneys, ANewPlayerSignsInWithTheMailedCodeBuysALifeAndAPowerUpThenR
       "type " + code + "Code @file:outbox/" + kEmail + ".txt\n"
       "click " + code + "SubmitButton\n"
       "expect-active Canvas/UserNamePanel 10\n"
-      "click Canvas/UserNamePanel/Window/CloseButton\n"
+      "type Canvas/UserNamePanel/Window/NameInput Zoe_1\n"
+      "click Canvas/UserNamePanel/Window/SaveButton\n"
+      "expect-text Canvas/SafeArea/NamePlate/Text Zoe_1 10\n"
       "expect-text Canvas/SafeArea/Coins/Text 400 5\n"
       "expect-text Canvas/SafeArea/LivesGadget/Heart/CountText 2\n"
       "wait 4\n"  // the message bar over the top of the screen slides away
@@ -201,6 +205,7 @@ TEST_F(MenuJourneys, ANewPlayerSignsInWithTheMailedCodeBuysALifeAndAPowerUpThenR
   EXPECT_EQ(profile.lives, 3);
   EXPECT_EQ(profile.inventory.shield, 1);
   EXPECT_EQ(profile.inventory.magnet, 0);
+  EXPECT_EQ(profile.name, "Zoe_1");
 
   // A restart: the stored player is signed in again, even with an access token that has expired.
   auto stored = nlohmann::json::parse(readTextFile(dir / "data" / "PlayerData.JSON").value());
@@ -213,8 +218,7 @@ TEST_F(MenuJourneys, ANewPlayerSignsInWithTheMailedCodeBuysALifeAndAPowerUpThenR
       "expect-active Canvas/SafeArea/Hero/Tavik\n"
       "expect-active Canvas/SafeArea/Heroes/TavikButton/Tick\n"
       "expect-text Canvas/SafeArea/Heroes/TavikButton/ChoiceBar/Choice SELECTED\n"
-      "expect-active Canvas/UserNamePanel 10\n"  // still no name: the sign-in asks again
-      "click Canvas/UserNamePanel/Window/CloseButton\n"
+      "expect-text Canvas/SafeArea/NamePlate/Text Zoe_1 10\n"
       "dump {OUT}/restart.json\n"
       "click Canvas/SafeArea/PlayButton\n"
       "expect-scene Gameplay 10\n"
@@ -222,6 +226,9 @@ TEST_F(MenuJourneys, ANewPlayerSignsInWithTheMailedCodeBuysALifeAndAPowerUpThenR
   ASSERT_EQ(second.exitCode, 0) << second.output;
   const auto restart = dump("restart.json");
   EXPECT_FALSE(restart["state"]["isPractice"].get<bool>());
+  const nlohmann::json* namePanel = dumped(restart, "Canvas/UserNamePanel");
+  ASSERT_NE(namePanel, nullptr);
+  EXPECT_FALSE((*namePanel)["activeSelf"].get<bool>()) << "a named player is not asked again";
   const auto renewed = nlohmann::json::parse(readTextFile(dir / "data" / "PlayerData.JSON").value());
   EXPECT_NE(renewed["data"]["access_token"], "expired-access-token") << "the session check renewed the tokens";
 }
@@ -237,7 +244,7 @@ std::string signInScript(const std::string& coins) {
 }
 
 TEST_F(MenuJourneys, ANewAppVersionForgetsTheStoredPlayerWhoSignsInAgain) {
-  seedPlayer(70, 3);
+  seedPlayer(70, 3, "Zoe");
   startService();
   ASSERT_EQ(play(signInScript("70") + "quit\n").exitCode, 0);
 

@@ -136,6 +136,12 @@ bool ScriptRunner::click(const ScriptAction& action, bool first) {
   }
   GameObject* target = find(action.path);
   const auto centre = target && isLive(*target) ? screenCentre(*target) : std::nullopt;
+  const GameObject* cover = centre ? coveringElement(*target, *centre) : nullptr;
+  if (cover != nullptr) {
+    if (first) deadline_ = now() + ScriptParser::kDefaultExpectTimeout;
+    if (now() >= deadline_) fail(action, action.path + " is covered by " + cover->name());
+    return false;
+  }
   if (!waitForTarget(action, first, centre.has_value())) return false;
   engine_.input().movePointer(*centre);
   engine_.input().pressPointer(*centre);
@@ -179,6 +185,16 @@ std::optional<Vec2> ScriptRunner::screenCentre(const GameObject& object) const {
   const PixelRect area = rect->screenRect();
   if (area.w <= 0 || area.h <= 0) return std::nullopt;
   return Vec2{area.x + area.w / 2.0f, area.y + area.h / 2.0f};
+}
+
+const GameObject* ScriptRunner::coveringElement(const GameObject& target, Vec2 at) const {
+  if (!def_.hitAt) return nullptr;
+  const GameObject* hit = def_.hitAt(at);
+  for (const GameObject* node = hit; node != nullptr; node = node->parent()) {
+    if (node == &target) return nullptr;
+  }
+  // Over no UI at all: the press still goes to the target's place (a world object below).
+  return hit;
 }
 
 std::optional<std::string> ScriptRunner::checkExpectation(const ScriptAction& action) {

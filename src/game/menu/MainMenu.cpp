@@ -170,10 +170,7 @@ void MainMenu::showName() { setText(nameText, GameDataManager::GetPlayerData().n
 
 void MainMenu::showPracticeButton() { setActive(PracticeBtn, !GameDataManager::isGuest); }
 
-void MainMenu::refreshLives() {
-  setActive(livesGadget, !GameDataManager::isGuest);
-  setText(livesCount, std::to_string(GameDataManager::GetLives()));
-}
+void MainMenu::refreshLives() { setActive(livesGadget, !GameDataManager::isGuest && !GameDataManager::GetEmail().empty()); }
 
 void MainMenu::UpdateUI() {
   GameDataManager::EnsureLoaded();
@@ -302,15 +299,23 @@ void MainMenu::onPausedRunSaved() {
   udpateCoins();
 }
 
-void MainMenu::userKick(bool versionChanged) {
+void MainMenu::showSignedOut() {
   setText(CoinText, "0");
   setText(nameText, "");
-  for (engine::GameObject* panel : {LeaderBoardUIPanel, ShopUIPanel, PurchaseLivesUIPanel, SettingUIPanel}) {
+  // The name and claim panels belong to a signed-in player too; the name panel has no close
+  // control, so left open it would keep a signed-out player from the sign-in panel.
+  for (engine::GameObject* panel :
+       {LeaderBoardUIPanel, ShopUIPanel, PurchaseLivesUIPanel, SettingUIPanel, ClaimPanel, UserNamePanel}) {
     setActive(panel, false);
   }
+  setActive(livesGadget, false);
+  setActive(LoginBtn, true);
+}
+
+void MainMenu::userKick(bool versionChanged) {
+  showSignedOut();
   GameDataManager::ClearUser();
   refreshLives();
-  setActive(LoginBtn, true);
   setActive(otpPanel, false);
   setActive(loginPanel, true);
   if (versionChanged) {

@@ -65,6 +65,9 @@ class MainMenu final : public engine::SceneSingleton<MainMenu> {
   /// Signs the player out: a refused session (`versionChanged` false, "Session Expired") or an
   /// outdated app (the update pop-up).
   void userKick(bool versionChanged);
+  /// Shows the menu signed out (no name, no coins, no lives, the sign-in button) with every
+  /// panel of a signed-in player closed; the profile itself is left to the caller.
+  void showSignedOut();
   void openUpdatePopup();
 
   /// Keeps a connection to a panel's event for as long as the menu lives.
@@ -80,9 +83,9 @@ class MainMenu final : public engine::SceneSingleton<MainMenu> {
   engine::GameObject* otpPanel = nullptr;
   engine::GameObject* HowToPlayWebview = nullptr;
   engine::GameObject* updatePopup = nullptr;
-  /// The lives counter; hidden for guests.
+  /// The lives display with the countdown to the next life (it refreshes itself on every applied
+  /// profile); shown only to a signed-in player.
   engine::GameObject* livesGadget = nullptr;
-  engine::Text* livesCount = nullptr;
 
   engine::Text* LogText = nullptr;
   engine::Text* CoinText = nullptr;

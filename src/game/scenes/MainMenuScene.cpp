@@ -14,12 +14,15 @@
 #include "game/economy/LivesItem.h"
 #include "game/economy/PurchaseLivesPanel.h"
 #include "game/economy/ShopUIPanel.h"
+#include "game/hud/LivesGadget.h"
 #include "game/menu/CoverBackground.h"
 #include "game/menu/LoginPanel.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/MenuMusic.h"
 #include "game/menu/OTPPanel.h"
+#include "game/meta/LeaderBoardUIPanel.h"
 #include "game/meta/SafeArea.h"
+#include "game/meta/SettingUIPanel.h"
 #include "game/scenes/EconomyPanels.h"
 #include "game/scenes/MenuWidgets.h"
 #include "game/scenes/MetaPanels.h"
@@ -128,9 +131,11 @@ void buildMenuControls(engine::GameObject& safe, MainMenu& menu) {
   engine::Image& gadget = image(safe, "LivesGadget", at({1.0f, 1.0f}, {-50.0f, -40.0f}, {470.0f, 120.0f}, {1.0f, 1.0f}), "panel_dark");
   gadget.setSliced(32.0f);
   engine::Image& heart = image(gadget.gameObject(), "Heart", at({0.0f, 0.5f}, {70.0f, 0.0f}, {100.0f, 100.0f}), "icon_heart");
-  menu.livesCount = &label(heart.gameObject(), "CountText", stretched({0.0f, 12.0f}), "0", 48.0f);
-  label(gadget.gameObject(), "TimerText", at({0.0f, 0.5f}, {135.0f, 0.0f}, {320.0f, 80.0f}, {0.0f, 0.5f}), "", 44.0f)
-      .setAlignment(engine::Text::Align::MiddleLeft);
+  auto& lives = gadget.gameObject().addComponent<LivesGadget>();
+  lives.hideInPractice = false;
+  lives.CountText = &label(heart.gameObject(), "CountText", stretched({0.0f, 12.0f}), "0", 48.0f);
+  lives.TimerText = &label(gadget.gameObject(), "TimerText", at({0.0f, 0.5f}, {135.0f, 0.0f}, {320.0f, 80.0f}, {0.0f, 0.5f}), "", 44.0f);
+  lives.TimerText->setAlignment(engine::Text::Align::MiddleLeft);
   menu.livesGadget = &gadget.gameObject();
   menu.LifeBtn = &iconButton(safe, "LifeBtn", at({1.0f, 1.0f}, {-540.0f, -40.0f}, {120.0f, 120.0f}, {1.0f, 1.0f}),
                              "button_green", "icon_heart");
@@ -168,6 +173,21 @@ void connectEconomy(MainMenu& menu, const EconomyPanels& economy) {
   }
 }
 
+/// The meta panels tell the menu about refused sessions and a logout; names and claims reach it
+/// through the applied profile.
+void connectMeta(MainMenu& menu, const MetaPanels& meta) {
+  menu.SettingUIPanel = meta.settingUIPanel;
+  menu.LeaderBoardUIPanel = meta.leaderBoardUIPanel;
+  menu.ClaimPanel = meta.claimPanel;
+  menu.UserNamePanel = meta.userNamePanel;
+  menu.HowToPlayWebview = meta.howToPlayWebview;
+  menu.updatePopup = meta.updatePopup;
+  auto& board = *meta.leaderBoardUIPanel->getComponent<LeaderBoardUIPanel>();
+  menu.keep(board.sessionRejected().connect([&menu](bool outdated) { menu.userKick(outdated); }));
+  auto& settings = *meta.settingUIPanel->getComponent<SettingUIPanel>();
+  menu.keep(settings.loggingOut().connect([&menu] { menu.showSignedOut(); }));
+}
+
 }  // namespace
 
 void buildMainMenuScene(engine::Scene& scene) {
@@ -187,13 +207,7 @@ void buildMainMenuScene(engine::Scene& scene) {
 
   const EconomyPanels economy = buildEconomyPanels(root);
   connectEconomy(menu, economy);
-  const MetaPanels meta = buildMetaPanels(root);
-  menu.SettingUIPanel = meta.settingUIPanel;
-  menu.LeaderBoardUIPanel = meta.leaderBoardUIPanel;
-  menu.ClaimPanel = meta.claimPanel;
-  menu.UserNamePanel = meta.userNamePanel;
-  menu.HowToPlayWebview = meta.howToPlayWebview;
-  menu.updatePopup = meta.updatePopup;
+  connectMeta(menu, buildMetaPanels(root));
   const SignInPanels signIn = buildSignInPanels(root);
   menu.loginPanel = &signIn.login->gameObject();
   menu.otpPanel = &signIn.otp->gameObject();

@@ -45,6 +45,9 @@ using petrun::engine::Scene;
 using petrun::engine::Text;
 using petrun::game::GameDataManager;
 
+/// Every start of the menu asks the service which app version is current.
+constexpr const char* kVersionCheck = "https://auth.test/api/v2/general/version";
+
 /// Keeps the addresses of the requests it is given and never answers them.
 class IdleHttpClient final : public petrun::engine::HttpClient {
  public:
@@ -71,6 +74,7 @@ class ScenesTest : public ::testing::Test {
     def.log = &engine.log();
     def.settings.baseURLGS = "https://game.test/api/v1/";
     def.settings.baseURLAuth = "https://auth.test/api/v2/auth/";
+    def.settings.baseURLWithoutAuth = "https://auth.test/api/v2/";
     GameDataManager::bind(def);
     engine.services().provide<petrun::engine::Display>(&display);
     engine.scenes().registerScene("Loader", petrun::game::buildLoaderScene);
@@ -222,8 +226,8 @@ TEST_F(ScenesTest, AtStartAStoredPlayerIsCheckedBeforeTheGameSignInAndANewVersio
     bool loginPanel;
   };
   const Case cases[] = {
-      {"1.0.0", {"https://auth.test/api/v2/auth/check"}, false},  // the game sign-in waits for a live session
-      {"0.9.0", {}, true},                                        // the profile file goes before the e-mail is read
+      {"1.0.0", {"https://auth.test/api/v2/auth/check", kVersionCheck}, false},  // the game sign-in waits for a live session
+      {"0.9.0", {kVersionCheck}, true},  // the profile file goes before the e-mail is read
   };
   provideBackends();
   for (const Case& c : cases) {
@@ -279,10 +283,11 @@ TEST_F(ScenesTest, ARunLeftFromThePauseIsCreditedOnceThroughTheSessionCheck) {
   GameDataManager::onPauseCoin = 12;
   load("MainMenu", 2);
   EXPECT_FALSE(GameDataManager::onPauseFromFlag) << "taken, so a later visit does not credit it again";
-  EXPECT_EQ(http.sent, std::vector<std::string>{"https://auth.test/api/v2/auth/check"});
+  EXPECT_EQ(http.sent, (std::vector<std::string>{"https://auth.test/api/v2/auth/check", kVersionCheck}));
+  http.sent.clear();
   load("MainMenu", 2);
-  ASSERT_EQ(http.sent.size(), 2u);
-  EXPECT_EQ(http.sent[1], "https://game.test/api/v1/profile/getPlayerData") << "the next visit only refreshes";
+  EXPECT_EQ(http.sent, (std::vector<std::string>{"https://game.test/api/v1/profile/getPlayerData", kVersionCheck}))
+      << "the next visit only refreshes";
 }
 
 TEST_F(ScenesTest, ChoosingAHeroShowsItLargeWithItsMarkAndKeepsTheChoiceInTheProfile) {
