@@ -27,11 +27,14 @@
 #include "game/menu/MesgBar.h"
 #include "game/menu/WaitingLoader.h"
 #include "game/meta/ApplicationFrameRate.h"
+#include "game/meta/LeaderBoardUIPanel.h"
+#include "game/meta/SettingUIPanel.h"
 #include "game/net/WebServiceManager.h"
 #include "game/scenes/GameServices.h"
 #include "game/scenes/LoaderScene.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/state/GameDataManager.h"
+#include "game/state/ServerClock.h"
 #include "protocol/PlayerJson.h"
 #include "support/FakeDisplay.h"
 #include "support/RecordingRenderDevice.h"
@@ -217,6 +220,63 @@ TEST_F(ScenesTest, BackOnTheMenuASignedInPlayerSeesNameCoinsAndLivesAndTheLivesO
   GameDataManager::GetPlayerData().lives = 2;
   click("Canvas/SafeArea/LifeBtn");
   EXPECT_TRUE(find("Canvas/PurchaseLivesPanel").activeSelf());
+}
+
+TEST_F(ScenesTest, BelowThreeLivesTheMenuCountsDownToTheNextLifeEvenAfterAPracticeRun) {
+  petrun::game::ServerClock::instance().setDeviceClock([] { return 1'000'000'000.0; });
+  signedInEarlier(2);
+  GameDataManager::GetPlayerData().nextlifetime = 1'000'000'000 + (14 * 60 + 5) * 1000;
+  GameDataManager::isPractice = true;  // the kind of the last run does not hide the menu's display
+  load("MainMenu");
+  engine.runFrames(61);
+  EXPECT_TRUE(find("Canvas/SafeArea/LivesGadget").activeInHierarchy());
+  EXPECT_EQ(textOf("Canvas/SafeArea/LivesGadget/Heart/CountText"), "2");
+  EXPECT_EQ(textOf("Canvas/SafeArea/LivesGadget/TimerText"), "00:14:05");
+  GameDataManager::GetPlayerData().lives = 3;
+  GameDataManager::profileChanged().emit();
+  EXPECT_EQ(textOf("Canvas/SafeArea/LivesGadget/Heart/CountText"), "3");
+  EXPECT_EQ(textOf("Canvas/SafeArea/LivesGadget/TimerText"), "Full ");
+  GameDataManager::isPractice = false;
+  petrun::game::ServerClock::instance().setDeviceClock(nullptr);
+}
+
+TEST_F(ScenesTest, TheMetaPanelsSignThePlayerOutThroughTheMenuClosingEverySignedInPanel) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject& canvas)> raise;
+    bool loginPanel;
+    bool updatePopup;
+  };
+  const Case cases[] = {
+      {"refused leaderboard session",
+       [](GameObject& canvas) {
+         canvas.findChild("LeaderBoardUIPanel")->getComponent<petrun::game::LeaderBoardUIPanel>()->sessionRejected().emit(false);
+       },
+       true, false},
+      {"outdated app at the leaderboard",
+       [](GameObject& canvas) {
+         canvas.findChild("LeaderBoardUIPanel")->getComponent<petrun::game::LeaderBoardUIPanel>()->sessionRejected().emit(true);
+       },
+       true, true},
+      {"logout from the settings",
+       [](GameObject& canvas) { canvas.findChild("SettingUIPanel")->getComponent<petrun::game::SettingUIPanel>()->loggingOut().emit(); },
+       false, false},
+  };
+  const char* panels[] = {"LeaderBoardUIPanel", "ShopUIPanel", "PurchaseLivesPanel", "SettingUIPanel", "ClaimPanel", "UserNamePanel"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    signedInEarlier(2);
+    load("MainMenu");
+    GameObject& canvas = find("Canvas");
+    for (const char* panel : panels) canvas.findChild(panel)->setActive(true);
+    c.raise(canvas);
+    for (const char* panel : panels) EXPECT_FALSE(canvas.findChild(panel)->activeSelf()) << panel;
+    EXPECT_TRUE(find("Canvas/SafeArea/LoginBtn").activeSelf());
+    EXPECT_FALSE(find("Canvas/SafeArea/LivesGadget").activeSelf());
+    EXPECT_EQ(textOf("Canvas/SafeArea/Coins/Text"), "0");
+    EXPECT_EQ(find("Canvas/LoginPanel").activeSelf(), c.loginPanel);
+    EXPECT_EQ(find("Canvas/UpdatePopup").activeSelf(), c.updatePopup);
+  }
 }
 
 TEST_F(ScenesTest, AtStartAStoredPlayerIsCheckedBeforeTheGameSignInAndANewVersionForgetsThePlayer) {
