@@ -1,5 +1,6 @@
 // Scripted journeys of the real petrun binary through the main menu against a real petrun-service
-// on loopback: sign-in with the mailed code, the shop, the lives offers, restarts, a guest.
+// on loopback: sign-in with the mailed code, the name, the shop, the lives offers, practice and
+// live runs, signing out and in, restarts, a guest.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -130,12 +131,26 @@ std::string dumpedText(const nlohmann::json& dump, const std::string& path) {
   return object != nullptr && object->contains("text") ? (*object)["text"].get<std::string>() : "";
 }
 
-TEST_F(MenuJourneys, ANewPlayerSignsInWithTheMailedCodeBuysALifeAndAPowerUpThenRestartsSignedIn) {
+/// Signs in from the login panel with the code from the outbox, until `path` shows `text`.
+std::string signInUntil(const std::string& path, const std::string& text) {
+  return "expect-active Canvas/LoginPanel 10\n"
+         "type Canvas/LoginPanel/Window/Email " + std::string(kEmail) + "\n"
+         "click Canvas/LoginPanel/Window/SendButton\n"
+         "type Canvas/OTPPanel/Window/Code @file:outbox/" + kEmail + ".txt\n"
+         "click Canvas/OTPPanel/Window/SubmitButton\n"
+         "expect-text " + path + " " + text + " 10\n";
+}
+
+/// The same, up to the shown balance.
+std::string signInScript(const std::string& coins) { return signInUntil("Canvas/SafeArea/Coins/Text", coins); }
+
+TEST_F(MenuJourneys, ANewPlayerSignsInNamesThemselvesShopsPlaysBothRunsSignsOutAndIsSignedInAgainAtTheNextStart) {
   seedPlayer(400, 2);
   startService();
   const std::string code = "Canvas/OTPPanel/Window/";
   const std::string shop = "Canvas/ShopUIPanel/Window/";
   const std::string lives = "Canvas/PurchaseLivesPanel/Window/";
+  const std::string results = "GameOverPanel/SafeArea/Panel/";
   const auto first = play(
       "expect-scene MainMenu 10\n"
       "expect-active Canvas/LoginPanel\n"
@@ -169,6 +184,7 @@ TEST_F(MenuJourneys, ANewPlayerSignsInWithTheMailedCodeBuysALifeAndAPowerUpThenR
       "click " + lives + "Offer1/BuyButton\n"
       "expect-text MesgBar/SafeArea/Bar/Holder/Text \"You can only have three LIVES at a time\"\n"
       "click " + lives + "CloseButton\n"
+      "expect-text Canvas/SafeArea/LivesGadget/TimerText \"Full \"\n"
       "click Canvas/SafeArea/LifeBtn\n"
       "wait 0.5\n"
       "expect-text Canvas/SafeArea/Coins/Text 250 5\n"
@@ -182,8 +198,39 @@ TEST_F(MenuJourneys, ANewPlayerSignsInWithTheMailedCodeBuysALifeAndAPowerUpThenR
       "wait 1\n"
       "dump {OUT}/shop.json\n"
       "click " + shop + "CloseButton\n"
+      "expect-text Canvas/SafeArea/Coins/Text 100 5\n"
+      // A practice run costs and earns nothing.
+      "click Canvas/SafeArea/PracticeBtn\n"
+      "expect-scene Gameplay 10\n"
+      "expect-active GameOverPanel 120\n"
+      "click " + results + "PopupWinPractice/QuitButton\n"
+      "expect-scene MainMenu 10\n"
+      "expect-text Canvas/SafeArea/Coins/Text 100 10\n"
+      "expect-text Canvas/SafeArea/LivesGadget/Heart/CountText 3\n"
+      // A live run takes a life; its coins and distance reach the service.
+      "click Canvas/SafeArea/PlayButton\n"
+      "expect-scene Gameplay 10\n"
+      "expect-active GameOverPanel 120\n"
+      "wait 1.5\n"
+      "dump {OUT}/results.json\n"
+      "click " + results + "PopupNewRecord/NextButton\n"
+      "click " + results + "PopupWin/QuitButton\n"
+      "expect-scene MainMenu 10\n"
+      "expect-text Canvas/SafeArea/LivesGadget/Heart/CountText 2 10\n"
+      "wait 1.5\n"
+      "dump {OUT}/after-run.json\n"
+      // Signing out through the settings, and back in.
+      "click Canvas/SafeArea/SettingBtn\n"
+      "expect-active Canvas/SettingUIPanel/Window/LogoutBtn\n"
+      "click Canvas/SettingUIPanel/Window/LogoutBtn\n"
+      "expect-active Canvas/LoginPanel 15\n"
+      "expect-active Canvas/SafeArea/LoginBtn\n"
+      "wait 4\n" +
+      signInUntil("Canvas/SafeArea/NamePlate/Text", "Zoe_1") +
+      "expect-text Canvas/SafeArea/LivesGadget/Heart/CountText 2\n"
       "click Canvas/SafeArea/Heroes/TavikButton\n"
       "wait 1\n"
+      "dump {OUT}/signed-in-again.json\n"
       "quit\n");
   ASSERT_EQ(first.exitCode, 0) << first.output;
 
@@ -199,13 +246,20 @@ TEST_F(MenuJourneys, ANewPlayerSignsInWithTheMailedCodeBuysALifeAndAPowerUpThenR
     ASSERT_NE(button, nullptr) << row;
     EXPECT_EQ((*button)["sprite"], sprite) << "row " << row;
   }
+  const int runCoins = std::stoi(dumpedText(dump("results.json"), results + "Figures/CoinsFigure/Value"));
+  const auto afterRun = dump("after-run.json");
+  EXPECT_TRUE(std::regex_match(dumpedText(afterRun, "Canvas/SafeArea/LivesGadget/TimerText"), std::regex("00:1\\d:\\d\\d")))
+      << "the countdown to the next life: " << dumpedText(afterRun, "Canvas/SafeArea/LivesGadget/TimerText");
+  EXPECT_EQ(dumpedText(afterRun, "Canvas/SafeArea/Coins/Text"), std::to_string(100 + runCoins));
+  EXPECT_EQ(dumpedText(dump("signed-in-again.json"), "Canvas/SafeArea/Coins/Text"), std::to_string(100 + runCoins));
 
   auto profile = storedProfile();
-  EXPECT_EQ(profile.coinsCents, 10000) << "150 for the life and 150 for the shield";
-  EXPECT_EQ(profile.lives, 3);
+  EXPECT_EQ(profile.coinsCents, (100 + runCoins) * 100) << "150 for the life, 150 for the shield, the live run's coins";
+  EXPECT_EQ(profile.lives, 2);
   EXPECT_EQ(profile.inventory.shield, 1);
   EXPECT_EQ(profile.inventory.magnet, 0);
   EXPECT_EQ(profile.name, "Zoe_1");
+  EXPECT_GT(profile.distance, 0.0);
 
   // A restart: the stored player is signed in again, even with an access token that has expired.
   auto stored = nlohmann::json::parse(readTextFile(dir / "data" / "PlayerData.JSON").value());
@@ -214,11 +268,12 @@ TEST_F(MenuJourneys, ANewPlayerSignsInWithTheMailedCodeBuysALifeAndAPowerUpThenR
   startService();
   const auto second = play(
       "expect-scene MainMenu 10\n"
-      "expect-text Canvas/SafeArea/Coins/Text 100 10\n"
+      "expect-text Canvas/SafeArea/Coins/Text " + std::to_string(100 + runCoins) + " 10\n"
+      "expect-text Canvas/SafeArea/NamePlate/Text Zoe_1\n"
+      "expect-text Canvas/SafeArea/LivesGadget/Heart/CountText 2\n"
       "expect-active Canvas/SafeArea/Hero/Tavik\n"
       "expect-active Canvas/SafeArea/Heroes/TavikButton/Tick\n"
       "expect-text Canvas/SafeArea/Heroes/TavikButton/ChoiceBar/Choice SELECTED\n"
-      "expect-text Canvas/SafeArea/NamePlate/Text Zoe_1 10\n"
       "dump {OUT}/restart.json\n"
       "click Canvas/SafeArea/PlayButton\n"
       "expect-scene Gameplay 10\n"
@@ -231,16 +286,6 @@ TEST_F(MenuJourneys, ANewPlayerSignsInWithTheMailedCodeBuysALifeAndAPowerUpThenR
   EXPECT_FALSE((*namePanel)["activeSelf"].get<bool>()) << "a named player is not asked again";
   const auto renewed = nlohmann::json::parse(readTextFile(dir / "data" / "PlayerData.JSON").value());
   EXPECT_NE(renewed["data"]["access_token"], "expired-access-token") << "the session check renewed the tokens";
-}
-
-/// Signs in from the login panel with the code from the outbox, up to the shown balance.
-std::string signInScript(const std::string& coins) {
-  return "expect-active Canvas/LoginPanel 10\n"
-         "type Canvas/LoginPanel/Window/Email " + std::string(kEmail) + "\n"
-         "click Canvas/LoginPanel/Window/SendButton\n"
-         "type Canvas/OTPPanel/Window/Code @file:outbox/" + kEmail + ".txt\n"
-         "click Canvas/OTPPanel/Window/SubmitButton\n"
-         "expect-text Canvas/SafeArea/Coins/Text " + coins + " 10\n";
 }
 
 TEST_F(MenuJourneys, ANewAppVersionForgetsTheStoredPlayerWhoSignsInAgain) {
