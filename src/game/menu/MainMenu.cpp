@@ -243,7 +243,12 @@ void MainMenu::OnLifeBtnClicked() {
     if (MesgBar* bar = MesgBar::instance()) bar->show("Please login to use this feature", false);
     return;
   }
-  if (GameDataManager::GetLives() != kMaxLives) openPanel(PurchaseLivesUIPanel);
+  if (GameDataManager::GetLives() != kMaxLives) {
+    openPanel(PurchaseLivesUIPanel);
+  } else if (MesgBar* bar = MesgBar::instance()) {
+    // No offers at the cap; the tap still answers, so it does not look broken.
+    bar->show("You can only have three LIVES at a time", false);
+  }
 }
 
 void MainMenu::OnShopBtnClicked() { openPanel(ShopUIPanel); }

@@ -216,7 +216,8 @@ TEST_F(ScenesTest, BackOnTheMenuASignedInPlayerSeesNameCoinsAndLivesAndTheLivesO
   EXPECT_FALSE(find("Canvas/SafeArea/LoginBtn").activeSelf());
   EXPECT_TRUE(find("Canvas/SafeArea/PracticeBtn").activeSelf());
   click("Canvas/SafeArea/LifeBtn");
-  EXPECT_FALSE(find("Canvas/PurchaseLivesPanel").activeSelf()) << "three lives: nothing opens";
+  EXPECT_FALSE(find("Canvas/PurchaseLivesPanel").activeSelf()) << "three lives: no offers open";
+  EXPECT_EQ(textOf("MesgBar/SafeArea/Bar/Holder/Text"), "You can only have three LIVES at a time");
   GameDataManager::GetPlayerData().lives = 2;
   click("Canvas/SafeArea/LifeBtn");
   EXPECT_TRUE(find("Canvas/PurchaseLivesPanel").activeSelf());
