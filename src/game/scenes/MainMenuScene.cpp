@@ -207,10 +207,11 @@ void buildMainMenuScene(engine::Scene& scene) {
 
   const EconomyPanels economy = buildEconomyPanels(root);
   connectEconomy(menu, economy);
-  connectMeta(menu, buildMetaPanels(root));
   const SignInPanels signIn = buildSignInPanels(root);
   menu.loginPanel = &signIn.login->gameObject();
   menu.otpPanel = &signIn.otp->gameObject();
+  // Drawn over the sign-in panels: the update pop-up opens on top of the login panel.
+  connectMeta(menu, buildMetaPanels(root));
 }
 
 }  // namespace petrun::game

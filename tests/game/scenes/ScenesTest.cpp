@@ -277,6 +277,14 @@ TEST_F(ScenesTest, TheMetaPanelsSignThePlayerOutThroughTheMenuClosingEverySigned
     EXPECT_EQ(textOf("Canvas/SafeArea/Coins/Text"), "0");
     EXPECT_EQ(find("Canvas/LoginPanel").activeSelf(), c.loginPanel);
     EXPECT_EQ(find("Canvas/UpdatePopup").activeSelf(), c.updatePopup);
+    if (c.updatePopup) {
+      // Over the sign-in panel, so the player can see and press it.
+      render.draw(engine);
+      const auto rect = find("Canvas/UpdatePopup/Window/UpdateButton").getComponent<petrun::engine::RectTransform>()->screenRect();
+      const GameObject* hit = ui.raycast({rect.x + rect.w / 2, rect.y + rect.h / 2});
+      ASSERT_NE(hit, nullptr);
+      EXPECT_EQ(hit->name(), "UpdateButton");
+    }
   }
 }
 
