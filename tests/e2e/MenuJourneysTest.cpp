@@ -15,12 +15,15 @@
 #include "storage/SqliteDatabase.h"
 #include "storage/Storage.h"
 #include "support/ProcessRun.h"
+#include "support/SceneDumpJson.h"
 #include "support/TempDir.h"
 #include "support/TestCertificate.h"
 
 namespace {
 using petrun::engine::readTextFile;
 using petrun::engine::writeFileAtomically;
+using petrun::test::dumpedObject;
+using petrun::test::dumpedText;
 
 constexpr const char* kSecret = "e2e-client-secret-0123456789abcd";
 constexpr const char* kEmail = "zoe@example.com";
@@ -106,30 +109,6 @@ class MenuJourneys : public ::testing::Test {
   std::unique_ptr<petrun::service::ServiceApp> service;
   std::thread serving;
 };
-
-/// The dumped object at a path of names from a scene root; null when there is none.
-const nlohmann::json* dumped(const nlohmann::json& dump, const std::string& path) {
-  const nlohmann::json* level = &dump["objects"];
-  const nlohmann::json* found = nullptr;
-  std::size_t from = 0;
-  while (from <= path.size()) {
-    const std::size_t slash = std::min(path.find('/', from), path.size());
-    const std::string name = path.substr(from, slash - from);
-    found = nullptr;
-    for (const auto& object : *level) {
-      if (object["name"] == name) found = &object;
-    }
-    if (found == nullptr) return nullptr;
-    level = &(*found)["children"];
-    from = slash + 1;
-  }
-  return found;
-}
-
-std::string dumpedText(const nlohmann::json& dump, const std::string& path) {
-  const nlohmann::json* object = dumped(dump, path);
-  return object != nullptr && object->contains("text") ? (*object)["text"].get<std::string>() : "";
-}
 
 /// Signs in from the login panel with the code from the outbox, until `path` shows `text`.
 std::string signInUntil(const std::string& path, const std::string& text) {
@@ -242,7 +221,7 @@ TEST_F(MenuJourneys, ANewPlayerSignsInNamesThemselvesShopsPlaysBothRunsSignsOutA
   const std::vector<std::pair<std::string, std::string>> looks = {
       {"0", "button_orange"}, {"1", "button_gray"}, {"2", "button_gray"}};  // 100 coins left: magnet costs 100
   for (const auto& [row, sprite] : looks) {
-    const nlohmann::json* button = dumped(shopDump, rows + row + "/BuyButton");
+    const nlohmann::json* button = dumpedObject(shopDump, rows + row + "/BuyButton");
     ASSERT_NE(button, nullptr) << row;
     EXPECT_EQ((*button)["sprite"], sprite) << "row " << row;
   }
@@ -281,7 +260,7 @@ TEST_F(MenuJourneys, ANewPlayerSignsInNamesThemselvesShopsPlaysBothRunsSignsOutA
   ASSERT_EQ(second.exitCode, 0) << second.output;
   const auto restart = dump("restart.json");
   EXPECT_FALSE(restart["state"]["isPractice"].get<bool>());
-  const nlohmann::json* namePanel = dumped(restart, "Canvas/UserNamePanel");
+  const nlohmann::json* namePanel = dumpedObject(restart, "Canvas/UserNamePanel");
   ASSERT_NE(namePanel, nullptr);
   EXPECT_FALSE((*namePanel)["activeSelf"].get<bool>()) << "a named player is not asked again";
   const auto renewed = nlohmann::json::parse(readTextFile(dir / "data" / "PlayerData.JSON").value());
@@ -304,7 +283,7 @@ TEST_F(MenuJourneys, ANewAppVersionForgetsTheStoredPlayerWhoSignsInAgain) {
                           "quit\n");
   ASSERT_EQ(again.exitCode, 0) << again.output;
   const auto full = dump("full.json");
-  const nlohmann::json* livesPanel = dumped(full, "Canvas/PurchaseLivesPanel");
+  const nlohmann::json* livesPanel = dumpedObject(full, "Canvas/PurchaseLivesPanel");
   ASSERT_NE(livesPanel, nullptr);
   EXPECT_FALSE((*livesPanel)["activeSelf"].get<bool>()) << "three lives: the lives button opens nothing";
 }
@@ -341,7 +320,7 @@ TEST_F(MenuJourneys, AGuestPlaysAPracticeRunWithoutAnAccount) {
   ASSERT_EQ(guest.exitCode, 0) << guest.output;
   const auto menu = dump("guest.json");
   for (const char* hidden : {"Canvas/SafeArea/PracticeBtn", "Canvas/SafeArea/LivesGadget"}) {
-    const nlohmann::json* object = dumped(menu, hidden);
+    const nlohmann::json* object = dumpedObject(menu, hidden);
     ASSERT_NE(object, nullptr) << hidden;
     EXPECT_FALSE((*object)["activeSelf"].get<bool>()) << hidden;
   }
