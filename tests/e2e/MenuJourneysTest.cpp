@@ -70,18 +70,20 @@ class MenuJourneys : public ::testing::Test {
     options.clientSecret = kSecret;
     options.outbox = dir / "outbox";
     options.shopCatalogueJson = resources.loadText("Data/ShopData").value();
+    options.config = serviceConfig;
     service = std::make_unique<petrun::service::ServiceApp>(std::move(options), serviceLog);
     ASSERT_TRUE(service->bind("127.0.0.1", 0));
     serving = std::thread([this] { service->serve(); });
     while (!service->running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const std::string root = "https://127.0.0.1:" + std::to_string(service->port());
-    writeFileAtomically(dir / "settings.json", nlohmann::json{{"baseURLGS", root + "/api/v1/"},
-                                                              {"baseURLAuth", root + "/api/v2/auth/"},
-                                                              {"baseURLWithoutAuth", root + "/api/v2/"},
-                                                              {"clientSecret", kSecret},
-                                                              {"pinnedPublicKey", certificate.publicKeyHex()},
-                                                              {"sslPinning", true}}
-                                                   .dump());
+    nlohmann::json settings = gameSettings;
+    settings.update({{"baseURLGS", root + "/api/v1/"},
+                     {"baseURLAuth", root + "/api/v2/auth/"},
+                     {"baseURLWithoutAuth", root + "/api/v2/"},
+                     {"clientSecret", kSecret},
+                     {"pinnedPublicKey", certificate.publicKeyHex()},
+                     {"sslPinning", true}});
+    writeFileAtomically(dir / "settings.json", settings.dump());
   }
 
   void stopService() {
@@ -106,6 +108,9 @@ class MenuJourneys : public ::testing::Test {
   petrun::test::TestCertificate certificate;
   petrun::engine::Resources resources{PETRUN_RESOURCE_DIR};
   petrun::service::ServiceLog serviceLog;
+  /// The service's configuration and further game settings, as a test sets them before startService.
+  petrun::service::ServiceConfig serviceConfig;
+  nlohmann::json gameSettings = nlohmann::json::object();
   std::unique_ptr<petrun::service::ServiceApp> service;
   std::thread serving;
 };
@@ -302,6 +307,33 @@ TEST_F(MenuJourneys, ASessionTheServiceNoLongerKnowsSignsThePlayerOutAndBackIn) 
       "wait 4\n" +
       signInScript("70") + "quit\n");
   ASSERT_EQ(result.exitCode, 0) << result.output;
+}
+
+TEST_F(MenuJourneys, AnAppBelowTheServicesMinimumOffersTheUpdateOverTheSignInPanel) {
+  serviceConfig.minVersion["android"] = "1.2";
+  serviceConfig.currentVersion["android"] = "1.3";
+  gameSettings = {{"appVersion", "1.1"}, {"storeLinkURL", ""}};  // no store page opens from a test
+  startService();
+  const auto result = play(
+      "expect-active Canvas/UpdatePopup 10\n"  // general/version names 1.3
+      "click Canvas/UpdatePopup/Window/CloseButton\n"
+      "type Canvas/LoginPanel/Window/Email " + std::string(kEmail) + "\n"
+      "click Canvas/LoginPanel/Window/SendButton\n"
+      "expect-active Canvas/UpdatePopup 10\n"  // the code request is refused as outdated
+      "click Canvas/UpdatePopup/Window/UpdateButton\n"
+      "click Canvas/UpdatePopup/Window/CloseButton\n"
+      "dump {OUT}/outdated.json\n"
+      "quit\n");
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_NE(result.output.find("No store link to open"), std::string::npos) << "the update button was pressed";
+  const auto outdated = dump("outdated.json");
+  for (const auto& [path, active] : std::vector<std::pair<std::string, bool>>{
+           {"Canvas/LoginPanel", true}, {"Canvas/OTPPanel", false}, {"Canvas/UpdatePopup", false}}) {
+    const nlohmann::json* object = dumpedObject(outdated, path);
+    ASSERT_NE(object, nullptr) << path;
+    EXPECT_EQ((*object)["activeSelf"].get<bool>(), active) << path;
+  }
+  EXPECT_EQ(readTextFile(dir / "outbox" / (std::string(kEmail) + ".txt")), std::nullopt) << "no code for an outdated app";
 }
 
 TEST_F(MenuJourneys, AGuestPlaysAPracticeRunWithoutAnAccount) {
