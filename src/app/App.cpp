@@ -188,6 +188,7 @@ void App::startScript(const std::filesystem::path& file) {
   def.screenshotSaved = [&p] { return p.frontend->renderSystem().lastScreenshotSaved(); };
   def.keyDown = [&p](const std::string& key) { p.frontend->ui().keyDown(key); };
   def.state = gameState;
+  def.hitAt = [&p](engine::Vec2 at) { return p.frontend->ui().raycast(at); };
   p.script = std::make_unique<engine::ScriptRunner>(*p.engine, std::move(actions), file.string(), std::move(def));
 }
 

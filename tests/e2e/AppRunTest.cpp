@@ -67,13 +67,14 @@ TEST(AppRun, FailedExpectationExitsNonZeroWithWhatItSaw) {
       << result.output;
 }
 
-TEST(AppRun, StartsOnTheLoadingScreenThenTheMenuWhosePlayButtonStartsAPracticeRun) {
+TEST(AppRun, StartsOnTheLoadingScreenThenTheSignInWhoseGuestChoicePlaysAPracticeRun) {
   petrun::test::TempDir dir;
   petrun::engine::writeFileAtomically(dir / "run.script",
                                       "expect-scene Loader 1\n"
                                       "expect-scene MainMenu 5\n"
-                                      "expect-active Canvas/PlayButton\n"
-                                      "click Canvas/PlayButton\n"
+                                      "expect-active Canvas/LoginPanel\n"
+                                      "click Canvas/LoginPanel/Window/GuestButton\n"
+                                      "click Canvas/SafeArea/PlayButton\n"
                                       "expect-scene Loader 2\n"
                                       "dump " + (dir / "dump.json").string() + "\n");
   const auto result = runProcess({PETRUN_BINARY, "--headless", "--data-dir", (dir / "data").string(), "--script",

@@ -98,14 +98,14 @@ TEST_F(MetaAgainstService, TheLeaderboardShowsTwoRunnersInOrderWithTheCallersOwn
   buildPanels();
   open(panels.leaderBoardUIPanel);
   GameObject* board = panels.leaderBoardUIPanel;
-  EXPECT_EQ(text(board, "Frame/List/Content/Row0/Rank"), "1");
-  EXPECT_EQ(text(board, "Frame/List/Content/Row0/Name"), "Bob");
-  EXPECT_EQ(text(board, "Frame/List/Content/Row0/Distance"), "42.5 mi");
-  EXPECT_EQ(text(board, "Frame/List/Content/Row1/Name"), "Ann");
-  EXPECT_EQ(text(board, "Frame/List/Content/Row1/Distance"), "17 mi");
-  EXPECT_EQ(board->findChild("Frame/List/Content/Row2"), nullptr);
-  EXPECT_EQ(text(board, "Frame/MyScoreBar/Rank"), "2");
-  EXPECT_EQ(text(board, "Frame/MyScoreBar/Name"), "Ann (you)");
+  EXPECT_EQ(text(board, "Window/List/Content/Row0/Rank"), "1");
+  EXPECT_EQ(text(board, "Window/List/Content/Row0/Name"), "Bob");
+  EXPECT_EQ(text(board, "Window/List/Content/Row0/Distance"), "42.5 mi");
+  EXPECT_EQ(text(board, "Window/List/Content/Row1/Name"), "Ann");
+  EXPECT_EQ(text(board, "Window/List/Content/Row1/Distance"), "17 mi");
+  EXPECT_EQ(board->findChild("Window/List/Content/Row2"), nullptr);
+  EXPECT_EQ(text(board, "Window/MyScoreBar/Rank"), "2");
+  EXPECT_EQ(text(board, "Window/MyScoreBar/Name"), "Ann (you)");
   EXPECT_FALSE(mesgBar->isShown()) << mesgBar->text();
 }
 
@@ -120,10 +120,10 @@ TEST_F(MetaAgainstService, APlayerWithTheClaimAmountClaimsAndSeesTheBarEmpty) {
   ASSERT_FLOAT_EQ(GameDataManager::GetCoins(), 5000.0f);
   buildPanels();
   open(panels.claimPanel);
-  click(panels.claimPanel, "Frame/ClaimButton");
+  click(panels.claimPanel, "Window/ClaimButton");
   engine.runFrames(40);  // the bar's count (0.5 s)
-  EXPECT_FLOAT_EQ(panels.claimPanel->findChild("Frame/Bar/Fill")->getComponent<petrun::engine::Image>()->fillAmount(), 0.0f);
-  EXPECT_EQ(text(panels.claimPanel, "Frame/CoinText"), "0");
+  EXPECT_FLOAT_EQ(panels.claimPanel->findChild("Window/Bar/Fill")->getComponent<petrun::engine::Image>()->fillAmount(), 0.0f);
+  EXPECT_EQ(text(panels.claimPanel, "Window/CoinText"), "0");
   ProfileSync::FetchPlayerData();
   settle();
   EXPECT_FLOAT_EQ(GameDataManager::GetCoins(), 0.0f) << "the service took the claimed coins";
@@ -137,8 +137,8 @@ TEST_F(MetaAgainstService, ANewPlayerSavesAName) {
   ASSERT_FALSE(GameDataManager::GetPlayerData().name.has_value() && !GameDataManager::GetPlayerData().name->empty());
   buildPanels();
   open(panels.userNamePanel);
-  panels.userNamePanel->findChild("Frame/NameInput")->getComponent<petrun::engine::InputField>()->setText("Ann_1");
-  click(panels.userNamePanel, "Frame/SaveButton");
+  panels.userNamePanel->findChild("Window/NameInput")->getComponent<petrun::engine::InputField>()->setText("Ann_1");
+  click(panels.userNamePanel, "Window/SaveButton");
   EXPECT_FALSE(panels.userNamePanel->activeSelf());
   GameDataManager::GetPlayerData().name.reset();
   ProfileSync::FetchPlayerData();
@@ -152,14 +152,14 @@ TEST_F(MetaAgainstService, SettingsSwitchSoundOffAndOnThenLogOut) {
   buildPanels();
   GameObject* settings = panels.settingUIPanel;
   open(settings);
-  click(settings, "Frame/SoundBtn");
+  click(settings, "Window/SoundBtn");
   EXPECT_EQ(preferences.getInt(GameDataManager::soundTogglePrefKey), 1);
-  EXPECT_EQ(settings->findChild("Frame/SoundBtn/Switch")->getComponent<petrun::engine::Image>()->sprite(), "switch_off");
-  click(settings, "Frame/SoundBtn");
+  EXPECT_EQ(settings->findChild("Window/SoundBtn/Switch")->getComponent<petrun::engine::Image>()->sprite(), "switch_off");
+  click(settings, "Window/SoundBtn");
   EXPECT_EQ(preferences.getInt(GameDataManager::soundTogglePrefKey), 0);
-  EXPECT_EQ(settings->findChild("Frame/SoundBtn/Switch")->getComponent<petrun::engine::Image>()->sprite(), "switch_on");
+  EXPECT_EQ(settings->findChild("Window/SoundBtn/Switch")->getComponent<petrun::engine::Image>()->sprite(), "switch_on");
 
-  click(settings, "Frame/LogoutBtn");
+  click(settings, "Window/LogoutBtn");
   engine.runFrames(1);
   EXPECT_FALSE(std::filesystem::exists(GameDataManager::PlayerDataFilePath()));
   EXPECT_EQ(loaderLoads, 1);
@@ -175,7 +175,7 @@ TEST_F(MetaAgainstService, AfterLogoutTheServiceRefusesTheOldTokens) {
   const std::string oldGameToken = GameDataManager::GetAuthToken();
   buildPanels();
   open(panels.settingUIPanel);
-  click(panels.settingUIPanel, "Frame/LogoutBtn");
+  click(panels.settingUIPanel, "Window/LogoutBtn");
   engine.runFrames(1);
   ASSERT_FALSE(std::filesystem::exists(GameDataManager::PlayerDataFilePath()));
 

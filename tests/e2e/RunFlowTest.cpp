@@ -2,8 +2,6 @@
 // against a real petrun-service on loopback.
 #include <nlohmann/json.hpp>
 
-#include <sstream>
-
 #include "support/ServiceAppFixture.h"
 #include "engine/core/Scene.h"
 #include "game/hud/GameOver.h"
@@ -13,11 +11,13 @@
 #include "game/scenes/GameplayScene.h"
 #include "game/net/ProfileSync.h"
 #include "support/ProcessRun.h"
+#include "support/SceneDumpJson.h"
 
 namespace {
 using petrun::game::GameDataManager;
 using petrun::game::ProfileSync;
 using petrun::game::RequestMethod;
+using petrun::test::dumpedText;
 
 constexpr const char* kEmail = "ann@example.com";
 constexpr const char* kResults = "GameOverPanel/SafeArea/Panel";
@@ -46,22 +46,6 @@ class RunFlow : public petrun::test::ServiceAppFixture {
     command.insert(command.end(), extra.begin(), extra.end());
     const auto result = petrun::test::runProcess(command);
     ASSERT_EQ(result.exitCode, 0) << result.output << petrun::engine::readTextFile(dir / "game.log").value_or("");
-  }
-
-  /// The text of the object at this path of a dump's scene tree.
-  static std::string dumpedText(const nlohmann::json& dump, const std::string& path) {
-    const nlohmann::json* level = &dump["objects"];
-    const nlohmann::json* found = nullptr;
-    std::stringstream parts(path);
-    for (std::string name; std::getline(parts, name, '/');) {
-      found = nullptr;
-      for (const auto& node : *level) {
-        if (node["name"] == name) found = &node;
-      }
-      if (found == nullptr) return "";
-      level = &(*found)["children"];
-    }
-    return found->value("text", "");
   }
 
   nlohmann::json readDump(const std::string& name) {

@@ -32,12 +32,13 @@ bool mustBeOpaque(const std::string& name) {
   return endsWith(name, "_bg_far") || name == "loading_background" || name == "menu_background";
 }
 
-/// The names of the sprites in the folder, sorted; with a filter, only those it accepts.
+/// The names of the sprites in the folder and its subfolders ("Thumbnails/Marlo"), sorted; with
+/// a filter, only those it accepts.
 std::vector<std::string> spriteNames(bool (*accept)(const std::string&) = nullptr) {
   std::vector<std::string> names;
   if (!fs::is_directory(kSpriteDir)) return names;
-  for (const auto& entry : fs::directory_iterator(kSpriteDir)) {
-    const std::string name = entry.path().stem().string();
+  for (const auto& entry : fs::recursive_directory_iterator(kSpriteDir)) {
+    const std::string name = fs::relative(entry.path(), kSpriteDir).replace_extension().generic_string();
     if (entry.path().extension() == ".svg" && (accept == nullptr || accept(name))) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
@@ -123,7 +124,12 @@ TEST_P(WrappingSpriteTest, WrapsSeamlessly) {
   EXPECT_LE(strongRows, s->h / 50) << "rows where the edge columns differ strongly";
 }
 
-std::string testName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
+/// The sprite's name as a test name: letters, digits and "_" only ("Thumbnails_Marlo").
+std::string testName(const ::testing::TestParamInfo<std::string>& info) {
+  std::string name = info.param;
+  std::replace(name.begin(), name.end(), '/', '_');
+  return name;
+}
 
 TEST(SpriteFolder, HasFullScreenAndWrappingSprites) {
   EXPECT_FALSE(spriteNames(mustBeOpaque).empty());

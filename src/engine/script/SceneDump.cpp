@@ -34,8 +34,9 @@ nlohmann::ordered_json dumpObject(const GameObject& object) {
   out["scale"] = point(object.transform().localScale());
   if (const auto* text = object.getComponent<Text>()) out["text"] = text->text();
   if (const auto* field = object.getComponent<InputField>()) out["text"] = field->text();
-  if (const auto* image = object.getComponent<Image>(); image && image->type() == Image::Type::Filled) {
-    out["fillAmount"] = image->fillAmount();
+  if (const auto* image = object.getComponent<Image>()) {
+    if (!image->sprite().empty()) out["sprite"] = image->sprite();
+    if (image->type() == Image::Type::Filled) out["fillAmount"] = image->fillAmount();
   }
   auto children = nlohmann::ordered_json::array();
   for (const GameObject* child : object.children()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -11,7 +12,7 @@ struct ScriptAction {
     Wait,          ///< seconds: game (scaled) time to let pass
     Frames,        ///< count: frames to run
     Click,         ///< path: press and release the pointer on that object
-    Type,          ///< path, text: focus that input field and type the text
+    Type,          ///< path, text (or textFile): focus that input field and type the text
     Press,         ///< optional x, y (screen pixels); screen centre otherwise
     Release,
     Key,           ///< text: key name
@@ -28,6 +29,9 @@ struct ScriptAction {
   int line = 0;  ///< 1-based line in the script, for messages
   std::string path;
   std::string text;
+  /// For `type PATH @file:FILE`: the file whose content (without trailing line ends) is typed,
+  /// read when the action runs, so a script can type what the app's peers wrote meanwhile.
+  std::optional<std::filesystem::path> textFile;
   float seconds = 0;
   int count = 0;
   std::optional<float> x, y;

@@ -68,16 +68,6 @@ std::string_view withoutComment(std::string_view text) {
   return text;
 }
 
-std::string resolveText(const std::string& text, const Line& line) {
-  constexpr std::string_view kFilePrefix = "@file:";
-  if (!text.starts_with(kFilePrefix)) return text;
-  const auto file = line.origin.parent_path() / text.substr(kFilePrefix.size());
-  auto content = readTextFile(file);
-  if (!content) line.fail("cannot read " + file.string());
-  while (!content->empty() && (content->back() == '\n' || content->back() == '\r')) content->pop_back();
-  return *content;
-}
-
 float timeoutAt(const Line& line, size_t index) {
   if (line.words.size() <= index) return ScriptParser::kDefaultExpectTimeout;
   const float seconds = line.numberAt(index, "timeout");
@@ -108,7 +98,12 @@ ScriptAction actionFrom(const Line& line) {
     line.expectArguments(2, 2, "type PATH TEXT");
     action.kind = Kind::Type;
     action.path = line.words[1];
-    action.text = resolveText(line.words[2], line);
+    constexpr std::string_view kFilePrefix = "@file:";
+    if (line.words[2].starts_with(kFilePrefix)) {
+      action.textFile = line.origin.parent_path() / line.words[2].substr(kFilePrefix.size());
+    } else {
+      action.text = line.words[2];
+    }
   } else if (verb == "press" || verb == "release") {
     line.expectArguments(0, 2, "press|release [X Y]");
     if (line.words.size() == 2) line.fail("give both X and Y, or neither");
@@ -147,7 +142,12 @@ ScriptAction actionFrom(const Line& line) {
     line.expectArguments(2, 3, "expect-text PATH TEXT [TIMEOUT]");
     action.kind = Kind::ExpectText;
     action.path = line.words[1];
-    action.text = resolveText(line.words[2], line);
+    constexpr std::string_view kFilePrefix = "@file:";
+    if (line.words[2].starts_with(kFilePrefix)) {
+      action.textFile = line.origin.parent_path() / line.words[2].substr(kFilePrefix.size());
+    } else {
+      action.text = line.words[2];
+    }
     action.seconds = timeoutAt(line, 3);
   } else {
     line.fail("unknown action \"" + verb + "\"");

@@ -59,8 +59,11 @@ void ScriptRunner::tick() {
   if (failed() || finished()) return;
   while (!finished()) {
     if (!step(actions_[next_]) || failed()) return;
+    const bool released = actions_[next_].kind == Kind::Click;
     ++next_;
     actionStarted_ = false;
+    // The release of a click is seen by the UI in this frame: a next press waits for the next one.
+    if (released) return;
   }
   engine_.requestQuit();
 }
@@ -133,6 +136,12 @@ bool ScriptRunner::click(const ScriptAction& action, bool first) {
   }
   GameObject* target = find(action.path);
   const auto centre = target && isLive(*target) ? screenCentre(*target) : std::nullopt;
+  const GameObject* cover = centre ? coveringElement(*target, *centre) : nullptr;
+  if (cover != nullptr) {
+    if (first) deadline_ = now() + ScriptParser::kDefaultExpectTimeout;
+    if (now() >= deadline_) fail(action, action.path + " is covered by " + cover->name());
+    return false;
+  }
   if (!waitForTarget(action, first, centre.has_value())) return false;
   engine_.input().movePointer(*centre);
   engine_.input().pressPointer(*centre);
@@ -144,8 +153,20 @@ bool ScriptRunner::typeInto(const ScriptAction& action, bool first) {
   GameObject* target = find(action.path);
   InputField* field = target && isLive(*target) ? target->getComponent<InputField>() : nullptr;
   if (!waitForTarget(action, first, field != nullptr)) return false;
+  std::string text = action.text;
+  if (action.textFile) {
+    // The file may be written by a peer while the script runs (a code sent by mail): it is read
+    // now, and waited for up to the default timeout.
+    auto content = readTextFile(*action.textFile);
+    if (!content) {
+      if (now() >= deadline_) fail(action, "cannot read " + action.textFile->string());
+      return false;
+    }
+    while (!content->empty() && (content->back() == '\n' || content->back() == '\r')) content->pop_back();
+    text = std::move(*content);
+  }
   field->focus();
-  field->typeText(action.text);
+  field->typeText(text);
   return true;
 }
 
@@ -164,6 +185,16 @@ std::optional<Vec2> ScriptRunner::screenCentre(const GameObject& object) const {
   const PixelRect area = rect->screenRect();
   if (area.w <= 0 || area.h <= 0) return std::nullopt;
   return Vec2{area.x + area.w / 2.0f, area.y + area.h / 2.0f};
+}
+
+const GameObject* ScriptRunner::coveringElement(const GameObject& target, Vec2 at) const {
+  if (!def_.hitAt) return nullptr;
+  const GameObject* hit = def_.hitAt(at);
+  for (const GameObject* node = hit; node != nullptr; node = node->parent()) {
+    if (node == &target) return nullptr;
+  }
+  // Over no UI at all: the press still goes to the target's place (a world object below).
+  return hit;
 }
 
 std::optional<std::string> ScriptRunner::checkExpectation(const ScriptAction& action) {

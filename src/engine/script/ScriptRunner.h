@@ -29,11 +29,16 @@ struct ScriptRunnerDef {
   std::function<void(const std::string&)> keyDown;
   /// Extra members for a dump (the game's own state), or null.
   std::function<nlohmann::ordered_json()> state;
+  /// The UI object a press at these pixels would land on (null over no UI), or null to press
+  /// without looking.
+  std::function<GameObject*(Vec2)> hitAt;
 };
 
 /// Plays a scripted run through the engine as a player would: pointer presses at objects' screen
 /// positions, typed text, keys, focus changes, screenshots and dumps, and expectations that
-/// wait (up to a timeout) for a scene, an active object or a text.
+/// wait (up to a timeout) for a scene, an active object or a text. A click waits, as a player
+/// would, until its target is on screen and not covered by another element (a busy indicator, a
+/// pop-up), and fails naming what covers it instead of pressing something else.
 ///
 /// Responsible for the pace of the script: each frame it runs the actions that are due, before
 /// any component sees the frame's input. Waits and timeouts count the engine's frame-clock
@@ -69,6 +74,8 @@ class ScriptRunner {
   void fail(const ScriptAction& action, const std::string& problem);
   GameObject* find(const std::string& path) const;
   std::optional<Vec2> screenCentre(const GameObject& object) const;
+  /// The element above `target` at `at`, or null when a press there reaches `target`.
+  const GameObject* coveringElement(const GameObject& target, Vec2 at) const;
   double now() const;
 
   Engine& engine_;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/device/Clipboard.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -112,6 +113,18 @@ void UiEventSystem::keyDown(std::string_view name) {
   if (field == nullptr) return;
   if (name == "Backspace") field->backspace();
   if (name == "Return" || name == "Enter") field->unfocus();
+  if (name == "Ctrl+V") paste();
+}
+
+void UiEventSystem::paste() {
+  InputField* field = focusedField();
+  Clipboard* clipboard = engine_.services().find<Clipboard>();
+  if (field == nullptr || clipboard == nullptr) return;
+  // Codes copied from a mail often carry the line end or spaces around them.
+  std::string text = clipboard->text();
+  const auto first = text.find_first_not_of(" \t\r\n");
+  const auto last = text.find_last_not_of(" \t\r\n");
+  field->typeText(first == std::string::npos ? std::string_view{} : std::string_view(text).substr(first, last - first + 1));
 }
 
 void UiEventSystem::wheel(float notches) {

@@ -41,8 +41,11 @@ class UiEventSystem {
 
   /// Text typed on the keyboard (UTF-8), for the focused input field.
   void textInput(std::string_view utf8);
-  /// A key went down: Backspace and Return edit the focused input field.
+  /// A key went down: Backspace and Return edit the focused input field; "Ctrl+V" pastes.
   void keyDown(std::string_view name);
+  /// Types the text of the registered `Clipboard` into the focused input field (filtered like
+  /// typed text); nothing without a clipboard or a focused field.
+  void paste();
   /// The wheel turned over the pointer: positive notches scroll lists towards their top.
   void wheel(float notches);
 

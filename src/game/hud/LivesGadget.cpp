@@ -37,7 +37,7 @@ void LivesGadget::start() {
 }
 
 void LivesGadget::checkVisibility() {
-  gameObject().setActive(signedIn() && !GameDataManager::isGuest && !GameDataManager::isPractice);
+  gameObject().setActive(signedIn() && !GameDataManager::isGuest && !(hideInPractice && GameDataManager::isPractice));
 }
 
 void LivesGadget::updateUI() {

@@ -18,7 +18,9 @@ namespace petrun::game {
 /// `nextlifetime` on the service's clock ("00:14:05"), ticking once a second of scaled time; when
 /// the time is up it fetches the profile once (the tick stops first) and refreshes when the
 /// profile is applied. At three lives it reads "Full " and does not tick. Hidden for guests and
-/// in practice runs. It refreshes on every `GameDataManager::profileChanged()`.
+/// signed-out players, and in practice runs unless `hideInPractice` is off (the main menu's
+/// display, where the last run's kind does not matter). It refreshes on every
+/// `GameDataManager::profileChanged()`.
 class LivesGadget final : public engine::SceneSingleton<LivesGadget> {
   PETRUN_COMPONENT(LivesGadget)
 
@@ -27,6 +29,7 @@ class LivesGadget final : public engine::SceneSingleton<LivesGadget> {
 
   engine::Text* CountText = nullptr;
   engine::Text* TimerText = nullptr;
+  bool hideInPractice = true;
   int numOfSecs = 0;
   int hr = 0, min = 0, sec = 0;
 

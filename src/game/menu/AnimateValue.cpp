@@ -1,6 +1,7 @@
 #include "game/menu/AnimateValue.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <string>
 
@@ -33,6 +34,14 @@ engine::Routine countTo(const engine::Time& time, float from, float to, float du
 engine::RoutineHandle AnimateValue(engine::Component& owner, float from, float to, float duration, engine::Text* text,
                                    engine::Image* image) {
   return owner.startRoutine(countTo(owner.time(), from, to, duration, text, image));
+}
+
+int32_t shownWholeNumber(const engine::Text* text) {
+  if (text == nullptr) return 0;
+  const std::string& shown = text->text();
+  int32_t value = 0;
+  const auto [end, error] = std::from_chars(shown.data(), shown.data() + shown.size(), value);
+  return error == std::errc{} && end == shown.data() + shown.size() ? value : 0;
 }
 
 }  // namespace petrun::game

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace petrun::engine {
 class Component;
 class Image;
@@ -15,5 +17,8 @@ namespace petrun::game {
 /// must live at least as long as the routine (they normally sit in the owner's scene).
 engine::RoutineHandle AnimateValue(engine::Component& owner, float from, float to, float duration, engine::Text* text,
                                    engine::Image* image);
+
+/// The whole number a text shows (where the next count starts from), or 0 when it shows anything else.
+int32_t shownWholeNumber(const engine::Text* text);
 
 }  // namespace petrun::game

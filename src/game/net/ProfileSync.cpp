@@ -198,8 +198,11 @@ void ProfileSync::BuyPowerUp(int32_t count, const std::string& powerUp, OnSucces
     GameDataManager::log().error("playerAttributes.PlayerData.inventory.magnet = " + std::to_string(owned.magnet));
     GameDataManager::log().error("playerAttributes.PlayerData.inventory.shield = " + std::to_string(owned.shield));
     GameDataManager::log().error("playerAttributes.PlayerData.inventory.snail = " + std::to_string(owned.snail));
-    if (int32_t* slot = GameDataManager::inventorySlot(powerUp)) *slot += count;
-    GameDataManager::SavePlayerAttributes();
+    // Only a granted update changes the local inventory; a refused one leaves it as the service holds it.
+    if (status == 200) {
+      if (int32_t* slot = GameDataManager::inventorySlot(powerUp)) *slot += count;
+      GameDataManager::SavePlayerAttributes();
+    }
     if (onSuccess) onSuccess(body, status);
   };
   post(kUpdatePlayerData, {{"inventory", inventoryText(bought)}}, onReply, std::move(onFail));

@@ -6,10 +6,11 @@ class Scene;
 
 namespace petrun::game {
 
-/// Builds the scene "MainMenu" as it stands until the full menu arrives: the persistent
-/// services, then a canvas "Canvas" with the menu "Background", the "Logo" and the big
-/// "PlayButton" (label "PlayButton/Label"), which starts a practice run as a guest through the
-/// loading screen.
+/// Builds the scene "MainMenu": the persistent services, then the canvas "Canvas" with the
+/// environment "Background", and inside "Canvas/SafeArea" the menu's controls (names listed in
+/// docs/architecture.md): the chosen hero large in the middle, the hero choice, name, coins,
+/// lives, the play and practice buttons and the panel buttons; then the inactive pop-ups
+/// (sign-in, shop, lives and the meta panels) directly under "Canvas".
 void buildMainMenuScene(engine::Scene& scene);
 
 }  // namespace petrun::game

@@ -66,7 +66,7 @@ struct PanelParts {
 PanelParts panel(GameObject& parent, const std::string& name, Vec2 size, const std::string& title, bool closable = true) {
   PanelParts parts;
   parts.root = &image(parent, name, stretched(), "", kDimLayer).gameObject();
-  auto& frame = image(*parts.root, "Frame", at({0.5f, 0.5f}, {0.0f, 0.0f}, size), "panel_dark");
+  auto& frame = image(*parts.root, "Window", at({0.5f, 0.5f}, {0.0f, 0.0f}, size), "panel_dark");
   frame.setSliced(kPanelBorder);
   parts.frame = &frame.gameObject();
   label(*parts.frame, "Title", at({0.5f, 1.0f}, {0.0f, -80.0f}, {size.x - 260.0f, 100.0f}), title, 72.0f, kPaleText)

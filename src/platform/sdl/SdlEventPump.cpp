@@ -107,8 +107,9 @@ void SdlEventPump::handleFinger(const SDL_TouchFingerEvent& finger) {
 
 void SdlEventPump::handleKey(const SDL_KeyboardEvent& key) {
   const std::string name = keyName(key.keysym.sym);
-  // Held keys repeat for editing only; the game sees one press.
-  if (ui_ != nullptr) ui_->keyDown(name);
+  // Held keys repeat for editing only; the game sees one press. Ctrl (or Cmd) + V pastes.
+  const bool command = (key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+  if (ui_ != nullptr) ui_->keyDown(command && key.keysym.sym == SDLK_v ? "Ctrl+V" : name);
   if (key.repeat != 0) return;
   if (key.keysym.sym == SDLK_F11) video_.toggleFullScreen();
   engine_.input().pressKey(name);

@@ -12,7 +12,6 @@ using Kind = ScriptAction::Kind;
 
 TEST(ScriptParser, ReadsEveryActionWithItsArguments) {
   petrun::test::TempDir dir;
-  petrun::engine::writeFileAtomically(dir / "email.txt", "ann@example.com\n");
   const auto actions = ScriptParser::parse(
       "# sign in\n"
       "wait 1.5\n"
@@ -37,7 +36,8 @@ TEST(ScriptParser, ReadsEveryActionWithItsArguments) {
   EXPECT_EQ(actions[1].count, 3);
   EXPECT_EQ(actions[2].path, "Canvas/LoginPanel/Send");
   EXPECT_EQ(actions[2].line, 5);
-  EXPECT_EQ(actions[3].text, "ann@example.com");
+  EXPECT_EQ(actions[3].textFile, dir / "email.txt") << "a file to type is named, read when the action runs";
+  EXPECT_TRUE(actions[3].text.empty());
   EXPECT_EQ(actions[4].x, 100.0f);
   EXPECT_EQ(actions[4].y, 200.0f);
   EXPECT_FALSE(actions[5].x.has_value());
@@ -64,7 +64,6 @@ TEST(ScriptParser, MalformedLinesAreRefusedNamingFileAndLine) {
       {"press 10", "s.txt:1: give both X and Y, or neither"},
       {"focus away", "s.txt:1: usage: focus lost|gained"},
       {"expect-text A \"open", "s.txt:1: unterminated quoted text"},
-      {"type A @file:missing.txt", "s.txt:1: cannot read missing.txt"},
       {"expect-scene Menu -1", "s.txt:1: timeout must not be negative"},
   };
   for (const auto& [text, message] : cases) {

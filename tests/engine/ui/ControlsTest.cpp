@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "UiTestScene.h"
+#include "engine/device/Clipboard.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasPainter.h"
 #include "engine/ui/Image.h"
@@ -232,6 +233,24 @@ TEST_F(InputFieldTest, ContentTypeAndMaxLengthFilterTypedText) {
     ui.ui.textInput(c.typed);
     EXPECT_EQ(field->text(), c.expected) << c.typed;
   }
+}
+
+TEST_F(InputFieldTest, CtrlVPastesTheClipboardTrimmedAndFilteredIntoTheFocusedFieldOnly) {
+  ui.ui.keyDown("Ctrl+V");  // no clipboard registered: nothing happens
+  MemoryClipboard clipboard;
+  ui.engine.services().provide<Clipboard>(&clipboard);
+  clipboard.setText(" 48 29 13\r\n");
+  ui.ui.keyDown("Ctrl+V");
+  EXPECT_EQ(field->text(), "") << "no field is focused";
+  field->setContentType(InputField::ContentType::Digits);
+  field->setMaxLength(6);
+  field->focus();
+  ui.ui.keyDown("Ctrl+V");
+  EXPECT_EQ(field->text(), "482913");
+  clipboard.setText("");
+  ui.ui.keyDown("Ctrl+V");
+  EXPECT_EQ(field->text(), "482913");
+  ui.engine.services().provide<Clipboard>(nullptr);
 }
 
 TEST_F(InputFieldTest, BackspaceRemovesWholeCharactersAndEmptyShowsThePlaceholder) {

@@ -20,7 +20,7 @@ class ClaimPanelTest : public petrun::test::MetaPanelsFixture {
     server.script("/api/v1/profile/updatePlayerData", 200, "{}");
   }
   petrun::engine::GameObject* claim() const { return panels.claimPanel; }
-  float fill() const { return child(claim(), "Frame/Bar/Fill").getComponent<petrun::engine::Image>()->fillAmount(); }
+  float fill() const { return child(claim(), "Window/Bar/Fill").getComponent<petrun::engine::Image>()->fillAmount(); }
   std::size_t claims() const { return server.requestsTo("/api/v1/rewards/updateUserRewards").size(); }
   void waitProgress() { engine.runFrames(40); }  // 0.67 s: the 0.5 s count has ended
 };
@@ -30,10 +30,10 @@ TEST_F(ClaimPanelTest, BelowTheClaimAmountTheButtonIsGreyAndSendsNothing) {
   build();
   open(claim());
   waitProgress();
-  EXPECT_EQ(sprite(claim(), "Frame/ClaimButton"), "button_gray");
+  EXPECT_EQ(sprite(claim(), "Window/ClaimButton"), "button_gray");
   EXPECT_NEAR(fill(), 4999.0f / 5000.0f, 1e-4f);
-  EXPECT_EQ(text(claim(), "Frame/CoinText"), "4999");
-  click(claim(), "Frame/ClaimButton");
+  EXPECT_EQ(text(claim(), "Window/CoinText"), "4999");
+  click(claim(), "Window/ClaimButton");
   EXPECT_EQ(claims(), 0u);
 }
 
@@ -43,9 +43,9 @@ TEST_F(ClaimPanelTest, AConfirmedClaimTakesTheAmountOffAndShowsTheRest) {
   build();
   open(claim());
   waitProgress();
-  EXPECT_EQ(sprite(claim(), "Frame/ClaimButton"), "button_green");
+  EXPECT_EQ(sprite(claim(), "Window/ClaimButton"), "button_green");
   EXPECT_FLOAT_EQ(fill(), 1.0f) << "more than the amount fills the bar";
-  click(claim(), "Frame/ClaimButton");
+  click(claim(), "Window/ClaimButton");
   poll();
   waitProgress();
   const auto sent = server.requestsTo("/api/v1/rewards/updateUserRewards");
@@ -53,8 +53,8 @@ TEST_F(ClaimPanelTest, AConfirmedClaimTakesTheAmountOffAndShowsTheRest) {
   EXPECT_EQ(sent[0].target, "/api/v1/rewards/updateUserRewards?wallet=ann@example.com");
   EXPECT_EQ(sent[0].body, "coins=5000");
   EXPECT_NEAR(fill(), 0.4f, 1e-6f);
-  EXPECT_EQ(text(claim(), "Frame/CoinText"), "2000");
-  EXPECT_EQ(sprite(claim(), "Frame/ClaimButton"), "button_gray");
+  EXPECT_EQ(text(claim(), "Window/CoinText"), "2000");
+  EXPECT_EQ(sprite(claim(), "Window/ClaimButton"), "button_gray");
   EXPECT_EQ(storedProfile().PlayerData->coins, "2000");
   const auto updates = server.requestsTo("/api/v1/profile/updatePlayerData");
   ASSERT_EQ(updates.size(), 1u);
@@ -68,7 +68,7 @@ TEST_F(ClaimPanelTest, AClaimNotConfirmedChangesNothing) {
     server.script("/api/v1/rewards/updateUserRewards", {{200, reply}, {200, reply}});
     if (!panels.claimPanel) build();
     open(claim());
-    click(claim(), "Frame/ClaimButton");
+    click(claim(), "Window/ClaimButton");
     poll();
     EXPECT_EQ(GameDataManager::GetCoins(), 5000.0f);
     EXPECT_TRUE(server.requestsTo("/api/v1/profile/updatePlayerData").empty());
@@ -82,7 +82,7 @@ TEST_F(ClaimPanelTest, TheWalletValueCannotChangeTheRequest) {
   server.script("/api/v1/rewards/updateUserRewards", 200, R"({"message":"nope"})");
   build();
   open(claim());
-  click(claim(), "Frame/ClaimButton");
+  click(claim(), "Window/ClaimButton");
   const auto sent = server.requestsTo("/api/v1/rewards/updateUserRewards");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].target, "/api/v1/rewards/updateUserRewards?wallet=a%26coins%3D1%23b%25c%20d+e@example.com");
@@ -93,8 +93,8 @@ TEST_F(ClaimPanelTest, TheWalletValueCannotChangeTheRequest) {
 class NamePanelTest : public petrun::test::MetaPanelsFixture {
  protected:
   petrun::engine::GameObject* names() const { return panels.userNamePanel; }
-  petrun::engine::InputField& input() const { return *child(names(), "Frame/NameInput").getComponent<petrun::engine::InputField>(); }
-  float inputX() const { return child(names(), "Frame/NameInput").transform().localPosition().x; }
+  petrun::engine::InputField& input() const { return *child(names(), "Window/NameInput").getComponent<petrun::engine::InputField>(); }
+  float inputX() const { return child(names(), "Window/NameInput").transform().localPosition().x; }
 };
 
 TEST_F(NamePanelTest, ARefusedNameShakesTheInputAndSendsNothing) {
@@ -105,7 +105,7 @@ TEST_F(NamePanelTest, ARefusedNameShakesTheInputAndSendsNothing) {
   for (const char* name : {"", "Jos\xC3\xA9", "ann.b", "ann@x", "tab\tname"}) {
     SCOPED_TRACE(name);
     input().setText(name);
-    click(names(), "Frame/SaveButton");
+    click(names(), "Window/SaveButton");
     EXPECT_GT(inputX(), restX + 20.0f) << "pushed to the right";
     engine.runFrames(60);  // 1 s: the 0.7 s shake has settled
     EXPECT_FLOAT_EQ(inputX(), restX);
@@ -124,7 +124,7 @@ TEST_F(NamePanelTest, AnAcceptedNameIsSavedOnTheServiceThenLocallyAndClosesThePa
     const auto connection = GameDataManager::profileChanged().connect([&refreshes] { ++refreshes; });
     open(names());
     input().setText(name);
-    click(names(), "Frame/SaveButton");
+    click(names(), "Window/SaveButton");
     const auto sent = server.requestsTo("/api/v1/profile/updatePlayerData");
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back().param("name"), name);
@@ -144,7 +144,7 @@ TEST_F(NamePanelTest, ANameTheServiceDidNotTakeKeepsThePanelOpen) {
     if (!panels.userNamePanel) build();
     open(names());
     input().setText("Player_1");
-    click(names(), "Frame/SaveButton");
+    click(names(), "Window/SaveButton");
     poll();
     EXPECT_TRUE(names()->activeSelf());
     EXPECT_EQ(storedProfile().PlayerData->name, std::nullopt);

@@ -105,13 +105,13 @@ class LeaderboardPanelTest : public petrun::test::MetaPanelsFixture {
   petrun::engine::GameObject* board() const { return panels.leaderBoardUIPanel; }
   std::size_t liveRows() const {
     std::size_t live = 0;
-    for (auto* row : child(board(), "Frame/List/Content").children()) live += row->isDestroying() ? 0 : 1;
+    for (auto* row : child(board(), "Window/List/Content").children()) live += row->isDestroying() ? 0 : 1;
     return live;
   }
   std::string row(std::size_t index, const std::string& column) const {
-    return text(board(), "Frame/List/Content/Row" + std::to_string(index) + "/" + column);
+    return text(board(), "Window/List/Content/Row" + std::to_string(index) + "/" + column);
   }
-  std::string own(const std::string& column) const { return text(board(), "Frame/MyScoreBar/" + column); }
+  std::string own(const std::string& column) const { return text(board(), "Window/MyScoreBar/" + column); }
 
   static constexpr const char* kTop =
       R"({"userData":[{"rank":5,"id":1,"name":"ann","distance":3.5,"coins":70,"wallet":"ann@example.com"}],
@@ -125,7 +125,7 @@ TEST_F(LeaderboardPanelTest, SignedInShowsTheRowsInTheServicesOrderAndTheOwnRank
   server.script("/api/v1/leaderboard/getTop100", 200, kTop);
   build();
   open(board());
-  EXPECT_TRUE(child(board(), "Frame/MyScoreBar").activeSelf());
+  EXPECT_TRUE(child(board(), "Window/MyScoreBar").activeSelf());
   ASSERT_EQ(liveRows(), 3u);
   EXPECT_EQ(row(0, "Rank"), "1");
   EXPECT_EQ(row(0, "Name"), "Zoe");
@@ -168,7 +168,7 @@ TEST_F(LeaderboardPanelTest, AGuestSeesTheListWithoutTheBarAndIsNeverChecked) {
                 R"([{"rank":1,"name":"zoe","distance":0,"coins":4},{"rank":2,"name":null,"distance":1,"coins":0}])");
   build();
   open(board());
-  EXPECT_FALSE(child(board(), "Frame/MyScoreBar").activeSelf());
+  EXPECT_FALSE(child(board(), "Window/MyScoreBar").activeSelf());
   ASSERT_EQ(liveRows(), 2u);
   EXPECT_EQ(row(0, "Distance"), "0 mi");
   EXPECT_EQ(row(1, "Name"), "") << "a JSON null name shows empty";

@@ -75,19 +75,19 @@ TEST_F(SettingsPanelTest, SwitchesFlipTheirPreferencesFromNoneAndFromAForeignVal
     if (panels.settingUIPanel) panels.settingUIPanel->destroy();
     build();
     open(settingsPanel());
-    EXPECT_EQ(sprite(settingsPanel(), "Frame/SoundBtn/Switch"), c.shownAtFirst);
-    EXPECT_EQ(sprite(settingsPanel(), "Frame/NotificationBtn/Switch"), c.shownAtFirst);
-    click(settingsPanel(), "Frame/SoundBtn");
-    click(settingsPanel(), "Frame/NotificationBtn");
+    EXPECT_EQ(sprite(settingsPanel(), "Window/SoundBtn/Switch"), c.shownAtFirst);
+    EXPECT_EQ(sprite(settingsPanel(), "Window/NotificationBtn/Switch"), c.shownAtFirst);
+    click(settingsPanel(), "Window/SoundBtn");
+    click(settingsPanel(), "Window/NotificationBtn");
     EXPECT_EQ(pref(GameDataManager::soundTogglePrefKey), c.afterTap);
     EXPECT_EQ(pref(GameDataManager::notificationKey), c.afterTap);
-    EXPECT_EQ(sprite(settingsPanel(), "Frame/SoundBtn/Switch"), c.shownAfterTap);
-    EXPECT_EQ(sprite(settingsPanel(), "Frame/NotificationBtn/Switch"), c.shownAfterTap);
+    EXPECT_EQ(sprite(settingsPanel(), "Window/SoundBtn/Switch"), c.shownAfterTap);
+    EXPECT_EQ(sprite(settingsPanel(), "Window/NotificationBtn/Switch"), c.shownAfterTap);
     EXPECT_EQ(musicMuted(), c.afterTap == 1);
-    click(settingsPanel(), "Frame/SoundBtn");
+    click(settingsPanel(), "Window/SoundBtn");
     EXPECT_EQ(pref(GameDataManager::soundTogglePrefKey), 1 - c.afterTap);
     EXPECT_EQ(musicMuted(), c.afterTap == 0);
-    EXPECT_EQ(sprite(settingsPanel(), "Frame/SoundBtn/Switch"), c.shownAtFirst);
+    EXPECT_EQ(sprite(settingsPanel(), "Window/SoundBtn/Switch"), c.shownAtFirst);
   }
   EXPECT_TRUE(logged("main on ho"));
   EXPECT_TRUE(logged("main off ho"));
@@ -101,15 +101,15 @@ TEST_F(SettingsPanelTest, ShowsTheVersionOpensThePrivacyPageAndHidesLogoutFromGu
   GameDataManager::isGuest = true;
   build();
   open(settingsPanel());
-  EXPECT_EQ(text(settingsPanel(), "Frame/VersionText"), "Vr. 1.4");
-  EXPECT_FALSE(child(settingsPanel(), "Frame/LogoutBtn").activeSelf());
-  click(settingsPanel(), "Frame/TermsandConditionBtn");
+  EXPECT_EQ(text(settingsPanel(), "Window/VersionText"), "Vr. 1.4");
+  EXPECT_FALSE(child(settingsPanel(), "Window/LogoutBtn").activeSelf());
+  click(settingsPanel(), "Window/TermsandConditionBtn");
   EXPECT_EQ(browser.opened(), std::vector<std::string>{"https://example.com/privacy"});
-  click(settingsPanel(), "Frame/CloseButton");
+  click(settingsPanel(), "Window/CloseButton");
   EXPECT_FALSE(settingsPanel()->activeSelf());
   GameDataManager::isGuest = false;
   open(settingsPanel());
-  EXPECT_TRUE(child(settingsPanel(), "Frame/LogoutBtn").activeSelf());
+  EXPECT_TRUE(child(settingsPanel(), "Window/LogoutBtn").activeSelf());
 }
 
 TEST_F(SettingsPanelTest, LogoutEndsTheSignInOnTheServiceThenDeletesTheProfileAndReopensTheMenu) {
@@ -131,7 +131,7 @@ TEST_F(SettingsPanelTest, LogoutEndsTheSignInOnTheServiceThenDeletesTheProfileAn
     server.script("/api/v2/auth/logout", c.status, "{}");
     if (c.serviceDown) server.stop();
     open(settingsPanel());
-    click(settingsPanel(), "Frame/LogoutBtn");
+    click(settingsPanel(), "Window/LogoutBtn");
     poll();
     engine.runFrames(1);
     EXPECT_FALSE(std::filesystem::exists(GameDataManager::PlayerDataFilePath()));

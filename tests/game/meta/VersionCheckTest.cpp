@@ -118,7 +118,7 @@ TEST_F(VersionCheckTest, TheServicesVersionAboveTheAppsShowsThePopUpAtStart) {
   }
   EXPECT_TRUE(logged("1.1 | 1.2 android"));
   EXPECT_TRUE(logged("9.9 | 1.2 android"));
-  click(panels.updatePopup, "Frame/UpdateButton");
+  click(panels.updatePopup, "Window/UpdateButton");
   EXPECT_EQ(browser.opened(), std::vector<std::string>{"https://store.example.com/petrun"});
 }
 

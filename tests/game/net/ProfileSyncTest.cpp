@@ -157,6 +157,18 @@ TEST_F(ProfileSyncTest, BuyingPowerUpsChangesTheLocalCountOnlyAfterTheReply) {
   EXPECT_TRUE(logged("[E] playerAttributes.PlayerData.inventory.shield = 1"));
 }
 
+TEST_F(ProfileSyncTest, ARefusedPowerUpGrantLeavesTheLocalInventoryAndReportsTheStatus) {
+  signIn(2, "100", {0, 0, 1});
+  server.script("/api/v1/profile/updatePlayerData", 400, R"({"error":"ERR_INVENTORY"})");
+  CallRecord calls;
+  ProfileSync::BuyPowerUp(2, "shield", calls.onSuccess(), calls.onFail());
+  poll();
+  EXPECT_EQ(GameDataManager::GetInventoryCount("shield"), 1);
+  EXPECT_EQ(storedProfile().PlayerData->inventory->shield, 1);
+  ASSERT_EQ(calls.successes.size(), 1u) << "the caller hears the refusal and its status";
+  EXPECT_EQ(calls.successes[0].second, 400);
+}
+
 TEST_F(ProfileSyncTest, SessionCheckForAGuestDoesNothing) {
   Session session;
   checkSession(session);

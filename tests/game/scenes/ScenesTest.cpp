@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "engine/net/CertificateReader.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/services/FileIO.h"
+#include "engine/services/Preferences.h"
 #include "engine/services/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -23,11 +27,15 @@
 #include "game/menu/MesgBar.h"
 #include "game/menu/WaitingLoader.h"
 #include "game/meta/ApplicationFrameRate.h"
+#include "game/meta/LeaderBoardUIPanel.h"
+#include "game/meta/SettingUIPanel.h"
 #include "game/net/WebServiceManager.h"
 #include "game/scenes/GameServices.h"
 #include "game/scenes/LoaderScene.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/state/GameDataManager.h"
+#include "game/state/ServerClock.h"
+#include "protocol/PlayerJson.h"
 #include "support/FakeDisplay.h"
 #include "support/RecordingRenderDevice.h"
 #include "support/TempDir.h"
@@ -40,11 +48,16 @@ using petrun::engine::Scene;
 using petrun::engine::Text;
 using petrun::game::GameDataManager;
 
+/// Every start of the menu asks the service which app version is current.
+constexpr const char* kVersionCheck = "https://auth.test/api/v2/general/version";
+
+/// Keeps the addresses of the requests it is given and never answers them.
 class IdleHttpClient final : public petrun::engine::HttpClient {
  public:
-  void send(petrun::engine::HttpRequest, Completion) override {}
+  void send(petrun::engine::HttpRequest request, Completion) override { sent.push_back(request.url); }
   void poll() override {}
   std::size_t inFlight() const override { return 0; }
+  std::vector<std::string> sent;
 };
 
 class NoCertificates final : public petrun::engine::CertificateReader {
@@ -58,7 +71,13 @@ class ScenesTest : public ::testing::Test {
  protected:
   ScenesTest() {
     petrun::game::GameDataManagerDef def;
+    def.dataFolder = dir.path();
+    def.resources = &resources;
+    def.preferences = &preferences;
     def.log = &engine.log();
+    def.settings.baseURLGS = "https://game.test/api/v1/";
+    def.settings.baseURLAuth = "https://auth.test/api/v2/auth/";
+    def.settings.baseURLWithoutAuth = "https://auth.test/api/v2/";
     GameDataManager::bind(def);
     engine.services().provide<petrun::engine::Display>(&display);
     engine.scenes().registerScene("Loader", petrun::game::buildLoaderScene);
@@ -90,6 +109,9 @@ class ScenesTest : public ::testing::Test {
     frame();
   }
 
+  petrun::test::TempDir dir;
+  petrun::engine::Resources resources{PETRUN_RESOURCE_DIR};
+  petrun::engine::Preferences preferences{dir / "preferences.json"};
   Engine engine;
   petrun::test::FakeDisplay display{{1920, 1080}};
   petrun::test::RecordingRenderDevice device{{1920, 1080}};
@@ -153,15 +175,220 @@ TEST_F(ScenesTest, TheLoaderZoomsTheBackgroundAndPopsThenShrinksTheLogo) {
   EXPECT_LT(logo.transform().localScale().x, 0.92f);
 }
 
-TEST_F(ScenesTest, ThePlayButtonStartsAPracticeRunAsAGuestThroughTheLoader) {
+TEST_F(ScenesTest, AFirstStartAsksForSignInAndAGuestsPlayStartsAPracticeRunThroughTheLoader) {
   load("MainMenu");
-  EXPECT_EQ(textOf("Canvas/PlayButton/Label"), "PLAY");
+  EXPECT_TRUE(find("Canvas/LoginPanel").activeSelf()) << "no stored e-mail";
+  EXPECT_EQ(textOf("Canvas/SafeArea/LogText"), "APP Version 0 | 1.0.0");
+  EXPECT_EQ(preferences.getString(GameDataManager::version), "1.0.0");
   render.draw(engine);
-  click("Canvas/PlayButton");
+  click("Canvas/LoginPanel/Window/GuestButton");
+  EXPECT_FALSE(find("Canvas/LoginPanel").activeSelf());
+  EXPECT_EQ(textOf("Canvas/SafeArea/NamePlate/Text"), "Guest");
+  EXPECT_FALSE(find("Canvas/SafeArea/PracticeBtn").activeSelf());
+  EXPECT_FALSE(find("Canvas/SafeArea/LivesGadget").activeSelf());
+  click("Canvas/SafeArea/PlayButton");
   EXPECT_EQ(GameDataManager::SceneToLoad, "Gameplay");
   EXPECT_TRUE(GameDataManager::isPractice);
-  EXPECT_TRUE(GameDataManager::isGuest);
+  EXPECT_EQ(engine.scenes().activeScene().name(), "MainMenu") << "the click sound plays first";
+  engine.runFrames(31);
   EXPECT_EQ(engine.scenes().activeScene().name(), "Loader");
+}
+
+/// A player signed in earlier in this app run, back on the menu after a run.
+void signedInEarlier(int lives) {
+  GameDataManager::EnsureLoaded();
+  GameDataManager::playerAttributes->email = "ann@example.com";
+  GameDataManager::GetPlayerData().lives = lives;
+  GameDataManager::GetPlayerData().name = "Ann";
+  GameDataManager::GetPlayerData().coins = "320";
+  GameDataManager::SavePlayerAttributes();
+  GameDataManager::initiated = true;
+}
+
+TEST_F(ScenesTest, BackOnTheMenuASignedInPlayerSeesNameCoinsAndLivesAndTheLivesOfferOnlyBelowThree) {
+  signedInEarlier(3);
+  load("MainMenu");
+  engine.runFrames(40);
+  render.draw(engine);
+  EXPECT_EQ(textOf("Canvas/SafeArea/NamePlate/Text"), "Ann");
+  EXPECT_EQ(textOf("Canvas/SafeArea/Coins/Text"), "320") << "counted up from 0";
+  EXPECT_EQ(textOf("Canvas/SafeArea/LivesGadget/Heart/CountText"), "3");
+  EXPECT_FALSE(find("Canvas/SafeArea/LoginBtn").activeSelf());
+  EXPECT_TRUE(find("Canvas/SafeArea/PracticeBtn").activeSelf());
+  click("Canvas/SafeArea/LifeBtn");
+  EXPECT_FALSE(find("Canvas/PurchaseLivesPanel").activeSelf()) << "three lives: no offers open";
+  EXPECT_EQ(textOf("MesgBar/SafeArea/Bar/Holder/Text"), "You can only have three LIVES at a time");
+  GameDataManager::GetPlayerData().lives = 2;
+  click("Canvas/SafeArea/LifeBtn");
+  EXPECT_TRUE(find("Canvas/PurchaseLivesPanel").activeSelf());
+}
+
+TEST_F(ScenesTest, BelowThreeLivesTheMenuCountsDownToTheNextLifeEvenAfterAPracticeRun) {
+  petrun::game::ServerClock::instance().setDeviceClock([] { return 1'000'000'000.0; });
+  signedInEarlier(2);
+  GameDataManager::GetPlayerData().nextlifetime = 1'000'000'000 + (14 * 60 + 5) * 1000;
+  GameDataManager::isPractice = true;  // the kind of the last run does not hide the menu's display
+  load("MainMenu");
+  engine.runFrames(61);
+  EXPECT_TRUE(find("Canvas/SafeArea/LivesGadget").activeInHierarchy());
+  EXPECT_EQ(textOf("Canvas/SafeArea/LivesGadget/Heart/CountText"), "2");
+  EXPECT_EQ(textOf("Canvas/SafeArea/LivesGadget/TimerText"), "00:14:05");
+  GameDataManager::GetPlayerData().lives = 3;
+  GameDataManager::profileChanged().emit();
+  EXPECT_EQ(textOf("Canvas/SafeArea/LivesGadget/Heart/CountText"), "3");
+  EXPECT_EQ(textOf("Canvas/SafeArea/LivesGadget/TimerText"), "Full ");
+  GameDataManager::isPractice = false;
+  petrun::game::ServerClock::instance().setDeviceClock(nullptr);
+}
+
+TEST_F(ScenesTest, TheMetaPanelsSignThePlayerOutThroughTheMenuClosingEverySignedInPanel) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject& canvas)> raise;
+    bool loginPanel;
+    bool updatePopup;
+  };
+  const Case cases[] = {
+      {"refused leaderboard session",
+       [](GameObject& canvas) {
+         canvas.findChild("LeaderBoardUIPanel")->getComponent<petrun::game::LeaderBoardUIPanel>()->sessionRejected().emit(false);
+       },
+       true, false},
+      {"outdated app at the leaderboard",
+       [](GameObject& canvas) {
+         canvas.findChild("LeaderBoardUIPanel")->getComponent<petrun::game::LeaderBoardUIPanel>()->sessionRejected().emit(true);
+       },
+       true, true},
+      {"logout from the settings",
+       [](GameObject& canvas) { canvas.findChild("SettingUIPanel")->getComponent<petrun::game::SettingUIPanel>()->loggingOut().emit(); },
+       false, false},
+  };
+  const char* panels[] = {"LeaderBoardUIPanel", "ShopUIPanel", "PurchaseLivesPanel", "SettingUIPanel", "ClaimPanel", "UserNamePanel"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    signedInEarlier(2);
+    load("MainMenu");
+    GameObject& canvas = find("Canvas");
+    for (const char* panel : panels) canvas.findChild(panel)->setActive(true);
+    c.raise(canvas);
+    for (const char* panel : panels) EXPECT_FALSE(canvas.findChild(panel)->activeSelf()) << panel;
+    EXPECT_TRUE(find("Canvas/SafeArea/LoginBtn").activeSelf());
+    EXPECT_FALSE(find("Canvas/SafeArea/LivesGadget").activeSelf());
+    EXPECT_EQ(textOf("Canvas/SafeArea/Coins/Text"), "0");
+    EXPECT_EQ(find("Canvas/LoginPanel").activeSelf(), c.loginPanel);
+    EXPECT_EQ(find("Canvas/UpdatePopup").activeSelf(), c.updatePopup);
+    if (c.updatePopup) {
+      // Over the sign-in panel, so the player can see and press it.
+      render.draw(engine);
+      const auto rect = find("Canvas/UpdatePopup/Window/UpdateButton").getComponent<petrun::engine::RectTransform>()->screenRect();
+      const GameObject* hit = ui.raycast({rect.x + rect.w / 2, rect.y + rect.h / 2});
+      ASSERT_NE(hit, nullptr);
+      EXPECT_EQ(hit->name(), "UpdateButton");
+    }
+  }
+}
+
+TEST_F(ScenesTest, AtStartAStoredPlayerIsCheckedBeforeTheGameSignInAndANewVersionForgetsThePlayer) {
+  struct Case {
+    const char* storedVersion;
+    std::vector<std::string> sent;
+    bool loginPanel;
+  };
+  const Case cases[] = {
+      {"1.0.0", {"https://auth.test/api/v2/auth/check", kVersionCheck}, false},  // the game sign-in waits for a live session
+      {"0.9.0", {kVersionCheck}, true},  // the profile file goes before the e-mail is read
+  };
+  provideBackends();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.storedVersion);
+    http.sent.clear();
+    GameDataManager::initiated = false;
+    GameDataManager::EnsureLoaded();
+    GameDataManager::playerAttributes->email = "ann@example.com";
+    GameDataManager::playerAttributes->authData = petrun::protocol::AuthData{"access-1", "refresh-1"};
+    GameDataManager::SavePlayerAttributes();
+    preferences.setString(GameDataManager::version, c.storedVersion);
+    load("MainMenu", 2);
+    EXPECT_EQ(http.sent, c.sent);
+    EXPECT_EQ(find("Canvas/LoginPanel").activeSelf(), c.loginPanel);
+    const auto stored = petrun::protocol::player_json::readPlayerAttributes(
+        petrun::engine::readTextFile(GameDataManager::PlayerDataFilePath()).value_or("{}"));
+    EXPECT_EQ(stored.email.value_or(""), c.loginPanel ? "" : "ann@example.com");
+    EXPECT_EQ(preferences.getString(GameDataManager::version), "1.0.0");
+  }
+}
+
+TEST_F(ScenesTest, ReturningToTheAppChecksTheSessionOfASignedInPlayerOutsideARunOnly) {
+  provideBackends();
+  signedInEarlier(2);
+  load("MainMenu", 2);
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    std::size_t checks;
+  };
+  const Case cases[] = {
+      {"signed in", [] {}, 1},
+      {"during a run", [] { GameDataManager::isGameplayActive = true; }, 0},
+      {"signed out", [] {
+         GameDataManager::isGameplayActive = false;
+         GameDataManager::playerAttributes->email = "";
+       }, 0},
+  };
+  for (const Case& c : cases) {
+    http.sent.clear();
+    c.arrange();
+    engine.applicationFocus(false);
+    engine.applicationFocus(true);
+    engine.runFrames(1);
+    EXPECT_EQ(std::count(http.sent.begin(), http.sent.end(), "https://auth.test/api/v2/auth/check"), c.checks) << c.name;
+  }
+}
+
+TEST_F(ScenesTest, ARunLeftFromThePauseIsCreditedOnceThroughTheSessionCheck) {
+  provideBackends();
+  signedInEarlier(2);
+  GameDataManager::onPauseFromFlag = true;
+  GameDataManager::onPauseCoin = 12;
+  load("MainMenu", 2);
+  EXPECT_FALSE(GameDataManager::onPauseFromFlag) << "taken, so a later visit does not credit it again";
+  EXPECT_EQ(http.sent, (std::vector<std::string>{"https://auth.test/api/v2/auth/check", kVersionCheck}));
+  http.sent.clear();
+  load("MainMenu", 2);
+  EXPECT_EQ(http.sent, (std::vector<std::string>{"https://game.test/api/v1/profile/getPlayerData", kVersionCheck}))
+      << "the next visit only refreshes";
+}
+
+TEST_F(ScenesTest, ChoosingAHeroShowsItLargeWithItsMarkAndKeepsTheChoiceInTheProfile) {
+  load("MainMenu");
+  render.draw(engine);
+  click("Canvas/LoginPanel/Window/GuestButton");
+  GameObject& marlo = find("Canvas/SafeArea/Hero/Marlo");
+  GameObject& tavik = find("Canvas/SafeArea/Hero/Tavik");
+  EXPECT_TRUE(marlo.activeSelf());
+  EXPECT_FALSE(tavik.activeSelf());
+  EXPECT_EQ(find("Canvas/SafeArea/Heroes/MarloButton/Thumbnail").getComponent<petrun::engine::Image>()->sprite(), "Thumbnails/Marlo");
+  for (const int hero : {1, 1, 0}) {
+    click(hero == 0 ? "Canvas/SafeArea/Heroes/MarloButton" : "Canvas/SafeArea/Heroes/TavikButton");
+    GameObject& shown = hero == 0 ? marlo : tavik;
+    const std::string card = hero == 0 ? "Canvas/SafeArea/Heroes/MarloButton/" : "Canvas/SafeArea/Heroes/TavikButton/";
+    const std::string other = hero == 0 ? "Canvas/SafeArea/Heroes/TavikButton/" : "Canvas/SafeArea/Heroes/MarloButton/";
+    EXPECT_TRUE(shown.activeSelf()) << hero;
+    EXPECT_FALSE((hero == 0 ? tavik : marlo).activeSelf()) << hero;
+    EXPECT_LT(shown.transform().localPosition().y, 0.0f) << "rising from below, also for the hero already chosen";
+    EXPECT_LT(find(card + "Selected").transform().localScale().x, 1.0f) << "the mark pops in";
+    EXPECT_TRUE(find(card + "Tick").activeSelf());
+    EXPECT_FALSE(find(other + "Tick").activeSelf());
+    EXPECT_FALSE(find(other + "Selected").activeSelf());
+    EXPECT_EQ(textOf(card + "ChoiceBar/Choice"), "SELECTED");
+    EXPECT_EQ(textOf(other + "ChoiceBar/Choice"), "SELECT");
+    engine.runFrames(70);
+    EXPECT_NEAR(shown.transform().localPosition().y, 0.0f, 1e-3);
+    EXPECT_EQ(petrun::protocol::player_json::readPlayerAttributes(
+                  petrun::engine::readTextFile(GameDataManager::PlayerDataFilePath()).value())
+                  .selectedPlayer,
+              hero);
+  }
 }
 
 TEST_F(ScenesTest, TheFirstServicesPersistAndLaterCopiesDestroyThemselves) {

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
+#include "engine/device/Clipboard.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "platform/sdl/SdlFrontend.h"
@@ -151,6 +152,28 @@ TEST_F(SdlEventPumpTest, TypedTextAndRepeatedBackspaceEditTheFocusedField) {
   std::strcpy(text.text.text, "héllo");
   frameWith({text, key(SDLK_BACKSPACE), key(SDLK_BACKSPACE, true)});
   EXPECT_EQ(field.text(), "hél");
+}
+
+TEST_F(SdlEventPumpTest, CtrlOrCmdVPastesTheClipboardIntoTheFocusedField) {
+  engine::GameObject& canvas = engine.scenes().activeScene().createObject("Canvas");
+  canvas.addComponent<engine::Canvas>();
+  auto& field = engine.scenes().activeScene().createObject("Code", &canvas).addComponent<engine::InputField>();
+  frontend.runFrame();
+  engine::MemoryClipboard clipboard;
+  engine.services().provide<engine::Clipboard>(&clipboard);
+  clipboard.setText("482913\n");
+  field.focus();
+  frameWith({key(SDLK_v)});
+  EXPECT_EQ(field.text(), "") << "a plain V is typed as text by the platform, not pasted";
+  SDL_Event paste = key(SDLK_v);
+  paste.key.keysym.mod = KMOD_LCTRL;
+  frameWith({paste});
+  EXPECT_EQ(field.text(), "482913");
+  paste.key.keysym.mod = KMOD_LGUI;
+  field.setText("");
+  frameWith({paste});
+  EXPECT_EQ(field.text(), "482913");
+  engine.services().provide<engine::Clipboard>(&frontend.clipboard());
 }
 
 TEST_F(SdlEventPumpTest, FrontEndOffersItsFacilitiesToComponentsWhileItExists) {

@@ -1,0 +1,66 @@
+#include "game/economy/LivesItem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/audio/SoundManager.h"
+#include "game/economy/BuyButton.h"
+#include "game/menu/MesgBar.h"
+#include "game/menu/Shake.h"
+#include "game/net/ProfileSync.h"
+#include "game/state/GameDataManager.h"
+
+namespace petrun::game {
+
+void LivesItem::start() { buy_button::bind(buyButton, cost, itemCost, [this] { onTap(); }); }
+
+void LivesItem::onEnable() { checkLivesPool(); }
+
+void LivesItem::checkLivesPool() { buy_button::showAffordability(buttonBg, itemCost, buttonBgOrange, buttonBgGray); }
+
+void LivesItem::refuse() {
+  if (SoundManager* sound = SoundManager::instance()) sound->playFalseSound();
+  shake(buyButton != nullptr ? &buyButton->gameObject() : nullptr);
+}
+
+bool LivesItem::overCap() {
+  if (GameDataManager::GetLives() + lives <= kMaxLives) return false;
+  if (MesgBar* bar = MesgBar::instance()) bar->show("You can only have three LIVES at a time", true);
+  shake(buyButton != nullptr ? &buyButton->gameObject() : nullptr);
+  return true;
+}
+
+void LivesItem::onTap() {
+  if (overCap()) return;
+  if (GameDataManager::GetCoins() < static_cast<float>(itemCost)) {
+    refuse();
+    return;
+  }
+  if (SoundManager* sound = SoundManager::instance()) sound->playBubblePopSound();
+  ProfileSync::CheckSession(
+      lifetime_.guard([this] { ProfileSync::FetchPlayerData(lifetime_.guard([this] { buyLife(); })); }),
+      lifetime_.guard([this](bool outdated) { sessionRejected_.emit(outdated); }));
+}
+
+void LivesItem::buyLife() {
+  // A life regained meanwhile may have filled the lives up: paying then would buy nothing.
+  if (overCap()) return;
+  if (GameDataManager::GetCoins() < static_cast<float>(itemCost)) {
+    refuse();
+    return;
+  }
+  ProfileSync::AddCoinsAndLives(-static_cast<float>(itemCost),
+                                [](const std::string&, int64_t status) {
+                                  if (status != 200) {
+                                    // The service kept its coins and lives: show its values again.
+                                    if (MesgBar* bar = MesgBar::instance()) bar->show("Purchase failed, please try again", true);
+                                    ProfileSync::FetchPlayerData();
+                                    return;
+                                  }
+                                  GameDataManager::profileChanged().emit();
+                                },
+                                nullptr, lives);
+}
+
+}  // namespace petrun::game

@@ -1,0 +1,119 @@
+#include "game/economy/ShopUIPanel.h"
+
+#include <stdexcept>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/services/Log.h"
+#include "engine/services/Resources.h"
+#include "engine/ui/Text.h"
+#include "game/audio/SoundManager.h"
+#include "game/economy/ShopItem.h"
+#include "game/menu/AnimateValue.h"
+#include "game/menu/MesgBar.h"
+#include "game/menu/PopIn.h"
+#include "game/net/ProfileSync.h"
+#include "game/state/GameDataManager.h"
+#include "protocol/PlayerJson.h"
+
+namespace petrun::game {
+
+namespace {
+constexpr engine::Vec2 kOpenScale{0.8f, 0.8f};
+
+void showCount(engine::Text* text, std::string_view powerUp) {
+  if (text != nullptr) text->setText(std::to_string(GameDataManager::GetInventoryCount(powerUp)));
+}
+}  // namespace
+
+void ShopUIPanel::start() { loadCatalogue(); }
+
+void ShopUIPanel::loadCatalogue() {
+  engine::Log& log = engine().log();
+  const auto text = engine().resources().loadText(kCatalogue);
+  try {
+    shopData = parseShopData(text.value_or(""));
+  } catch (const std::invalid_argument& error) {
+    log.error(std::string(kCatalogue) + ": " + error.what());
+    return;
+  }
+  log.info("shopData");
+  if (!shopData.ShopItems.empty()) log.info(shopData.ShopItems.front().name);
+  if (!ShopItemPrefab || ItemConatainer == nullptr) return;
+  for (const ShopItemData& entry : shopData.ShopItems) {
+    ShopItem& row = ShopItemPrefab(*ItemConatainer);
+    shopItemArray.push_back(&row);
+    row.UpdateUI(entry, [this](const ShopItemData& item) { buyItem(item); });
+  }
+}
+
+void ShopUIPanel::onEnable() {
+  if (CoinText != nullptr) CoinText->setText(protocol::player_json::formatFloat(GameDataManager::GetCoins()));
+  showOwned();
+  popIn(gameObject(), kOpenScale);
+}
+
+void ShopUIPanel::onDisable() {
+  if (gameObject().isDestroying()) return;  // the scene is going, not the player closing the panel
+  if (SoundManager* sound = SoundManager::instance()) sound->playClickSound();
+}
+
+void ShopUIPanel::BackBtnClick() { gameObject().setActive(false); }
+
+void ShopUIPanel::updateCoin() {
+  oldValue = shownWholeNumber(CoinText);
+  coinsChanged_.emit();
+  if (gameObject().activeInHierarchy()) {
+    AnimateValue(*this, static_cast<float>(oldValue), GameDataManager::GetCoins(), kCountSeconds, CoinText, nullptr);
+  }
+}
+
+void ShopUIPanel::showOwned() {
+  showCount(magnet, GameDataManager::Magnet);
+  showCount(snail, GameDataManager::Snail);
+  showCount(shield, GameDataManager::Shield);
+}
+
+void ShopUIPanel::showBalance() {
+  updateCoin();
+  for (ShopItem* row : shopItemArray) row->checkCoinPool();
+}
+
+void ShopUIPanel::buyItem(const ShopItemData& item) {
+  if (!(GameDataManager::GetCoins() > 0)) return;
+  if (!isSellable(item.shortCode)) return;
+  ProfileSync::CheckSession(lifetime_.guard([this, item] {
+                              ProfileSync::FetchPlayerData(lifetime_.guard([this, item] { grant(item); }));
+                            }),
+                            lifetime_.guard([this](bool outdated) { sessionRejected_.emit(outdated); }));
+}
+
+void ShopUIPanel::grant(const ShopItemData& item) {
+  if (GameDataManager::GetCoins() < static_cast<float>(item.cost)) return;
+  ProfileSync::BuyPowerUp(1, item.shortCode,
+                          lifetime_.guard([this, item](const std::string&, int64_t status) {
+                            if (status != 200) {
+                              if (MesgBar* bar = MesgBar::instance()) bar->show("Purchase failed, please try again", true);
+                              return;
+                            }
+                            showOwned();
+                            ProfileSync::FetchPlayerData(lifetime_.guard([this, item] { deduct(item); }));
+                          }),
+                          nullptr);
+}
+
+void ShopUIPanel::deduct(const ShopItemData& item) {
+  ProfileSync::AddCoins(-static_cast<float>(item.cost),
+                        lifetime_.guard([this](const std::string&, int64_t status) {
+                          if (status != 200) {
+                            // A refused deduction leaves the service's balance: show that one.
+                            ProfileSync::FetchPlayerData(lifetime_.guard([this] { showBalance(); }));
+                            return;
+                          }
+                          if (GameDataManager::GetCoins() < 0) return;
+                          showBalance();
+                        }),
+                        nullptr);
+}
+
+}  // namespace petrun::game

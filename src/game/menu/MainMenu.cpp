@@ -1,0 +1,340 @@
+#include "game/menu/MainMenu.h"
+
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/device/Clipboard.h"
+#include "engine/device/UrlOpener.h"
+#include "engine/services/Log.h"
+#include "engine/services/Preferences.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/audio/SoundManager.h"
+#include "game/menu/AnimateValue.h"
+#include "game/menu/MesgBar.h"
+#include "game/net/ProfileSync.h"
+#include "game/net/WebServiceManager.h"
+#include "game/state/GameDataManager.h"
+
+namespace petrun::game {
+
+namespace {
+constexpr float kMarkPopSeconds = 0.5f;
+constexpr float kHeroRiseSeconds = 1.0f;
+constexpr float kHeroStartY = -15.0f;
+
+void setActive(engine::GameObject* object, bool active) {
+  if (object != nullptr) object->setActive(active);
+}
+void setActive(engine::Button* button, bool active) {
+  if (button != nullptr) button->gameObject().setActive(active);
+}
+void setText(engine::Text* text, std::string value) {
+  if (text != nullptr) text->setText(std::move(value));
+}
+SoundManager* sound() { return SoundManager::instance(); }
+}  // namespace
+
+void MainMenu::awake() {
+  SceneSingleton::awake();
+  registerInvokable("loadLoaderScene", [this] { loadLoaderScene(); });
+  profileChanged_ = GameDataManager::profileChanged().connect([this] { UpdateUIInfo(); });
+}
+
+void MainMenu::start() {
+  if (!GameDataManager::initiated) {
+    init();
+  } else if (GameDataManager::isGuest) {
+    setText(nameText, "Guest");
+    checkAutoLoginPopup();
+  } else if (GameDataManager::autoKickUser) {
+    userKick(GameDataManager::isVertionChange);
+    GameDataManager::autoKickUser = false;
+    GameDataManager::isVertionChange = false;
+  } else {
+    showName();
+    udpateCoins();
+    refreshLives();
+    setActive(LoginBtn, false);
+    checkAutoLivePopup();
+    if (GameDataManager::onPauseFromFlag) {
+      // Taken once: a later visit to the menu must not credit the same run again.
+      GameDataManager::onPauseFromFlag = false;
+      checkSession(lifetime_.guard([this] { savePausedRun(); }));
+    } else {
+      ProfileSync::FetchPlayerData();
+    }
+  }
+  wireButtons();
+  UpdateUI();
+  showPracticeButton();
+}
+
+void MainMenu::wireButtons() {
+  const auto bind = [](engine::Button* button, std::function<void()> handler) {
+    if (button == nullptr) return;
+    button->removeAllListeners();
+    button->addListener(std::move(handler));
+  };
+  bind(PlayBtn, [this] { OnPlayButtonClicked(); });
+  bind(PracticeBtn, [this] { OnPracticeButtonClicked(); });
+  bind(LoginBtn, [this] { showLoginPanel(); });
+  bind(SettingBtn, [this] { OnSettingBtnClicked(); });
+  bind(ShopBtn, [this] { OnShopBtnClicked(); });
+  bind(WebsiteBtn, [this] { OnWebsiteBtnClicked(); });
+  bind(LifeBtn, [this] { OnLifeBtnClicked(); });
+  bind(LeaderBoardBtn, [this] { OnLeaderBoardBtnClicked(); });
+  bind(ClaimBtn, [this] { OnClaimButtonClick(); });
+}
+
+void MainMenu::init() {
+  engine::Preferences& preferences = GameDataManager::preferences();
+  const std::string stored = preferences.getString(GameDataManager::version, "0");
+  const std::string running = GameDataManager::settings().appVersion;
+  setText(LogText, "APP Version " + stored + " | " + running);
+  if (stored != running) {
+    // A new version starts from a clean profile: the player signs in again.
+    GameDataManager::DeletePlayerAttributes();
+    preferences.setString(GameDataManager::version, running);
+  }
+  const std::string email = GameDataManager::GetEmail();
+  engine().log().info("email is " + email);
+  if (email.empty()) {
+    setActive(loginPanel, true);
+    return;
+  }
+  // The game-service sign-in carries the access token: confirm (or renew) it first, so a stored
+  // player whose access token has expired is still signed in.
+  checkSession(lifetime_.guard([this, email] { loginWithGS(email); }));
+}
+
+void MainMenu::checkSession(std::function<void()> onSessionValid) {
+  ProfileSync::CheckSession(std::move(onSessionValid), lifetime_.guard([this](bool outdated) { userKick(outdated); }));
+}
+
+void MainMenu::loginWithGS(const std::string& email) {
+  setActive(LoginBtn, false);
+  if (GameDataManager::GetEmail().empty()) GameDataManager::SetEmail(email);
+  WebServiceManager* web = WebServiceManager::instance();
+  if (web == nullptr) return;
+  // The game service admits a player whose auth session is live: the access token goes along.
+  const auto& authData = GameDataManager::playerAttributes->authData;
+  const std::string accessToken = authData && authData->access_token ? *authData->access_token : "";
+  web->APIRequest("GS", "auth/login", RequestMethod::Post,
+                  {{"client_id", "game"}, {"client_secret", GameDataManager::settings().clientSecret}, {"email", email}},
+                  lifetime_.guard([this](const std::string& body, int64_t) {
+                    GameDataManager::initiated = true;
+                    GameDataManager::isGuest = false;
+                    GameDataManager::SetAuthTokenFromLogin(body);
+                    fetchProfile();
+                  }),
+                  nullptr, true, accessToken);
+}
+
+void MainMenu::fetchProfile() {
+  WebServiceManager* web = WebServiceManager::instance();
+  if (web == nullptr) return;
+  web->APIRequest("GS", "profile/getPlayerData", RequestMethod::Get, {},
+                  lifetime_.guard([this](const std::string& body, int64_t) { onProfileResponse(body); }), nullptr, true);
+}
+
+void MainMenu::onProfileResponse(const std::string& body) {
+  if (body == "Invalid Token") return;
+  GameDataManager::ApplyServerProfile(body);
+  if (LogText != nullptr) LogText->setText(LogText->text() + "\nFrom PlayerAttribute " + GameDataManager::GetEmail());
+  udpateCoins();
+  refreshLives();
+  showPracticeButton();
+  showName();
+  const auto& name = GameDataManager::GetPlayerData().name;
+  if ((!name || name->empty()) && UserNamePanel != nullptr) UserNamePanel->setActive(true);
+  checkAutoLivePopup();
+}
+
+void MainMenu::udpateCoins() {
+  oldValue = shownWholeNumber(CoinText);
+  if (CoinText == nullptr || !gameObject().activeInHierarchy()) return;
+  AnimateValue(*this, static_cast<float>(oldValue), GameDataManager::GetCoins(), kCountSeconds, CoinText, nullptr);
+}
+
+void MainMenu::UpdateUIInfo() {
+  if (GameDataManager::isGuest) return;  // a guest's menu shows "Guest" and no coins
+  showName();
+  udpateCoins();
+  refreshLives();
+}
+
+void MainMenu::showName() { setText(nameText, GameDataManager::GetPlayerData().name.value_or("")); }
+
+void MainMenu::showPracticeButton() { setActive(PracticeBtn, !GameDataManager::isGuest); }
+
+void MainMenu::refreshLives() { setActive(livesGadget, !GameDataManager::isGuest && !GameDataManager::GetEmail().empty()); }
+
+void MainMenu::UpdateUI() {
+  GameDataManager::EnsureLoaded();
+  const int32_t hero = GameDataManager::playerAttributes->selectedPlayer == 0 ? 0 : 1;
+  highlightCharacter(hero);
+  engine::GameObject* shown = hero == 0 ? CharacterImage1 : CharacterImage2;
+  setActive(CharacterImage1, hero == 0);
+  setActive(CharacterImage2, hero != 0);
+  if (shown == nullptr) return;
+  engine::Tweens& tweens = engine().tweens();
+  tweens.cancel(*shown);
+  shown->transform().setLocalPosition({0.0f, kHeroStartY});
+  tweens.moveLocalY(*shown, 0.0f, kHeroRiseSeconds).setEase(engine::Ease::easeOutBack);
+}
+
+void MainMenu::highlightCharacter(int32_t hero) {
+  setActive(marloUnselected, true);
+  setActive(tavikUnselected, true);
+  setActive(marloSelected, false);
+  setActive(tavikSelected, false);
+  engine::GameObject* selected = hero == 0 ? marloSelected : tavikSelected;
+  setActive(hero == 0 ? marloUnselected : tavikUnselected, false);
+  if (selected == nullptr) return;
+  selected->setActive(true);
+  engine::Tweens& tweens = engine().tweens();
+  tweens.cancel(*selected);
+  selected->transform().setLocalScale({0.5f, 0.5f});
+  tweens.scale(*selected, engine::Vec2::one(), kMarkPopSeconds).setEase(engine::Ease::easeOutBack);
+}
+
+void MainMenu::OnCharacterSlected(int32_t index) {
+  engine().log().info(std::to_string(index));
+  GameDataManager::SetSelectedPlayer(index);
+  UpdateUI();
+  if (SoundManager* s = sound()) s->playBubbleClickSound();
+}
+
+void MainMenu::OnPlayButtonClicked() {
+  if (SoundManager* s = sound()) s->playClickSound();
+  if (GameDataManager::isGuest) {
+    startRun(true);
+  } else if (GameDataManager::GetLives() > 0) {
+    checkSession(lifetime_.guard([this] { startRun(false); }));
+  } else {
+    OnLifeBtnClicked();
+  }
+}
+
+void MainMenu::OnPracticeButtonClicked() {
+  if (SoundManager* s = sound()) s->playClickSound();
+  startRun(true);
+}
+
+void MainMenu::startRun(bool practice) {
+  GameDataManager::isPractice = practice;
+  GameDataManager::SceneToLoad = "Gameplay";
+  invoke("loadLoaderScene", kLoadDelay);
+}
+
+void MainMenu::loadLoaderScene() { engine().scenes().loadScene("Loader"); }
+
+void MainMenu::openPanel(engine::GameObject* panel) {
+  if (panel == nullptr) return;
+  panel->setActive(true);
+  if (SoundManager* s = sound()) s->playHardClickSound();
+}
+
+void MainMenu::OnLifeBtnClicked() {
+  if (GameDataManager::isGuest) {
+    if (MesgBar* bar = MesgBar::instance()) bar->show("Please login to use this feature", false);
+    return;
+  }
+  if (GameDataManager::GetLives() != kMaxLives) {
+    openPanel(PurchaseLivesUIPanel);
+  } else if (MesgBar* bar = MesgBar::instance()) {
+    // No offers at the cap; the tap still answers, so it does not look broken.
+    bar->show("You can only have three LIVES at a time", false);
+  }
+}
+
+void MainMenu::OnShopBtnClicked() { openPanel(ShopUIPanel); }
+void MainMenu::OnLeaderBoardBtnClicked() { openPanel(LeaderBoardUIPanel); }
+void MainMenu::OnClaimButtonClick() { openPanel(ClaimPanel); }
+
+void MainMenu::OnSettingBtnClicked() {
+  openPanel(SettingUIPanel);
+  engine::Clipboard* clipboard = engine().services().find<engine::Clipboard>();
+  if (clipboard != nullptr && LogText != nullptr) clipboard->setText(LogText->text());
+}
+
+void MainMenu::OnWebsiteBtnClicked() {
+  const std::string& address = GameDataManager::settings().websiteURL;
+  engine::UrlOpener* opener = engine().services().find<engine::UrlOpener>();
+  if (opener != nullptr && !address.empty()) opener->openUrl(address);
+}
+
+void MainMenu::showLoginPanel() {
+  setActive(otpPanel, false);
+  setActive(loginPanel, true);
+}
+
+void MainMenu::checkAutoLoginPopup() {
+  if (!GameDataManager::showAutoLoginPopup) return;
+  GameDataManager::showAutoLoginPopup = false;
+  showLoginPanel();
+}
+
+void MainMenu::checkAutoLivePopup() {
+  if (!GameDataManager::showAutoLivePopup) return;
+  GameDataManager::showAutoLivePopup = false;
+  OnLifeBtnClicked();
+}
+
+void MainMenu::guestLoginProceed() {
+  showPracticeButton();
+  setActive(loginPanel, false);
+  setText(nameText, "Guest");
+  GameDataManager::initiated = true;
+  refreshLives();
+}
+
+void MainMenu::savePausedRun() {
+  ProfileSync::SaveRunCoins(static_cast<float>(GameDataManager::onPauseCoin),
+                            lifetime_.guard([this](const std::string&, int64_t) { onPausedRunSaved(); }), nullptr,
+                            GameDataManager::onPauseMiles);
+}
+
+void MainMenu::onPausedRunSaved() {
+  GameDataManager::SetDistanceIfHigher(GameDataManager::onPauseMiles);
+  ProfileSync::FetchPlayerData();
+  udpateCoins();
+}
+
+void MainMenu::showSignedOut() {
+  setText(CoinText, "0");
+  setText(nameText, "");
+  // The name and claim panels belong to a signed-in player too; the name panel has no close
+  // control, so left open it would keep a signed-out player from the sign-in panel.
+  for (engine::GameObject* panel :
+       {LeaderBoardUIPanel, ShopUIPanel, PurchaseLivesUIPanel, SettingUIPanel, ClaimPanel, UserNamePanel}) {
+    setActive(panel, false);
+  }
+  setActive(livesGadget, false);
+  setActive(LoginBtn, true);
+}
+
+void MainMenu::userKick(bool versionChanged) {
+  showSignedOut();
+  GameDataManager::ClearUser();
+  refreshLives();
+  setActive(otpPanel, false);
+  setActive(loginPanel, true);
+  if (versionChanged) {
+    openUpdatePopup();
+  } else if (MesgBar* bar = MesgBar::instance()) {
+    bar->show("Session Expired", true);
+  }
+}
+
+void MainMenu::openUpdatePopup() { setActive(updatePopup, true); }
+
+void MainMenu::onApplicationFocus(bool focused) {
+  if (!focused || GameDataManager::isGameplayActive || GameDataManager::GetEmail().empty()) return;
+  checkSession(lifetime_.guard([] { ProfileSync::FetchPlayerData(); }));
+}
+
+}  // namespace petrun::game

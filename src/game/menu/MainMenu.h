@@ -1,0 +1,132 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/SceneSingleton.h"
+#include "game/menu/Lifetime.h"
+
+namespace petrun::engine {
+class Button;
+class GameObject;
+class Text;
+}  // namespace petrun::engine
+
+namespace petrun::game {
+
+/// The controller of the scene "MainMenu": who is playing, and what the menu's buttons do.
+///
+/// Responsible for the start-up of an app run (the stored app version, the stored player's
+/// session confirmed and the game-service sign-in, or the login panel), for the later visits
+/// after a run (guest, signed out by a refused session, signed in: refresh and credit a run left
+/// from the pause panel), for the shown name, coins (counting up) and lives, the hero choice and
+/// its animation, starting live and practice runs through the loading screen, opening the
+/// panels by activating them, a session check when the app regains focus, and signing the
+/// player out (`userKick`). It refreshes name and coins whenever a profile is applied. The
+/// references are set by the builder; replies after the menu is gone are dropped.
+class MainMenu final : public engine::SceneSingleton<MainMenu> {
+  PETRUN_COMPONENT(MainMenu)
+
+ public:
+  /// Seconds between a play button and the loading screen (the click sound plays meanwhile).
+  static constexpr float kLoadDelay = 0.5f;
+  /// Seconds the coin display takes to count to a new balance.
+  static constexpr float kCountSeconds = 0.5f;
+  static constexpr int32_t kMaxLives = 3;
+
+  void awake() override;
+  void start() override;
+  void onApplicationFocus(bool focused) override;
+
+  void init();
+  void loginWithGS(const std::string& email);
+  void fetchProfile();
+  void onProfileResponse(const std::string& body);
+  void udpateCoins();
+  void UpdateUIInfo();
+  void UpdateUI();
+  void OnCharacterSlected(int32_t index);
+  void refreshLives();
+
+  void OnPlayButtonClicked();
+  void OnPracticeButtonClicked();
+  void OnLifeBtnClicked();
+  void OnShopBtnClicked();
+  void OnLeaderBoardBtnClicked();
+  void OnClaimButtonClick();
+  void OnSettingBtnClicked();
+  void OnWebsiteBtnClicked();
+  void showLoginPanel();
+  /// The guest choice of the login panel: hides it and shows the menu for a guest.
+  void guestLoginProceed();
+  void savePausedRun();
+  /// Signs the player out: a refused session (`versionChanged` false, "Session Expired") or an
+  /// outdated app (the update pop-up).
+  void userKick(bool versionChanged);
+  /// Shows the menu signed out (no name, no coins, no lives, the sign-in button) with every
+  /// panel of a signed-in player closed; the profile itself is left to the caller.
+  void showSignedOut();
+  void openUpdatePopup();
+
+  /// Keeps a connection to a panel's event for as long as the menu lives.
+  void keep(engine::Connection connection) { connections_.push_back(std::move(connection)); }
+
+  engine::GameObject* SettingUIPanel = nullptr;
+  engine::GameObject* ShopUIPanel = nullptr;
+  engine::GameObject* PurchaseLivesUIPanel = nullptr;
+  engine::GameObject* LeaderBoardUIPanel = nullptr;
+  engine::GameObject* ClaimPanel = nullptr;
+  engine::GameObject* UserNamePanel = nullptr;
+  engine::GameObject* loginPanel = nullptr;
+  engine::GameObject* otpPanel = nullptr;
+  engine::GameObject* HowToPlayWebview = nullptr;
+  engine::GameObject* updatePopup = nullptr;
+  /// The lives display with the countdown to the next life (it refreshes itself on every applied
+  /// profile); shown only to a signed-in player.
+  engine::GameObject* livesGadget = nullptr;
+
+  engine::Text* LogText = nullptr;
+  engine::Text* CoinText = nullptr;
+  engine::Text* nameText = nullptr;
+
+  engine::Button* PlayBtn = nullptr;
+  engine::Button* LoginBtn = nullptr;
+  engine::Button* SettingBtn = nullptr;
+  engine::Button* ClaimBtn = nullptr;
+  engine::Button* ShopBtn = nullptr;
+  engine::Button* WebsiteBtn = nullptr;
+  engine::Button* LifeBtn = nullptr;
+  engine::Button* LeaderBoardBtn = nullptr;
+  engine::Button* PracticeBtn = nullptr;
+
+  engine::GameObject* marloSelected = nullptr;
+  engine::GameObject* marloUnselected = nullptr;
+  engine::GameObject* tavikSelected = nullptr;
+  engine::GameObject* tavikUnselected = nullptr;
+  engine::GameObject* CharacterImage1 = nullptr;
+  engine::GameObject* CharacterImage2 = nullptr;
+
+  int32_t oldValue = 0;
+
+ private:
+  void wireButtons();
+  void startRun(bool practice);
+  void loadLoaderScene();
+  void checkAutoLoginPopup();
+  void checkAutoLivePopup();
+  void highlightCharacter(int32_t hero);
+  void openPanel(engine::GameObject* panel);
+  void showName();
+  void showPracticeButton();
+  void onPausedRunSaved();
+  /// CheckSession with this menu's sign-out as the refusal.
+  void checkSession(std::function<void()> onSessionValid);
+
+  engine::Connection profileChanged_;
+  std::vector<engine::Connection> connections_;
+  Lifetime lifetime_;
+};
+
+}  // namespace petrun::game

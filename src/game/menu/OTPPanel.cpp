@@ -1,0 +1,185 @@
+#include "game/menu/OTPPanel.h"
+
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "engine/core/GameObject.h"
+#include "engine/services/Log.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "game/audio/SoundManager.h"
+#include "game/menu/LoginPanel.h"
+#include "game/menu/MainMenu.h"
+#include "game/menu/MesgBar.h"
+#include "game/menu/PopIn.h"
+#include "game/menu/Shake.h"
+#include "game/net/WebServiceManager.h"
+#include "game/state/GameDataManager.h"
+#include "protocol/PlayerJson.h"
+#include "protocol/TokenText.h"
+#include "game/state/ServerClock.h"
+
+namespace petrun::game {
+
+namespace {
+constexpr engine::Vec2 kOpenScale{1.2f, 1.2f};
+constexpr const char* kExpiresIn = "Code Expires in ";
+
+void showError(const std::string& text) {
+  if (MesgBar* bar = MesgBar::instance()) bar->show(text, true);
+}
+}  // namespace
+
+std::string OTPPanel::formatTime(double seconds, TimeFormat format, bool showMilliseconds) {
+  const double clamped = seconds > 0 ? seconds : 0;
+  const auto s = static_cast<long long>(clamped);
+  const auto hundredths = static_cast<long long>(std::fmod(clamped * 100.0, 100.0));
+  char text[64];
+  switch (format) {
+    case TimeFormat::DaysHoursMinutesSeconds:
+      std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld:%02lld", s / 86400, (s / 3600) % 24, (s / 60) % 60, s % 60);
+      break;
+    case TimeFormat::HoursMinutesSeconds:
+      std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", s / 3600, (s / 60) % 60, s % 60);
+      break;
+    case TimeFormat::MinutesSeconds:
+      std::snprintf(text, sizeof text, "%02lld:%02lld", s / 60, s % 60);
+      break;
+    case TimeFormat::Seconds:
+      std::snprintf(text, sizeof text, "%02lld", s);
+      break;
+  }
+  std::string written = text;
+  if (showMilliseconds) {
+    std::snprintf(text, sizeof text, ":%02lld", hundredths);
+    written += text;
+  }
+  return written;
+}
+
+void OTPPanel::onEnable() {
+  resendFlag = false;
+  countdownOver = false;
+  countdownInternal = countdownTime;
+  if (codeTxt != nullptr) codeTxt->setText("");
+  if (buttonTxt != nullptr) buttonTxt->setText("Submit");
+  showCountdown();
+  popIn(gameObject(), kOpenScale);
+}
+
+void OTPPanel::onDisable() {
+  if (buttonTxt != nullptr) buttonTxt->setText("Submit");
+}
+
+void OTPPanel::showCountdown() {
+  if (countdownTxt != nullptr) {
+    countdownTxt->setText(kExpiresIn + formatTime(countdownInternal, countdownFormatting, showMilliseconds));
+  }
+}
+
+void OTPPanel::fixedUpdate() {
+  if (countdownInternal > 1) {
+    countdownInternal = std::max(0.0, countdownInternal - time().deltaTime());
+    showCountdown();
+  } else {
+    endCountdown();
+  }
+}
+
+void OTPPanel::endCountdown() {
+  if (countdownOver) return;
+  countdownOver = true;
+  resendFlag = true;
+  if (buttonTxt != nullptr) buttonTxt->setText("Resend");
+  countdownInternal = 0;
+  showCountdown();
+}
+
+void OTPPanel::onApplicationFocus(bool focused) {
+  engine::Log& log = engine().log();
+  if (!focused) {
+    log.info("focusOut");
+    focusOut = ServerClock::instance().ServerNowMillis();
+    return;
+  }
+  const double elapsed = ServerClock::instance().SecondsSince(focusOut);
+  log.info("Epoch.SecondsElapsed " + std::to_string(elapsed));
+  if (elapsed < countdownInternal) {
+    countdownInternal -= elapsed;
+  } else {
+    endCountdown();
+  }
+}
+
+std::string OTPPanel::email() const { return emailTxt != nullptr ? emailTxt->text() : GameDataManager::GetEmail(); }
+
+void OTPPanel::onSubmitHandler() {
+  WebServiceManager* web = WebServiceManager::instance();
+  if (resendFlag) {
+    requestLoginCode(email(), lifetime_.guard([this](const std::string& body, int64_t status) { onResendResponse(body, status); }));
+    return;
+  }
+  const std::string code = codeTxt != nullptr ? codeTxt->text() : "";
+  if (code.empty()) {
+    showError("Token Required");
+    shake(codeTxt != nullptr ? &codeTxt->gameObject() : nullptr);
+    return;
+  }
+  if (web == nullptr) return;
+  web->APIRequest("Auth", "authenicate", RequestMethod::Post, {{"email", email()}, {"token", code}},
+                  lifetime_.guard([this](const std::string& body, int64_t status) { onAuthenticateResponse(body, status); }),
+                  nullptr, true);
+}
+
+void OTPPanel::onResendResponse(const std::string& /*body*/, int64_t status) {
+  if (status != 200) {
+    showError("Login Response Error " + std::to_string(status));
+    return;
+  }
+  if (codeTxt != nullptr) codeTxt->setText("");
+  resendFlag = false;
+  countdownOver = false;
+  countdownTime = kCodeSeconds;
+  countdownInternal = kCodeSeconds;
+  if (buttonTxt != nullptr) buttonTxt->setText("Submit");
+}
+
+void OTPPanel::onAuthenticateResponse(const std::string& body, int64_t status) {
+  if (status != 200) {
+    showError("Authenicate code may be wrong or expired");
+    return;
+  }
+  protocol::PlayerAttributes signedIn;
+  try {
+    signedIn = protocol::player_json::readPlayerAttributes(body);
+  } catch (const std::exception& error) {
+    engine().log().error(std::string("authenicate reply: ") + error.what());
+    showError("Authenicate code may be wrong or expired");
+    return;
+  }
+  // Tokens go into request headers later: a reply whose tokens are missing or could carry header
+  // text of their own is no sign-in.
+  if (!signedIn.authData || !protocol::areUsableTokens(*signedIn.authData)) {
+    engine().log().error("authenicate reply: no usable tokens");
+    showError("Authenicate code may be wrong or expired");
+    return;
+  }
+  // The hero choice is the device's own, not the service's: it survives a new sign-in.
+  GameDataManager::EnsureLoaded();
+  signedIn.selectedPlayer = GameDataManager::playerAttributes->selectedPlayer;
+  const std::string address = email();
+  gameObject().setActive(false);
+  if (SoundManager* sound = SoundManager::instance()) sound->playBubblePopSound();
+  GameDataManager::playerAttributes = std::move(signedIn);
+  GameDataManager::SavePlayerAttributes();
+  if (MainMenu* menu = MainMenu::instance()) menu->loginWithGS(address);
+  if (emailTxt != nullptr) emailTxt->setText("");
+}
+
+void OTPPanel::onCloseHandler() {
+  gameObject().setActive(false);
+  if (loginPanel != nullptr) loginPanel->setActive(true);
+}
+
+}  // namespace petrun::game

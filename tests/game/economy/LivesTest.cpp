@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/economy/LifeCountdown.h"
+#include "game/economy/LivesItem.h"
+#include "game/economy/PurchaseLivesPanel.h"
+#include "game/scenes/EconomyPanels.h"
+#include "game/state/ServerClock.h"
+#include "support/LoopbackServiceFixture.h"
+
+namespace {
+
+using petrun::game::GameDataManager;
+using petrun::game::LifeCountdown;
+using petrun::game::ServerClock;
+
+TEST(LifeCountdown, SplitsTheSecondsLeftDroppingWholeDays) {
+  struct Case {
+    double seconds;
+    int hr, min, sec;
+    std::string text;
+  };
+  const Case cases[] = {{845, 0, 14, 5, "00 hr 14 min 05 sec"},
+                        {845.9, 0, 14, 5, "00 hr 14 min 05 sec"},
+                        {3 * 3600 + 1, 3, 0, 1, "03 hr 00 min 01 sec"},
+                        {86400 + 7200, 2, 0, 0, "02 hr 00 min 00 sec"},
+                        {-40, 0, 0, 0, "00 hr 00 min 00 sec"},
+                        {1e12, 3, 14, 7, "03 hr 14 min 07 sec"}};
+  for (const Case& c : cases) {
+    const LifeCountdown left = LifeCountdown::fromSeconds(c.seconds);
+    EXPECT_EQ(left.hr, c.hr) << c.seconds;
+    EXPECT_EQ(left.min, c.min) << c.seconds;
+    EXPECT_EQ(left.sec, c.sec) << c.seconds;
+    EXPECT_EQ(left.longText(), c.text);
+  }
+}
+
+/// The lives panel as the menu builds it, a service clock held still, and a scripted service.
+class LivesPanelTest : public petrun::test::LoopbackServiceFixture {
+ protected:
+  void SetUp() override {
+    LoopbackServiceFixture::SetUp();
+    ServerClock::instance().setDeviceClock([] { return kNow; });
+    manager();
+    auto& canvas = engine.scenes().activeScene().createObject("Canvas");
+    canvas.addComponent<petrun::engine::Canvas>();
+    panel = petrun::game::buildEconomyPanels(canvas).lives;
+  }
+  void TearDown() override {
+    ServerClock::instance().setDeviceClock(nullptr);
+    LoopbackServiceFixture::TearDown();
+  }
+  void open(int lives, std::string coins, double nextLifeInSeconds) {
+    signIn(lives, std::move(coins));
+    GameDataManager::GetPlayerData().nextlifetime = static_cast<int64_t>(kNow + nextLifeInSeconds * 1000);
+    panel->gameObject().setActive(true);
+    engine.runFrames(1);
+  }
+  std::string timer() const { return panel->TimerText->text(); }
+  petrun::game::LivesItem& offer(std::size_t i) const { return *panel->buttonArray.at(i); }
+
+  static constexpr double kNow = 1.75e12;
+  petrun::game::PurchaseLivesPanel* panel = nullptr;
+};
+
+TEST_F(LivesPanelTest, FullLivesReadFullWithoutATickAndFewerCountDownToTheNextLife) {
+  open(3, "500", 845);
+  EXPECT_EQ(timer(), "Full ");
+  EXPECT_FALSE(panel->isInvoking("tick"));
+  EXPECT_EQ(panel->LifeText->text(), "3");
+  panel->gameObject().setActive(false);
+
+  open(2, "500", 845);
+  engine.runFrames(61);
+  EXPECT_EQ(timer(), "00 hr 14 min 05 sec");
+  EXPECT_TRUE(panel->isInvoking("tick"));
+  EXPECT_TRUE(server.requests().empty()) << "the panel never fetches on its own";
+}
+
+TEST_F(LivesPanelTest, ANextLifeInThePastShowsZeroOnTheNextTickThenADash) {
+  open(2, "500", -30);
+  engine.runFrames(61);
+  EXPECT_EQ(timer(), "-");
+  EXPECT_FALSE(panel->isInvoking("tick"));
+  EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(LivesPanelTest, TheCapAndTheBalanceAreTestedBeforeAnythingIsSent) {
+  struct Case {
+    int lives;
+    std::string coins;
+    std::size_t offer;
+    std::string message;
+    bool shaken;
+  };
+  const Case cases[] = {
+      {3, "1000", 0, "You can only have three LIVES at a time", true},  // enough coins, but full
+      {2, "1000", 1, "You can only have three LIVES at a time", true},  // 2 + 2 passes the cap
+      {2, "149", 0, "", true},                                          // 1 coin short
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lives);
+    mesgBar->hide();
+    engine.runFrames(90);
+    open(c.lives, c.coins, 600);
+    auto& button = offer(c.offer).buyButton->gameObject();
+    const float restX = button.transform().localPosition().x;
+    EXPECT_EQ(offer(c.offer).buttonBg->sprite(), GameDataManager::GetCoins() < offer(c.offer).itemCost ? "button_gray" : "button_orange");
+    offer(c.offer).onTap();
+    EXPECT_EQ(mesgBar->isShown() ? mesgBar->text() : "", c.message);
+    EXPECT_EQ(button.transform().localPosition().x != restX, c.shaken);
+    poll();
+    EXPECT_TRUE(server.requests().empty());
+    panel->gameObject().setActive(false);
+  }
+}
+
+TEST_F(LivesPanelTest, TwoLivesBuyOneAndThePanelShowsTheNewCount) {
+  open(2, "150", 600);
+  server.script("/api/v2/auth/check", 200, "{}");
+  petrun::protocol::PlayerData fetched = GameDataManager::GetPlayerData();
+  server.script("/api/v1/profile/getPlayerData", 200, petrun::protocol::player_json::write(fetched));
+  server.script("/api/v1/profile/updatePlayerData", 200, "{}");
+  offer(0).onTap();
+  poll();
+  const auto updates = server.requestsTo("/api/v1/profile/updatePlayerData");
+  ASSERT_EQ(updates.size(), 1u);
+  EXPECT_EQ(updates[0].param("coins"), "0");
+  EXPECT_EQ(updates[0].param("lives"), "3");
+  EXPECT_EQ(GameDataManager::GetLives(), 3);
+  EXPECT_EQ(panel->LifeText->text(), "3");
+  EXPECT_EQ(timer(), "Full ") << "the full count stops the countdown";
+  EXPECT_EQ(offer(0).buttonBg->sprite(), "button_gray");
+}
+
+TEST_F(LivesPanelTest, ARefusedLivesPurchaseShowsTheServicesCoinsAndLivesAgain) {
+  open(2, "150", 600);
+  const std::string held = petrun::protocol::player_json::write(GameDataManager::GetPlayerData());
+  server.script("/api/v2/auth/check", 200, "{}");
+  server.script("/api/v1/profile/getPlayerData", {{200, held}, {200, held}});
+  server.script("/api/v1/profile/updatePlayerData", 400, R"({"error":"ERR_LIVES"})");
+  offer(0).onTap();
+  poll();
+  EXPECT_EQ(server.requestsTo("/api/v1/profile/getPlayerData").size(), 2u) << "fetched again after the refusal";
+  EXPECT_EQ(GameDataManager::GetLives(), 2);
+  EXPECT_FLOAT_EQ(GameDataManager::GetCoins(), 150.0f);
+  EXPECT_EQ(panel->LifeText->text(), "2");
+  EXPECT_EQ(mesgBar->text(), "Purchase failed, please try again");
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#include "game/menu/OTPPanel.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Text.h"
+#include "game/state/GameDataManager.h"
+#include "game/state/ServerClock.h"
+
+namespace {
+
+using petrun::engine::Engine;
+using petrun::engine::GameObject;
+using petrun::engine::Text;
+using petrun::game::OTPPanel;
+using petrun::game::ServerClock;
+using petrun::game::TimeFormat;
+
+TEST(OTPPanelFormat, EveryFormatWritesWholeSecondsInTwoDigitFields) {
+  struct Case {
+    double seconds;
+    TimeFormat format;
+    bool hundredths;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {120, TimeFormat::MinutesSeconds, false, "02:00"},
+      {59.99, TimeFormat::MinutesSeconds, false, "00:59"},
+      {0, TimeFormat::MinutesSeconds, false, "00:00"},
+      {-3, TimeFormat::MinutesSeconds, false, "00:00"},
+      {3725, TimeFormat::HoursMinutesSeconds, false, "01:02:05"},
+      {90061, TimeFormat::DaysHoursMinutesSeconds, false, "01:01:01:01"},
+      {7, TimeFormat::Seconds, false, "07"},
+      {65.25, TimeFormat::MinutesSeconds, true, "01:05:25"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(OTPPanel::formatTime(c.seconds, c.format, c.hundredths), c.expected) << c.seconds;
+}
+
+/// A code panel on a bare object with its countdown and button texts, and a service clock the
+/// test moves by hand.
+class OTPPanelTest : public ::testing::Test {
+ protected:
+  OTPPanelTest() {
+    petrun::game::GameDataManagerDef def;
+    def.log = &engine.log();
+    petrun::game::GameDataManager::bind(def);
+    ServerClock::instance().setDeviceClock([this] { return deviceMs; });
+    GameObject& root = engine.scenes().activeScene().createObject("OTPPanel");
+    panel = &root.addComponent<OTPPanel>();
+    panel->countdownTxt = &engine.scenes().activeScene().createObject("Countdown", &root).addComponent<Text>();
+    panel->buttonTxt = &engine.scenes().activeScene().createObject("Label", &root).addComponent<Text>();
+    engine.runFrames(1);
+  }
+  ~OTPPanelTest() override {
+    ServerClock::instance().setDeviceClock(nullptr);
+    petrun::game::GameDataManager::bind({});
+  }
+
+  /// Runs whole physics steps of 0.02 s (frames of 0.02 s).
+  void seconds(double s) { engine.runFrames(static_cast<int>(s / 0.02 + 0.5)); }
+  std::string countdown() const { return panel->countdownTxt->text(); }
+  std::string button() const { return panel->buttonTxt->text(); }
+
+  Engine engine{petrun::engine::EngineDef{.fixedFrameTime = 0.02f}};
+  double deviceMs = 1.7e12;
+  OTPPanel* panel = nullptr;
+};
+
+TEST_F(OTPPanelTest, TheCountdownStopsAtOneSecondThenShowsZeroAndResend) {
+  EXPECT_EQ(countdown(), "Code Expires in 01:59") << "02:00 less the first step";
+  EXPECT_EQ(button(), "Submit");
+  seconds(1.5);
+  EXPECT_NEAR(panel->countdownInternal, 118.5, 0.03) << "one step of 0.02 s each frame";
+  EXPECT_EQ(countdown(), "Code Expires in 01:58");
+  seconds(117.4);  // 1.1 s left
+  EXPECT_EQ(countdown(), "Code Expires in 00:01");
+  EXPECT_EQ(button(), "Submit");
+  seconds(0.2);
+  EXPECT_EQ(countdown(), "Code Expires in 00:00");
+  EXPECT_EQ(button(), "Resend");
+  EXPECT_TRUE(panel->resendFlag);
+  EXPECT_EQ(panel->countdownInternal, 0);
+
+  panel->gameObject().setActive(false);
+  EXPECT_EQ(button(), "Submit");
+  panel->gameObject().setActive(true);
+  EXPECT_EQ(countdown(), "Code Expires in 02:00") << "opening again starts a new countdown";
+  EXPECT_FALSE(panel->resendFlag);
+  seconds(120);
+  EXPECT_EQ(button(), "Resend") << "and it ends again";
+}
+
+TEST_F(OTPPanelTest, TimeAwayFromTheAppCountsOnTheServiceClock) {
+  struct Case {
+    double awaySeconds;
+    std::string button;
+    double left;
+  };
+  const Case cases[] = {{30, "Submit", 90}, {119.5, "Submit", 0.5}, {120, "Resend", 0}, {600, "Resend", 0}};
+  for (const Case& c : cases) {
+    panel->gameObject().setActive(false);
+    panel->gameObject().setActive(true);
+    engine.applicationFocus(false);
+    deviceMs += c.awaySeconds * 1000;
+    engine.applicationFocus(true);
+    EXPECT_EQ(button(), c.button) << c.awaySeconds;
+    EXPECT_NEAR(panel->countdownInternal, c.left, 1e-6) << c.awaySeconds;
+  }
+}
+
+}  // namespace
