@@ -1,6 +1,6 @@
 // The service's request reading: bytes from a client go through the HTTP parser with the service's
 // default limits (head size, body size, header count) and, when whole, become the request the
-// route handlers see.
+// route handlers see; the client address is then read from "X-Forwarded-For" as behind a proxy.
 #include "FuzzInput.h"
 #include <iterator>
 
@@ -9,6 +9,7 @@
 
 #include "api/HttpServer.h"
 #include "api/RequestMessage.h"
+#include "core/ClientAddress.h"
 
 namespace http = boost::beast::http;
 
@@ -29,7 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!parser.is_done()) return 0;
   const auto& head = parser.get();
   if (static_cast<std::size_t>(std::distance(head.begin(), head.end())) > def.headerCountLimit) return 0;
-  const auto request = petrun::service::toHttpRequest(parser.release(), "127.0.0.1");
+  const auto request = petrun::service::toHttpRequest(parser.release(), "10.0.0.1");
   if (request.body.size() > def.bodyLimitBytes) __builtin_trap();
+  const std::string client =
+      petrun::service::clientAddress(request.remoteAddress, request.header("X-Forwarded-For"), {"10.0.0.1", "::1"});
+  if (client.empty()) __builtin_trap();  // the peer, or an address a trusted proxy passed on
   return 0;
 }
