@@ -1,10 +1,7 @@
 #include "api/HttpSession.h"
 
-#include <algorithm>
-#include <cctype>
-#include <iterator>
-
 #include "api/HttpServer.h"
+#include "api/RequestMessage.h"
 #include "api/UrlForm.h"
 
 namespace petrun::service {
@@ -16,18 +13,6 @@ namespace http = beast::http;
 namespace {
 /// How long a closing connection waits for the client's TLS close.
 constexpr auto kShutdownDeadline = std::chrono::seconds(1);
-
-std::string_view view(beast::string_view text) { return {text.data(), text.size()}; }
-
-std::string lowerCase(std::string_view text) {
-  std::string out(text);
-  std::ranges::transform(out, out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
-bool isFormBody(std::string_view contentType) {
-  return lowerCase(contentType.substr(0, contentType.find(';'))) == "application/x-www-form-urlencoded";
-}
 }  // namespace
 
 HttpSession::HttpSession(net::ip::tcp::socket socket, HttpServer& server, ConnectionSlot slot)
@@ -102,22 +87,9 @@ HttpRequest HttpSession::partialRequest() const {
 }
 
 void HttpSession::dispatch() {
-  auto message = parser_->release();
-  HttpRequest request;
-  request.remoteAddress = slot_.address();
-  const std::string_view target = view(message.target());
-  request.method = std::string(message.method_string());
-  request.target = std::string(target);
-  const auto query = target.find('?');
-  request.path = url::decode(target.substr(0, query), false);
-  if (query != std::string_view::npos) url::parseForm(target.substr(query + 1), request.params);
-  request.headers.reserve(static_cast<std::size_t>(std::distance(message.begin(), message.end())));
-  for (const auto& field : message) request.headers.emplace_back(lowerCase(view(field.name_string())), std::string(field.value()));
-  request.body = std::move(message.body());
-  if (isFormBody(view(message[http::field::content_type]))) url::parseForm(request.body, request.params);
-
+  const bool keepAlive = parser_->get().keep_alive();
+  HttpRequest request = toHttpRequest(parser_->release(), slot_.address());
   HttpRequest refused{request.method, request.target, request.path, {}, {}, {}, request.remoteAddress};
-  const bool keepAlive = message.keep_alive();
   tcp().expires_never();  // the workers may queue; the write sets the next deadline
   auto done = [self = shared_from_this(), keepAlive](ApiReply reply) {
     net::post(self->stream_.get_executor(),

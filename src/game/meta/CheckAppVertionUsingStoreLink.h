@@ -34,9 +34,6 @@ class CheckAppVertionUsingStoreLink final : public engine::Component {
   void onStorePage(const std::string& page);
   void updateHandler();
 
-  /// The version in a store page's text; none when the page holds no "Current Version" entry.
-  static std::optional<std::string> storeVersion(std::string_view page);
-
   engine::GameObject* updatePopup = nullptr;
   engine::Text* txt = nullptr;
 

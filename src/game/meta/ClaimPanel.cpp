@@ -2,14 +2,13 @@
 
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
 #include "game/menu/AnimateValue.h"
+#include "game/meta/ClaimReply.h"
 #include "game/meta/PanelPopIn.h"
 #include "game/net/ProfileSync.h"
 #include "game/net/WebServiceManager.h"
@@ -20,15 +19,6 @@ namespace petrun::game {
 namespace {
 
 constexpr const char* kInvalidToken = "Invalid Token";
-
-/// The "message" member of a JSON object reply as text; empty when there is none.
-std::string replyMessage(const std::string& text) {
-  const auto reply = nlohmann::json::parse(text, nullptr, false);
-  if (!reply.is_object()) return "";
-  const auto message = reply.find("message");
-  if (message == reply.end() || message->is_null()) return "";
-  return message->is_string() ? message->get<std::string>() : message->dump();
-}
 
 /// The account e-mail as the claim's query value: every byte that could end the value or change
 /// the request ("&", "#", "=", "%", spaces, ...) percent-encoded; letters, digits, "-", "_", ".",
@@ -94,7 +84,7 @@ void ClaimPanel::OnClaimButtonClick() {
 }
 
 void ClaimPanel::onClaimResponse(const std::string& text, int64_t) {
-  if (text == kInvalidToken || replyMessage(text) != "Success") return;
+  if (text == kInvalidToken || claimReplyMessage(text) != "Success") return;
   if (SoundManager* sound = SoundManager::instance()) sound->play(kClaimSoundSlot, false, true);
   ProfileSync::AddCoins(-targetCoins,
                         [this, alive = std::weak_ptr<int>(lifetime_)](const std::string& body, int64_t code) {

@@ -3,11 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <regex>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
-
 
 namespace petrun::game {
 
@@ -27,6 +25,29 @@ void readVersion(const nlohmann::json& document, const char* key, std::string& o
   }
 }
 
+bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+/// Spaces, an optional sign, digits with at most one "." (at least one digit, none needed after
+/// the "."), spaces; checked in one pass, so any length of text is safe.
+bool isPlainDecimal(std::string_view text) {
+  std::size_t at = 0;
+  const auto skip = [&](auto&& accepts) {
+    const std::size_t from = at;
+    while (at < text.size() && accepts(text[at])) ++at;
+    return at - from;
+  };
+  skip(isSpace);
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+  std::size_t digits = skip(isDigit);
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    digits += skip(isDigit);
+  }
+  skip(isSpace);
+  return digits > 0 && at == text.size();
+}
+
 }  // namespace
 
 VersionInfo VersionInfo::read(std::string_view text) {
@@ -40,8 +61,7 @@ VersionInfo VersionInfo::read(std::string_view text) {
 }
 
 float VersionInfo::parseVersion(std::string_view text) {
-  static const std::regex plainDecimal(R"(\s*[+-]?(\d+\.?\d*|\.\d+)\s*)");
-  if (!std::regex_match(text.begin(), text.end(), plainDecimal)) return 0;
+  if (!isPlainDecimal(text)) return 0;
   const float value = std::strtof(std::string(text).c_str(), nullptr);
   return std::isfinite(value) ? value : 0;
 }

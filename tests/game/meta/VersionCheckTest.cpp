@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -7,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/meta/CheckAppVertion.h"
 #include "game/meta/CheckAppVertionUsingStoreLink.h"
+#include "game/meta/StorePageVersion.h"
 #include "game/meta/VersionInfo.h"
 #include "game/scenes/GameServices.h"
 #include "engine/net/HttpClient.h"
@@ -26,19 +28,40 @@ TEST(VersionInfo, OnlyPlainDecimalNumbersCount) {
     float value;
   };
   const Case cases[] = {{"1.3", 1.3f}, {"2", 2.0f}, {" 1.10 ", 1.1f}, {"1.0.5", 0.0f}, {"", 0.0f},
-                        {"v1.2", 0.0f}, {"1.2beta", 0.0f}, {"1e3", 0.0f}, {"nan", 0.0f}};
+                        {"v1.2", 0.0f}, {"1.2beta", 0.0f}, {"1e3", 0.0f}, {"nan", 0.0f},
+                        {".5", 0.5f}, {"-1.", -1.0f}, {".", 0.0f}, {"1..2", 0.0f}};
   for (const Case& c : cases) EXPECT_FLOAT_EQ(VersionInfo::parseVersion(c.text), c.value) << c.text;
+  // A reply may carry any length of text; it is checked without exhausting the stack.
+  EXPECT_FLOAT_EQ(VersionInfo::parseVersion("1." + std::string(1'000'000, '0')), 1.0f);
+  EXPECT_FLOAT_EQ(VersionInfo::parseVersion(std::string(1'000'000, '9')), 0.0f);  // too large for a float
   EXPECT_EQ(VersionInfo::read(R"({"android":"1.3","ios":1.4,"other":true})").ios, "1.4");
   EXPECT_THROW(VersionInfo::read("[]"), std::invalid_argument);
   EXPECT_THROW(VersionInfo::read(R"({"android":{"v":1}})"), std::invalid_argument);
 }
 
-TEST(StoreVersion, IsTheNumberInTheCurrentVersionEntry) {
-  EXPECT_EQ(CheckAppVertionUsingStoreLink::storeVersion(
-                R"(<div>Current Version</div><span class="x"><div><span class="htlgb">1.2.0</span></div></span>)"),
-            "1.2.0");
-  EXPECT_EQ(CheckAppVertionUsingStoreLink::storeVersion("<p>Updated</p>"), std::nullopt);
-  EXPECT_EQ(CheckAppVertionUsingStoreLink::storeVersion("Current Version <span>beta</span>"), std::nullopt);
+TEST(StoreVersion, IsTheNumberInTheFirstCurrentVersionEntry) {
+  struct Case {
+    std::string page;
+    std::optional<std::string> version;
+  };
+  const Case cases[] = {
+      {R"(<div>Current Version</div><span class="x"><div><span class="htlgb">1.2.0</span></div></span>)", "1.2.0"},
+      {"<p>Updated</p>", std::nullopt},
+      {"Current Version <span>beta</span>", std::nullopt},
+      {"Current Version>1.0</span>", std::nullopt},                      // nothing between label and entry
+      {"Current Version\n<span>1.0</span>", std::nullopt},              // the entry is on another line
+      {"Current Version <b>2</b> <i>3.1</span>", "3.1"},                 // the first ">VERSION</span>"
+      {"Current Version x\nCurrent Version <span>4.5</span>", "4.5"},  // a later label on a later line
+      {"<span>9</span> Current Version <span>1.1</span>", "1.1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(petrun::game::storePageVersion(c.page), c.version) << c.page;
+}
+
+TEST(StoreVersion, ALongOneLinePageIsReadWithoutExhaustingTheStack) {
+  // Store pages are often one minified line of hundreds of kilobytes.
+  const std::string filler(2'000'000, 'x');
+  EXPECT_EQ(petrun::game::storePageVersion("Current Version" + filler), std::nullopt);
+  EXPECT_EQ(petrun::game::storePageVersion("Current Version" + filler + "<span>2.4.1</span>" + filler), "2.4.1");
 }
 
 /// Answers every GET with the page text it holds, in the next poll; records the addresses.
