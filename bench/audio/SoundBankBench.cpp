@@ -12,7 +12,7 @@ using petrun::game::SoundBank;
 void makeWholeBank(benchmark::State& state) {
   for (auto _ : state) {
     SoundBank bank = SoundBank::make();
-    benchmark::DoNotOptimize(bank.music().back()->samples().data());
+    benchmark::DoNotOptimize(bank.music().back()->pcm().data());
   }
 }
 BENCHMARK(makeWholeBank)->Unit(benchmark::kMillisecond);
@@ -22,7 +22,7 @@ void composeOneTrack(benchmark::State& state) {
   MusicComposer composer(SoundBank::kSampleRate);
   for (auto _ : state) {
     auto clip = composer.compose(theme);
-    benchmark::DoNotOptimize(clip.samples().data());
+    benchmark::DoNotOptimize(clip.pcm().data());
   }
   state.SetLabel(theme.name);
 }

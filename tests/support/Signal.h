@@ -7,17 +7,26 @@
 
 namespace petrun::test {
 
-/// Frequency in Hz from the interpolated times of the first and last upward zero crossings; 0
-/// when the signal crosses upward fewer than twice.
+/// Frequency in Hz from the interpolated times of the first and last upward crossings of a tenth
+/// of the peak, each counted only after the signal has been below minus that level; 0 when it
+/// crosses fewer than twice. The level keeps the count on the wave's edges: crossings of zero
+/// itself move with the least noise where a wave lingers near silence (a rounding to 16 bits
+/// shifts them by whole samples).
 inline double measuredFrequency(std::span<const float> signal, int sampleRate) {
+  float level = 0.0f;
+  for (float s : signal) level = std::max(level, std::fabs(s));
+  level *= 0.1f;
   double first = 0.0, last = 0.0;
   int crossings = 0;
+  bool below = false;
   for (std::size_t i = 1; i < signal.size(); ++i) {
-    if (signal[i - 1] < 0.0f && signal[i] >= 0.0f) {
-      double t = static_cast<double>(i - 1) + signal[i - 1] / (signal[i - 1] - signal[i]);
+    if (signal[i - 1] < -level) below = true;
+    if (below && signal[i - 1] < level && signal[i] >= level) {
+      double t = static_cast<double>(i - 1) + (level - signal[i - 1]) / (signal[i] - signal[i - 1]);
       if (crossings == 0) first = t;
       last = t;
       ++crossings;
+      below = false;
     }
   }
   if (crossings < 2) return 0.0;

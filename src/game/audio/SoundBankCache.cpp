@@ -13,7 +13,6 @@ namespace petrun::game {
 namespace {
 
 constexpr char kMagic[8] = {'P', 'R', 'S', 'N', 'D', 'B', 'K', '1'};
-constexpr float kPcmScale = 32767.0f;
 
 /// FNV-1a over 8-byte words (the tail zero-padded): fast enough for megabytes at start-up.
 std::uint64_t checksum(std::string_view bytes) {
@@ -58,10 +57,8 @@ class Reader {
 void putClip(std::string& out, const engine::AudioClip& clip) {
   put(out, static_cast<std::uint32_t>(clip.name().size()));
   out += clip.name();
-  put(out, static_cast<std::uint32_t>(clip.samples().size()));
-  for (float sample : clip.samples()) {
-    put(out, static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * kPcmScale)));
-  }
+  put(out, static_cast<std::uint32_t>(clip.pcm().size()));
+  for (std::int16_t sample : clip.pcm()) put(out, sample);
 }
 
 std::optional<SoundBank::Clip> getClip(Reader& in, int sampleRate) {
@@ -73,12 +70,8 @@ std::optional<SoundBank::Clip> getClip(Reader& in, int sampleRate) {
       !in.take(static_cast<std::size_t>(count) * sizeof(std::int16_t), pcm)) {
     return std::nullopt;
   }
-  std::vector<float> samples(count);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    std::int16_t value = 0;
-    std::memcpy(&value, pcm.data() + i * sizeof value, sizeof value);
-    samples[i] = static_cast<float>(value) / kPcmScale;
-  }
+  std::vector<std::int16_t> samples(count);
+  for (std::uint32_t i = 0; i < count; ++i) std::memcpy(&samples[i], pcm.data() + i * sizeof samples[i], sizeof samples[i]);
   return std::make_shared<const engine::AudioClip>(std::string(name), std::move(samples), sampleRate);
 }
 

@@ -91,47 +91,64 @@ Autoplay::Hazard Autoplay::nearestHazard(float heroX) {
       return !s.item->activeInHierarchy() || s.item->transform().position().x < heroX - 5.0f;
     });
   }
-  for (engine::GameObject* platform : platforms) {
+  for (std::size_t i = 0; i < platforms.size(); ++i) {
+    const engine::GameObject* platform = platforms[i];
     if (!platform->activeInHierarchy()) continue;
     const float x = platform->transform().position().x;
     if (x > heroX + lookAhead || x + 220.0f < heroX) continue;
-    for (engine::GameObject* child : platform->children()) {
-      if (!child->activeSelf()) continue;
-      if (child->getComponent<Chunks>()) {
-        for (engine::GameObject* item : child->children()) consider(*item, heroX, best);
-      } else {
-        consider(*child, heroX, best);
-      }
+    for (const Target& target : targetsOf(i)) {
+      if (target.holder->activeSelf() && target.item->activeSelf()) consider(target, heroX, best);
     }
   }
   return best;
 }
 
-void Autoplay::consider(engine::GameObject& item, float heroX, Hazard& best) {
-  if (!item.activeSelf()) return;
+const std::vector<Autoplay::Target>& Autoplay::targetsOf(std::size_t index) {
+  if (targets_.size() != platforms.size()) targets_.assign(platforms.size(), {});
+  PlatformTargets& cached = targets_[index];
+  const engine::GameObject& platform = *platforms[index];
+  std::size_t objects = platform.children().size();
+  for (const engine::GameObject* child : platform.children()) objects += child->children().size();
+  if (objects == cached.objects) return cached.targets;
+  cached.objects = objects;
+  cached.targets.clear();
+  const auto add = [&](engine::GameObject& item, engine::GameObject& holder) {
+    if (item.compareTag(run_tags::kHole) || item.compareTag(run_tags::kRoller)) {
+      if (const auto* box = item.getComponent<engine::BoxCollider2D>()) cached.targets.push_back({&item, &holder, box, nullptr});
+    } else if (const Obstacle* obstacle = item.getComponent<Obstacle>()) {
+      const engine::GameObject* top = item.findChild("Top");
+      if (const auto* box = top ? top->getComponent<engine::BoxCollider2D>() : nullptr) {
+        cached.targets.push_back({&item, &holder, box, obstacle});
+      }
+    }
+  };
+  for (engine::GameObject* child : platform.children()) {
+    if (child->getComponent<Chunks>()) {
+      for (engine::GameObject* item : child->children()) add(*item, *child);
+    } else {
+      add(*child, *child);
+    }
+  }
+  return cached.targets;
+}
+
+void Autoplay::consider(const Target& target, float heroX, Hazard& best) {
   float width = 0.0f;
   float velocityX = 0.0f;
-  if (item.compareTag(run_tags::kHole) || item.compareTag(run_tags::kRoller)) {
-    const auto* box = item.getComponent<engine::BoxCollider2D>();
-    if (!box) return;
-    width = box->size.x;
-    velocityX = box->bodyVelocity().x;
-  } else if (const Obstacle* obstacle = item.getComponent<Obstacle>()) {
-    if (obstacle->iscollided) return;
-    const engine::GameObject* top = item.findChild("Top");
-    const auto* box = top ? top->getComponent<engine::BoxCollider2D>() : nullptr;
-    if (!box) return;
-    width = box->size.x * item.transform().lossyScale().x;
+  if (!target.obstacle) {
+    width = target.box->size.x;
+    velocityX = target.box->bodyVelocity().x;
   } else {
-    return;
+    if (target.obstacle->iscollided) return;
+    width = target.box->size.x * target.item->transform().lossyScale().x;
   }
-  const float centre = item.transform().position().x;
+  const float centre = target.item->transform().position().x;
   const float left = centre - width / 2.0f;
   const float right = centre + width / 2.0f;
   if (right + heroHalfWidth < heroX || left > heroX + lookAhead) return;
-  sight(item, left);
+  sight(*target.item, left);
   if (best.found && left >= best.left) return;
-  best = {left, right, velocityX, &item, true};
+  best = {left, right, velocityX, target.item, true};
 }
 
 float Autoplay::viewRight() const {

@@ -6,10 +6,13 @@
 #include "engine/core/Vec2.h"
 
 namespace petrun::engine {
+class BoxCollider2D;
 class GameObject;
 }
 
 namespace petrun::game {
+
+class Obstacle;
 
 /// The built-in player: looks ahead along the track and plays only through the engine's pointer
 /// input, pressing and releasing the screen as a player would.
@@ -66,11 +69,29 @@ class Autoplay final : public engine::Component {
   bool noticed(const Hazard& hazard) const;
   void sight(engine::GameObject& item, float left);
   float viewRight() const;
+  /// A hazard object of a platform with the components it is judged by, found once.
+  struct Target {
+    engine::GameObject* item;
+    /// The platform's child it sits in (the item itself when it is one).
+    engine::GameObject* holder;
+    /// A hole's or moving hazard's own box, an obstacle's "Top" box.
+    const engine::BoxCollider2D* box;
+    /// Null for holes and moving hazards.
+    const Obstacle* obstacle;
+  };
+  struct PlatformTargets {
+    /// Children and grandchildren when the targets were found; another count finds them again.
+    std::size_t objects = 0;
+    std::vector<Target> targets;
+  };
   /// The nearest hazard ahead; notes every hazard that has come into view.
   Hazard nearestHazard(float heroX);
-  void consider(engine::GameObject& item, float heroX, Hazard& best);
+  /// The hazards of `platforms[platform]` in child order, found again when its layout changed.
+  const std::vector<Target>& targetsOf(std::size_t platform);
+  void consider(const Target& target, float heroX, Hazard& best);
   void measureJumps();
 
+  std::vector<PlatformTargets> targets_;
   std::vector<Sighting> sightings_;
   float viewRight_ = 0.0f;
   int holdLeft_ = 0;

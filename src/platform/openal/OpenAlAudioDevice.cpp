@@ -27,14 +27,6 @@ namespace {
 /// OpenAL refuses a pitch of zero or below; the smallest rate it is handed instead.
 constexpr float kMinimumPitch = 0.001f;
 
-std::vector<std::int16_t> toPcm16(const std::vector<float>& samples) {
-  std::vector<std::int16_t> pcm(samples.size());
-  std::transform(samples.begin(), samples.end(), pcm.begin(), [](float s) {
-    return static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
-  });
-  return pcm;
-}
-
 void applySettings(ALuint source, const engine::VoiceSettings& settings) {
   alSourcei(source, AL_LOOPING, settings.loop ? AL_TRUE : AL_FALSE);
   alSourcef(source, AL_PITCH, std::max(settings.pitch, kMinimumPitch));
@@ -115,7 +107,7 @@ engine::AudioBufferId OpenAlAudioDevice::createBuffer(const engine::AudioClip& c
   alGetError();
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
-  std::vector<std::int16_t> pcm = toPcm16(clip.samples());
+  const std::vector<std::int16_t>& pcm = clip.pcm();
   alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)),
                clip.sampleRate());
   if (alGetError() != AL_NO_ERROR) {

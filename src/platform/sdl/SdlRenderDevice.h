@@ -25,9 +25,10 @@ struct SdlRenderDeviceDef {
   engine::Log* log = nullptr;
   /// Text textures unused for this many presented frames are freed.
   int textFramesKept = 120;
-  /// Sized sprite textures unused for this many presented frames are freed (10 s at 60 frames a
-  /// second: the art of an environment left behind goes soon after).
-  int spriteFramesKept = 600;
+  /// Sized sprite textures unused for this many presented frames are freed (3 s at 60 frames a
+  /// second: the art of an environment left behind goes soon after, and a size a tween passed
+  /// through does not stay beside the one it settled on).
+  int spriteFramesKept = 180;
 };
 
 /// The render device over an SDL_Renderer (software or accelerated).

@@ -63,6 +63,11 @@ engine::TextureInfo SpriteCache::get(std::string_view name, int width, int heigh
     const engine::PixelSize exact{width, height};
     const engine::PixelSize ladder{ladderSize(width), ladderSize(height)};
     sized = cached(e, exact);
+    // A sprite with no texture alive is most likely drawn at this size from now on.
+    if (sized == nullptr && e.sizes.empty()) {
+      sized = rasterise(e, exact);
+      if (sized == nullptr) return {};
+    }
     if (sized == nullptr && settled(e, exact, frame)) {
       // The rounded-up texture that served this size goes unless something else drew it this frame.
       if (ladder != exact) {

@@ -26,9 +26,10 @@ namespace petrun::platform {
 /// per needed pixel size and keeping the result, and freeing sizes that went unused. A texture of
 /// exactly the drawn size is drawn without scaling, which the software renderer does several times
 /// faster; but a sprite whose size changes every frame (a tween) would be rasterised every frame.
-/// So a new size is first served by a texture rounded up to a coarse ladder (at most 1/8 larger,
-/// a handful of rasterisations over a whole tween), and gets its own exact texture once it has
-/// been asked for in kSettleFrames frames in a row. A PNG has one texture for every size.
+/// So a sprite with no texture alive gets one of exactly the asked size; another size is first
+/// served by a texture rounded up to a coarse ladder (at most 1/8 larger, a handful of
+/// rasterisations over a whole tween), and gets its own exact texture once it has been asked for
+/// in kSettleFrames frames in a row. A PNG has one texture for every size.
 class SpriteCache {
  public:
   SpriteCache(SDL_Renderer* renderer, TextureTable& table, std::vector<std::filesystem::path> folders,

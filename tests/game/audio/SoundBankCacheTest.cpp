@@ -47,10 +47,7 @@ TEST_F(SoundBankCacheTest, ReadsBackEveryClipAsTheDevicePlaysIt) {
     const engine::AudioClip& got = *read->music()[i];
     EXPECT_EQ(got.name(), want.name());
     EXPECT_EQ(got.sampleRate(), want.sampleRate());
-    ASSERT_EQ(got.samples().size(), want.samples().size());
-    for (std::size_t s = 0; s < want.samples().size(); ++s) {
-      EXPECT_EQ(std::lround(got.samples()[s] * 32767.0f), std::lround(std::clamp(want.samples()[s], -1.0f, 1.0f) * 32767.0f));
-    }
+    EXPECT_EQ(got.pcm(), want.pcm());
   }
   EXPECT_EQ(read->effects()[24]->name(), "effect-24");
 }
@@ -98,7 +95,7 @@ TEST_F(SoundBankCacheTest, ADamagedFileIsMadeAgainAndWrittenBack) {
   std::string reason;
   const std::optional<SoundBank> kept = SoundBankCache::read(file, &reason);
   ASSERT_TRUE(kept) << reason;
-  EXPECT_EQ(kept->music()[6]->samples().size(), made.music()[6]->samples().size());
+  EXPECT_EQ(kept->music()[6]->pcm().size(), made.music()[6]->pcm().size());
 }
 
 }  // namespace

@@ -49,13 +49,13 @@ TEST_F(SoundBankTest, MakingItAgainGivesTheSameSamples) {
   auto first = allClips(bank());
   auto second = allClips(again);
   for (std::size_t i = 0; i < first.size(); ++i) {
-    EXPECT_EQ(first[i]->samples(), second[i]->samples()) << first[i]->name();
+    EXPECT_EQ(first[i]->pcm(), second[i]->pcm()) << first[i]->name();
   }
 }
 
 TEST_F(SoundBankTest, EveryClipIsAudibleAndNoneClips) {
   for (const auto& clip : allClips(bank())) {
-    const auto& s = clip->samples();
+    const std::vector<float> s = clip->samples();
     EXPECT_GT(petrun::test::rms(s), 0.05) << clip->name();
     EXPECT_GE(petrun::test::peak(s), 0.45f) << clip->name();
     EXPECT_LT(petrun::test::peak(s), 0.9f) << clip->name() << " leaves headroom below full scale";
@@ -74,7 +74,7 @@ TEST_F(SoundBankTest, MusicLoopsLastSixteenToThirtyTwoSecondsAndJoinWithoutAJump
   for (const auto& track : bank().music()) {
     EXPECT_GE(track->duration(), 16.0) << track->name();
     EXPECT_LE(track->duration(), 32.0) << track->name();
-    const auto& s = track->samples();
+    const std::vector<float> s = track->samples();
     // Read as one circle, the curvature across the seam must look like the curvature around
     // it: a note cut off at the end or missing its start would bend the wave far more.
     auto at = [&](long i) { return s[static_cast<std::size_t>((i + static_cast<long>(s.size())) % static_cast<long>(s.size()))]; };
@@ -98,7 +98,8 @@ class SoundBankPitch : public SoundBankTest, public ::testing::WithParamInterfac
 
 TEST_P(SoundBankPitch, ToneClipsHaveTheirIntendedPitch) {
   const auto& clip = *bank().effects()[static_cast<std::size_t>(GetParam().slot)];
-  auto part = window(clip.samples(), clip.sampleRate(), GetParam().fromSeconds, GetParam().seconds);
+  const std::vector<float> samples = clip.samples();
+  auto part = window(samples, clip.sampleRate(), GetParam().fromSeconds, GetParam().seconds);
   EXPECT_NEAR(petrun::test::measuredFrequency(part, clip.sampleRate()), GetParam().hz, GetParam().hz * 0.015)
       << clip.name() << " within a quarter of a semitone";
 }
@@ -115,9 +116,8 @@ INSTANTIATE_TEST_SUITE_P(Slots, SoundBankPitch,
 TEST_F(SoundBankTest, WhatIsRenderedIsTheRecipeVersionsOwn) {
   std::uint64_t digest = 14695981039346656037ull;
   for (const auto& clip : allClips(bank())) {
-    for (float sample : clip->samples()) {
-      const auto pcm = static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(sample * 32767.0f)));
-      digest = (digest ^ pcm) * 1099511628211ull;
+    for (std::int16_t sample : clip->pcm()) {
+      digest = (digest ^ static_cast<std::uint16_t>(sample)) * 1099511628211ull;
     }
   }
   EXPECT_EQ(SoundBank::kRecipeVersion, 1u);

@@ -182,11 +182,16 @@ TEST_F(SdlRenderDeviceTest, OpaqueQuadsReplaceWhatIsBehindThem) {
 }
 
 TEST_F(SdlRenderDeviceTest, SpriteTexturesAreCachedPerLadderSizeAndMissingOnesAreNone) {
-  const auto a = screen.device.sprite("ball", 100, 100);
-  const auto b = screen.device.sprite("ball", 101, 99);
+  const auto first = screen.device.sprite("ball", 100, 100);
+  const auto a = screen.device.sprite("ball", 101, 99);
+  const auto b = screen.device.sprite("ball", 102, 103);
   const auto c = screen.device.sprite("ball", 200, 200);
+  EXPECT_EQ(first.width, 100) << "the first size asked for is rasterised exactly";
   EXPECT_EQ(a.id, b.id);
+  EXPECT_EQ(a.width, 104);
+  EXPECT_NE(a.id, first.id);
   EXPECT_NE(a.id, c.id);
+  EXPECT_EQ(screen.device.sprite("ball", 100, 100).id, first.id);
   EXPECT_EQ(screen.device.spriteNativeSize("ball"), (engine::PixelSize{50, 50}));
 
   std::vector<std::string> warnings;
@@ -197,14 +202,16 @@ TEST_F(SdlRenderDeviceTest, SpriteTexturesAreCachedPerLadderSizeAndMissingOnesAr
 }
 
 TEST_F(SdlRenderDeviceTest, SteadySizesGetExactTexturesAndChangingSizesShareLadderOnes) {
-  EXPECT_EQ(screen.device.sprite("ball", 100, 100).width, 104) << "a new size starts on the ladder";
+  EXPECT_EQ(screen.device.sprite("ball", 100, 100).width, 100) << "a sprite's first size is exact";
+  screen.device.present();
+  EXPECT_EQ(screen.device.sprite("ball", 90, 90).width, 96) << "a further size starts on the ladder";
   engine::TextureInfo steady;
   for (int frame = 0; frame < platform::SpriteCache::kSettleFrames; ++frame) {
-    steady = screen.device.sprite("ball", 100, 100);
+    steady = screen.device.sprite("ball", 90, 90);
     screen.device.present();
   }
-  EXPECT_EQ(steady.width, 100);
-  EXPECT_EQ(steady.height, 100);
+  EXPECT_EQ(steady.width, 90);
+  EXPECT_EQ(steady.height, 90);
 
   std::set<std::uint32_t> textures;  // a sprite growing every frame, as in a scale tween
   for (int px = 50; px <= 150; ++px) {
