@@ -3,7 +3,11 @@
 // live runs, signing out and in, restarts, a guest.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <set>
 #include <regex>
 #include <thread>
 
@@ -12,6 +16,7 @@
 #include "api/ServiceApp.h"
 #include "engine/services/FileIO.h"
 #include "engine/services/Resources.h"
+#include "protocol/TokenText.h"
 #include "storage/SqliteDatabase.h"
 #include "storage/Storage.h"
 #include "support/ProcessRun.h"
@@ -22,6 +27,7 @@
 namespace {
 using petrun::engine::readTextFile;
 using petrun::engine::writeFileAtomically;
+using petrun::protocol::maskToken;
 using petrun::test::dumpedObject;
 using petrun::test::dumpedText;
 
@@ -94,12 +100,16 @@ class MenuJourneys : public ::testing::Test {
   }
 
   /// Plays a script in the game; the script's paths may use {OUT} for the test folder.
-  petrun::test::ProcessResult play(std::string script, const std::string& dataDir = "data") {
+  /// `extra` are further command-line arguments.
+  petrun::test::ProcessResult play(std::string script, const std::string& dataDir = "data",
+                                   const std::vector<std::string>& extra = {}) {
     script = std::regex_replace(script, std::regex("\\{OUT\\}"), dir.path().string());
     writeFileAtomically(dir / "journey.script", script);
-    return petrun::test::runProcess({PETRUN_BINARY, "--headless", "--data-dir", (dir / dataDir).string(), "--config",
+    std::vector<std::string> command{PETRUN_BINARY, "--headless", "--data-dir", (dir / dataDir).string(), "--config",
                                      (dir / "settings.json").string(), "--script", (dir / "journey.script").string(),
-                                     "--max-frames", "20000"});
+                                     "--max-frames", "20000"};
+    command.insert(command.end(), extra.begin(), extra.end());
+    return petrun::test::runProcess(command);
   }
 
   nlohmann::json dump(const std::string& file) { return nlohmann::json::parse(readTextFile(dir / file).value_or("null")); }
@@ -114,6 +124,32 @@ class MenuJourneys : public ::testing::Test {
   std::unique_ptr<petrun::service::ServiceApp> service;
   std::thread serving;
 };
+
+/// The values of the profile file's tokens ("AuthToken", "access_token", "refresh_token"), at any depth.
+void collectTokens(const nlohmann::json& json, std::set<std::string>& tokens) {
+  if (!json.is_object() && !json.is_array()) return;
+  for (const auto& [key, value] : json.items()) {
+    if (value.is_string() && (key == "AuthToken" || key == "access_token" || key == "refresh_token")) {
+      tokens.insert(value.get<std::string>());
+    }
+    collectTokens(value, tokens);
+  }
+}
+
+/// Where `secret` shows in `text` in the clear: in full or by its first 16 characters (a masked
+/// form keeps only 4). A secret of digits only counts where no digit is next to it, so that a
+/// timestamp that happens to hold the same digits is not taken for it. Empty when nowhere.
+std::string clearSecretIn(const std::string& text, const std::string& secret) {
+  const std::string probe = secret.substr(0, 16);
+  const bool digits = std::all_of(secret.begin(), secret.end(), [](unsigned char c) { return std::isdigit(c); });
+  for (size_t at = text.find(probe); at != std::string::npos; at = text.find(probe, at + 1)) {
+    const auto digitAt = [&](size_t i) { return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); };
+    if (digits && ((at > 0 && digitAt(at - 1)) || digitAt(at + probe.size()))) continue;
+    const size_t from = at < 40 ? 0 : at - 40;
+    return text.substr(from, probe.size() + 80);
+  }
+  return "";
+}
 
 /// Signs in from the login panel with the code from the outbox, until `path` shows `text`.
 std::string signInUntil(const std::string& path, const std::string& text) {
@@ -360,6 +396,110 @@ TEST_F(MenuJourneys, AGuestPlaysAPracticeRunWithoutAnAccount) {
   EXPECT_TRUE(run["state"]["isPractice"].get<bool>());
   EXPECT_TRUE(run["state"]["isGuest"].get<bool>());
   EXPECT_EQ(readTextFile(dir / "outbox" / (std::string(kEmail) + ".txt")), std::nullopt) << "no request for a code";
+}
+
+TEST_F(MenuJourneys, NoSecretOfAWholeJourneyIsLeftInTheClearInALogOrInTheGamesFiles) {
+  seedPlayer(5200, 3, "Zoe");
+  startService();
+  std::mutex serviceLinesMutex;
+  std::string serviceLines;
+  const int sink = serviceLog.log().addSink([&](petrun::common::LogLevel, std::string_view line) {
+    const std::lock_guard lock(serviceLinesMutex);
+    serviceLines.append(line).append("\n");
+  });
+  std::set<std::string> secrets{kSecret};
+  std::string gameOutput;
+  std::filesystem::create_directories(dir / "dumps");
+  const auto tokensNow = [&](const char* when) {
+    const auto profile = readTextFile(dir / "data" / "PlayerData.JSON");
+    ASSERT_TRUE(profile) << when;
+    std::set<std::string> tokens;
+    collectTokens(nlohmann::json::parse(*profile), tokens);
+    EXPECT_EQ(tokens.size(), 3u) << when << ": the game token, the access and the refresh token";
+    secrets.insert(tokens.begin(), tokens.end());
+  };
+  const auto journey = [&](const std::string& script) {
+    const auto result = play(script + "quit\n", "data", {"--log-file", (dir / "game.log").string()});
+    gameOutput += result.output;
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+  };
+  const std::string shop = "Canvas/ShopUIPanel/Window/";
+  const std::string results = "GameOverPanel/SafeArea/Panel/";
+  const std::string claim = "Canvas/ClaimPanel/Window/";
+
+  // Signing in and a purchase.
+  journey(signInScript("5200") +
+          "wait 4\n"
+          "click Canvas/SafeArea/ShopBtn\n"
+          "click " + shop + "Items/Item1/BuyButton\n"
+          "expect-text " + shop + "Owned/Shield/Count 1 10\n"
+          "click " + shop + "CloseButton\n"
+          "expect-text Canvas/SafeArea/Coins/Text 5050 5\n"
+          "dump {OUT}/dumps/signed-in.json\n");
+  const auto code = readTextFile(dir / "outbox" / (std::string(kEmail) + ".txt"));
+  ASSERT_TRUE(code);
+  secrets.insert(code->substr(0, 6));
+  tokensNow("after signing in");
+
+  // A restart with an access token the service refuses (the tokens are renewed), a live run and the claim.
+  auto stored = nlohmann::json::parse(readTextFile(dir / "data" / "PlayerData.JSON").value());
+  stored["data"]["access_token"] = "refused-access-token";
+  writeFileAtomically(dir / "data" / "PlayerData.JSON", stored.dump());
+  journey("expect-text Canvas/SafeArea/Coins/Text 5050 10\n"
+          "click Canvas/SafeArea/PlayButton\n"
+          "expect-scene Gameplay 10\n"
+          "expect-active GameOverPanel 120\n"
+          "wait 1.5\n"
+          "dump {OUT}/dumps/results.json\n"
+          "click " + results + "PopupNewRecord/NextButton\n"
+          "click " + results + "PopupWin/QuitButton\n"
+          "expect-scene MainMenu 10\n"
+          "wait 1.5\n"
+          "click Canvas/SafeArea/ClaimBtn\n"
+          "expect-active Canvas/ClaimPanel\n"
+          "click " + claim + "ClaimButton\n"
+          "expect-text " + claim + "CoinText 0 10\n"
+          "click " + claim + "CloseButton\n"
+          "dump {OUT}/dumps/claimed.json\n");
+  tokensNow("after the claim");
+  EXPECT_EQ(secrets.count("refused-access-token"), 0u) << "the session check renewed the tokens";
+
+  // Signing out through the settings.
+  journey("expect-active Canvas/SafeArea/SettingBtn 10\n"
+          "wait 1\n"
+          "click Canvas/SafeArea/SettingBtn\n"
+          "expect-active Canvas/SettingUIPanel/Window/LogoutBtn\n"
+          "click Canvas/SettingUIPanel/Window/LogoutBtn\n"
+          "expect-active Canvas/LoginPanel 15\n"
+          "dump {OUT}/dumps/signed-out.json\n");
+  // The menu opened after signing out keeps an empty profile: no address and no token of the old session.
+  if (const auto left = readTextFile(dir / "data" / "PlayerData.JSON")) {
+    const auto profile = nlohmann::json::parse(*left);
+    std::set<std::string> tokens;
+    collectTokens(profile, tokens);
+    EXPECT_TRUE(tokens.empty() && profile["email"].is_null()) << *left;
+  }
+  stopService();
+  serviceLog.flush();
+  serviceLog.log().removeSink(sink);
+
+  std::vector<std::pair<std::string, std::string>> texts{{"the game's output", gameOutput},
+                                                          {"the service's log", serviceLines}};
+  for (const auto& folder : {dir / "data", dir / "dumps"}) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+      if (entry.is_regular_file()) texts.emplace_back(entry.path().string(), readTextFile(entry.path()).value_or(""));
+    }
+  }
+  const std::string gameLog = readTextFile(dir / "game.log").value_or("");
+  ASSERT_NE(gameLog.find("started"), std::string::npos) << "the game logged to its file";
+  ASSERT_NE(serviceLines.find("login"), std::string::npos) << "the service logged the journey's requests";
+  texts.emplace_back("the game's log file", gameLog);
+  texts.emplace_back("the service's database", readTextFile(dir / "service.sqlite").value_or(""));
+  for (const auto& secret : secrets) {
+    for (const auto& [where, text] : texts) {
+      EXPECT_EQ(clearSecretIn(text, secret), "") << maskToken(secret) << " in " << where;
+    }
+  }
 }
 
 }  // namespace

@@ -69,6 +69,7 @@ void OTPPanel::onEnable() {
 }
 
 void OTPPanel::onDisable() {
+  if (codeTxt != nullptr) codeTxt->setText("");  // a used code is not left in the field
   if (buttonTxt != nullptr) buttonTxt->setText("Submit");
 }
 

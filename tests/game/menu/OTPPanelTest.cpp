@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/ServerClock.h"
@@ -51,6 +52,7 @@ class OTPPanelTest : public ::testing::Test {
     panel = &root.addComponent<OTPPanel>();
     panel->countdownTxt = &engine.scenes().activeScene().createObject("Countdown", &root).addComponent<Text>();
     panel->buttonTxt = &engine.scenes().activeScene().createObject("Label", &root).addComponent<Text>();
+    panel->codeTxt = &engine.scenes().activeScene().createObject("Code", &root).addComponent<petrun::engine::InputField>();
     engine.runFrames(1);
   }
   ~OTPPanelTest() override {
@@ -90,6 +92,12 @@ TEST_F(OTPPanelTest, TheCountdownStopsAtOneSecondThenShowsZeroAndResend) {
   EXPECT_FALSE(panel->resendFlag);
   seconds(120);
   EXPECT_EQ(button(), "Resend") << "and it ends again";
+}
+
+TEST_F(OTPPanelTest, ClosingThePanelForgetsTheTypedCode) {
+  panel->codeTxt->setText("482913");
+  panel->gameObject().setActive(false);
+  EXPECT_EQ(panel->codeTxt->text(), "") << "a used code stays nowhere on screen or in a scene dump";
 }
 
 TEST_F(OTPPanelTest, TimeAwayFromTheAppCountsOnTheServiceClock) {
