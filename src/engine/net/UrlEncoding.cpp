@@ -9,13 +9,13 @@ bool isUnreserved(unsigned char c) {
 }
 }  // namespace
 
-std::string percentEncode(std::string_view text) {
+std::string percentEncode(std::string_view text, std::string_view alsoKept) {
   static constexpr char hex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size());
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
-    if (isUnreserved(c)) {
+    if (isUnreserved(c) || alsoKept.find(ch) != std::string_view::npos) {
       out += ch;
     } else {
       out += '%';

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/core/GameObject.h"
+#include "engine/net/UrlEncoding.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -24,22 +25,7 @@ constexpr const char* kInvalidToken = "Invalid Token";
 /// the request ("&", "#", "=", "%", spaces, ...) percent-encoded; letters, digits, "-", "_", ".",
 /// "~", "@" and "+" go as they are, so a service comparing the value as sent still recognises an
 /// ordinary address.
-std::string walletQueryValue(std::string_view email) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string value;
-  for (const char c : email) {
-    const auto byte = static_cast<unsigned char>(c);
-    const bool asciiAlnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    if (asciiAlnum || std::string_view("-_.~@+").find(c) != std::string_view::npos) {
-      value += c;
-    } else {
-      value += '%';
-      value += kHex[byte >> 4];
-      value += kHex[byte & 0x0F];
-    }
-  }
-  return value;
-}
+std::string walletQueryValue(std::string_view email) { return engine::percentEncode(email, "@+"); }
 
 }  // namespace
 
