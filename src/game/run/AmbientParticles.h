@@ -46,10 +46,11 @@ struct AmbientStyleDef {
 /// Ambient particles of the environment shown (snow, sand, leaves, smog, sparks, stars), drawn by
 /// a fixed pool of sprites that are children of the camera's object.
 ///
-/// Each particle lives at an offset from the camera inside the recycling area (the view plus a
-/// margin); one that drifts out re-enters at the opposite edge with fresh looks. When the shown
-/// background changes, the pool takes the new environment's sprite and motion. Runs on scaled
-/// time, draws only from the engine's generator and creates nothing after the scene is built.
+/// Responsible for each particle's place and looks: it lives at an offset from the camera inside
+/// the recycling area (the view plus a margin); one that drifts out re-enters at the opposite edge
+/// with fresh looks. When the shown background changes, the pool takes the new environment's sprite
+/// and motion. Runs on scaled time, draws only from the engine's generator and creates nothing
+/// after the scene is built.
 class AmbientParticles final : public engine::Component {
   PETRUN_COMPONENT(AmbientParticles)
 

@@ -17,8 +17,8 @@ class Obstacle;
 /// The built-in player: looks ahead along the track and plays only through the engine's pointer
 /// input, pressing and releasing the screen as a player would.
 ///
-/// Each frame it finds the nearest hazard ahead (hole, obstacle, rolling obstacle) on the
-/// platforms now in use and, while the hero stands, presses when the hero will be over the
+/// Responsible for finding, each frame, the nearest hazard ahead (hole, obstacle, rolling obstacle)
+/// on the platforms now in use and, while the hero stands, pressing when the hero will be over the
 /// hazard's middle at the top of the jump: a short press for a hop, a long one when the hop would
 /// not carry the hero across.
 ///

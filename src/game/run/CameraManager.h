@@ -11,9 +11,10 @@ class Transform;
 
 namespace petrun::game {
 
-/// The camera rig: moves forward at the run speed after every frame, keeps the active background
-/// beside the player, shakes the view on a death and fades the fog overlay. Its object carries
-/// the camera the hero zooms.
+/// The camera rig; its object carries the camera the hero zooms.
+///
+/// Responsible for moving forward at the run speed after every frame, keeping the active
+/// background beside the player, shaking the view on a death and fading the fog overlay.
 class CameraManager final : public engine::SceneSingleton<CameraManager> {
   PETRUN_COMPONENT(CameraManager)
 

@@ -4,7 +4,9 @@
 
 namespace petrun::game {
 
-/// Marks an object as one item layout of a platform.
+/// One item layout of a platform.
+///
+/// Responsible for nothing but marking its object, so the layout's owner can find it.
 class Chunks final : public engine::Component {
   PETRUN_COMPONENT(Chunks)
 };

@@ -16,7 +16,8 @@ class Magnet;
 /// A coin on a platform layout: present on 39 of 100 placements, spinning from a random moment,
 /// flying up and shrinking away when collected (by the hero's touch or by the magnet).
 ///
-/// Its collect animations are stepped by the coin itself, so collecting allocates nothing.
+/// Responsible for its presence, its spin and its collect animations, which the coin steps
+/// itself so collecting allocates nothing.
 class Coin final : public engine::Component {
   PETRUN_COMPONENT(Coin)
 

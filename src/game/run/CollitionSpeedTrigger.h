@@ -8,8 +8,10 @@ namespace petrun::game {
 
 class LevelBoard;
 
-/// An invisible zone the hero runs through; its kind says what it does: a normal trigger raises
-/// the speed, a change trigger switches to the next environment, a fast trigger does nothing.
+/// An invisible zone the hero runs through.
+///
+/// Responsible for what its kind says when the hero enters it: a normal trigger raises the speed,
+/// a change trigger switches to the next environment, a fast trigger does nothing.
 /// The builder also gives the zone its kind's tag (`tagOf`), so scripts and the scene tree show it.
 class CollitionSpeedTrigger final : public engine::Component {
   PETRUN_COMPONENT(CollitionSpeedTrigger)

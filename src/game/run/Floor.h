@@ -4,7 +4,9 @@
 
 namespace petrun::game {
 
-/// A raised floor piece that is present on 69 of 100 placements of its layout.
+/// A raised floor piece of a platform layout.
+///
+/// Responsible for being present on 69 of 100 placements of its layout.
 class Floor final : public engine::Component {
   PETRUN_COMPONENT(Floor)
 

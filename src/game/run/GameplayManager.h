@@ -14,8 +14,10 @@ namespace petrun::game {
 
 class Hero;
 
-/// The run's referee: whether the run is live, its scroll speed, its coins, power-ups used and
-/// duration; raises the speed at speed triggers, slows it for the snail and ends the run.
+/// The run's referee.
+///
+/// Responsible for whether the run is live, its scroll speed, its coins, power-ups used and
+/// duration; it raises the speed at speed triggers, slows it for the snail and ends the run.
 ///
 /// A run ends in two steps: at once everything stops (speed 0, run not live) and `runEnded` is
 /// raised; one second of scaled time later `gameOverDue` is raised for the results panel.

@@ -11,7 +11,9 @@ class SpriteRenderer;
 
 namespace petrun::game {
 
-/// Dresses the ground strips in the pictures of the environment the run is in.
+/// The ground strips' looks.
+///
+/// Responsible for dressing the ground strips in the pictures of the environment the run is in.
 class GroundSkin final : public engine::Component {
   PETRUN_COMPONENT(GroundSkin)
 

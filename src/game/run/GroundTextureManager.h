@@ -8,7 +8,9 @@ class GameObject;
 
 namespace petrun::game {
 
-/// Two ground strips that leapfrog ahead of the hero, each placed two strip lengths ahead of the
+/// The two ground strips under the run.
+///
+/// Responsible for leapfrogging them ahead of the hero, each placed two strip lengths ahead of the
 /// strip the hero is on. Strips are centred on their position.
 class GroundTextureManager final : public engine::Component {
   PETRUN_COMPONENT(GroundTextureManager)

@@ -16,14 +16,18 @@ namespace petrun::game {
 class ParallaxDriver;
 class Shadow;
 
-/// The runner: jumps on presses of the screen, decides every fatal or harmless contact of the
-/// run, counts coins it touches, bounces off obstacle tops it comes down onto, drives the jump zoom and shows the
-/// magnet and shield power-ups. The camera rig carries the run forward; the hero only keeps pace.
+/// The runner.
+///
+/// Responsible for jumping on presses of the screen, deciding every fatal or harmless contact of
+/// the run, counting the coins it touches, bouncing off obstacle tops it comes down onto, driving
+/// the jump zoom and showing the magnet and shield power-ups. The camera rig carries the run
+/// forward; the hero only keeps pace.
 ///
 /// Input is read after every frame's updates; the pointer (outside the UI), the Up and W keys and
-/// a controller's A button all count as a press. A press is handled only while the jump gate is open
-/// (it closes for 0.5 s after each handled press); standing, it jumps with `jumpAmount` newtons
-/// for one physics step; a press held for 15 frames in the air adds a boost of jumpAmount / 2.3.
+/// a controller's A button all count as a press. A press is handled only while the jump gate is
+/// open (it closes for 0.5 s after each handled press); standing, it jumps with `jumpAmount`
+/// newtons for one physics step; a press held for 15 frames in the air adds a boost of
+/// jumpAmount / 2.3.
 class Hero final : public engine::SceneSingleton<Hero> {
   PETRUN_COMPONENT(Hero)
 

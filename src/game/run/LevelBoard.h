@@ -9,7 +9,9 @@ class Text;
 
 namespace petrun::game {
 
-/// The level sign: "Level N" and a picture of the theme the run has entered.
+/// The level sign.
+///
+/// Responsible for showing "Level N" and a picture of the theme the run has entered.
 class LevelBoard final : public engine::Component {
   PETRUN_COMPONENT(LevelBoard)
 

@@ -6,8 +6,9 @@ namespace petrun::game {
 
 class Coin;
 
-/// The magnet power-up's wide zone around the hero: pulls every coin it touches to the camera and
-/// counts it. Active only while the power-up runs.
+/// The magnet power-up's wide zone around the hero, active only while the power-up runs.
+///
+/// Responsible for pulling every coin it touches to the camera and counting it.
 class Magnet final : public engine::Component {
   PETRUN_COMPONENT(Magnet)
 

@@ -9,7 +9,9 @@ class Rigidbody2D;
 
 namespace petrun::game {
 
-/// The zone that launches a rolling obstacle towards the hero when he reaches it.
+/// The zone in front of a rolling obstacle.
+///
+/// Responsible for launching the rolling obstacle towards the hero when he reaches the zone.
 class MoveableCollition final : public engine::Component {
   PETRUN_COMPONENT(MoveableCollition)
 

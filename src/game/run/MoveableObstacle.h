@@ -9,8 +9,10 @@ class Transform;
 
 namespace petrun::game {
 
-/// A rolling obstacle: once it has rolled to its end marker it is put back at its start, at rest
-/// and hidden, ready for the next pass.
+/// A rolling obstacle.
+///
+/// Responsible for putting itself back at its start, at rest and hidden, once it has rolled to its
+/// end marker, ready for the next pass.
 class MoveableObstacle final : public engine::Component {
   PETRUN_COMPONENT(MoveableObstacle)
 

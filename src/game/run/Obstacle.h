@@ -4,7 +4,9 @@
 
 namespace petrun::game {
 
-/// A static obstacle, present on 79 of 100 placements of its layout. Its children carry the
+/// A static obstacle.
+///
+/// Responsible for being present on 79 of 100 placements of its layout. Its children carry the
 /// deadly body zone ("collision") and the top the hero bounces on ("topCollision").
 class Obstacle final : public engine::Component {
   PETRUN_COMPONENT(Obstacle)

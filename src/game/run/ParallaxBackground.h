@@ -12,9 +12,10 @@ namespace petrun::game {
 
 /// Scrolls wrapping background layers at a settable speed times a per-layer factor.
 ///
-/// Each layer is a row of equal tiles, `width` world units each, side by side and centred on the
-/// background's position; scrolling moves the row and wraps it by one tile width, so a row of
-/// three always covers at least one tile width on either side of the centre.
+/// Responsible for the layers' rows: each layer is a row of equal tiles, `width` world units each,
+/// side by side and centred on the background's position; scrolling moves the row and wraps it by
+/// one tile width, so a row of three always covers at least one tile width on either side of the
+/// centre.
 class ParallaxBackground final : public engine::Component {
   PETRUN_COMPONENT(ParallaxBackground)
 

@@ -10,9 +10,10 @@ namespace petrun::game {
 
 class ParallaxBackground;
 
-/// Makes the parallax background follow the run: scrolls it at the run speed and scales it with
-/// the hero's jump zoom (the hero calls zoomIn and zoomOut through the reference the scene builder
-/// gives it).
+/// Makes the parallax background follow the run.
+///
+/// Responsible for scrolling it at the run speed and scaling it with the hero's jump zoom (the hero
+/// calls zoomIn and zoomOut through the reference the scene builder gives it).
 class ParallaxDriver final : public engine::SceneSingleton<ParallaxDriver> {
   PETRUN_COMPONENT(ParallaxDriver)
 

@@ -16,8 +16,10 @@ namespace petrun::game {
 class GameplayManager;
 class PlatformItemRandomization;
 
-/// Lays the endless track: places the next platform ahead whenever the hero passes the middle of
-/// the newest one, cycles the six environments (three regular platforms, then a merge platform
+/// Lays the endless track.
+///
+/// Responsible for placing the next platform ahead whenever the hero passes the middle of the
+/// newest one; it cycles the six environments (three regular platforms, then a merge platform
 /// into the next environment) and switches background, particles and spawn lists at the change
 /// trigger.
 ///

@@ -9,9 +9,11 @@ class Transform;
 
 namespace petrun::game {
 
-/// Keeps the hero's body in step with the camera rig: before every physics step its horizontal
-/// velocity becomes the run speed plus a correction that pulls it back to its place on the rig.
-/// Vertical motion is left to the physics.
+/// Keeps the hero's body in step with the camera rig.
+///
+/// Responsible for the body's horizontal velocity: before every physics step it becomes the run
+/// speed plus a correction that pulls it back to its place on the rig. Vertical motion is left to
+/// the physics.
 ///
 /// Two flat boxes side by side (the grounds of two platforms) can catch a sliding box on the
 /// corner where they meet. A body that was sent forward but did not move, while it neither rises

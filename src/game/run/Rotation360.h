@@ -4,7 +4,9 @@
 
 namespace petrun::game {
 
-/// Spins its object about z on every physics step.
+/// A spinning decoration.
+///
+/// Responsible for turning its object about z on every physics step.
 class Rotation360 final : public engine::Component {
   PETRUN_COMPONENT(Rotation360)
 

@@ -8,7 +8,9 @@ class SpriteRenderer;
 
 namespace petrun::game {
 
-/// The hero's ground shadow: shown on landing on the ground, hidden while the pointer is held.
+/// The hero's ground shadow.
+///
+/// Responsible for showing it on landing on the ground and hiding it while the pointer is held.
 class Shadow final : public engine::Component {
   PETRUN_COMPONENT(Shadow)
 

@@ -7,7 +7,9 @@
 
 namespace petrun::game {
 
-/// Colours the sky behind the backgrounds to match the environment shown (on the camera's object).
+/// The sky behind the backgrounds (on the camera's object).
+///
+/// Responsible for colouring the sky to match the environment shown.
 class SkyTint final : public engine::Component {
   PETRUN_COMPONENT(SkyTint)
 
