@@ -30,6 +30,24 @@ SDL_FPoint squarePoint(float degrees) {
   return {dx * scale, dy * scale};
 }
 
+/// Cuts an unrotated quad to the screen rows `rows` when it maps texture rows one to one onto
+/// screen rows, so what is left fills exactly the pixels those rows of the whole quad would. The
+/// software renderer places a quad at its position and size cut to whole pixels. A scaled quad
+/// stays whole: cutting it would change how it samples the texture. source.h 0: nothing is left.
+void cutToRows(const engine::RowSpan& rows, bool flipY, engine::PixelRect& dest, SDL_Rect& source) {
+  const int y0 = static_cast<int>(dest.y);
+  const int h = static_cast<int>(dest.h);
+  if (h != source.h) return;
+  const int first = std::max(0, static_cast<int>(std::floor(rows.top)) - y0);
+  const int last = std::min(h, static_cast<int>(std::ceil(rows.bottom)) - y0);
+  if (first == 0 && last == h) return;
+  const int kept = std::max(0, last - first);
+  dest.y = static_cast<float>(y0 + first);
+  dest.h = static_cast<float>(kept);
+  source.y += flipY ? h - last : first;
+  source.h = kept;
+}
+
 }  // namespace
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SdlRenderDeviceDef def)
@@ -122,13 +140,18 @@ void SdlRenderDevice::drawQuad(const engine::QuadDraw& quad) {
       sourceRect = shown;
     }
   }
-  applyTint(texture, quad.tint);
-  SDL_SetTextureBlendMode(texture, quad.opaque && quad.tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  const SDL_FRect dest = toSdl(destRect);
-  SDL_Rect source{};
+  SDL_Rect source{0, 0, quad.texture.width, quad.texture.height};
   if (sourceRect) source = toSdlSource(*sourceRect);
+  const int rows = source.h;
+  if (quad.shownRows && quad.rotationDegrees == 0.0f) cutToRows(*quad.shownRows, quad.flipY, destRect, source);
+  if (source.h <= 0) return;
+  const bool sourceGiven = sourceRect || source.h != rows;
+  applyTint(texture, quad.tint);
+  const SDL_BlendMode blend = quad.opaque && quad.tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  SDL_SetTextureBlendMode(texture, blend);
+  const SDL_FRect dest = toSdl(destRect);
   const int flip = (quad.flipX ? SDL_FLIP_HORIZONTAL : 0) | (quad.flipY ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyExF(renderer_, texture, sourceRect ? &source : nullptr, &dest, quad.rotationDegrees, nullptr,
+  SDL_RenderCopyExF(renderer_, texture, sourceGiven ? &source : nullptr, &dest, quad.rotationDegrees, nullptr,
                     static_cast<SDL_RendererFlip>(flip));
   countFilled(destRect);
 }

@@ -46,6 +46,25 @@ std::optional<engine::PixelRect> SpriteCache::visiblePart(SDL_Surface& surface) 
                            static_cast<float>(bottom - top + 1)};
 }
 
+std::pair<int, int> SpriteCache::opaqueRows(SDL_Surface& surface) {
+  if (surface.format->Amask == 0 || surface.format->BytesPerPixel != 4 || SDL_LockSurface(&surface) != 0) return {0, 0};
+  const Uint32 alpha = surface.format->Amask;
+  std::pair<int, int> best{0, 0};
+  int runStart = 0;
+  for (int y = 0; y <= surface.h; ++y) {
+    bool opaque = y < surface.h;
+    if (opaque) {
+      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+      for (int x = 0; x < surface.w && opaque; ++x) opaque = (row[x] & alpha) == alpha;
+    }
+    if (opaque) continue;
+    if (y - runStart > best.second - best.first) best = {runStart, y};
+    runStart = y + 1;
+  }
+  SDL_UnlockSurface(&surface);
+  return best;
+}
+
 int SpriteCache::ladderSize(int pixels) {
   if (pixels <= 16) return std::max(4, (pixels + 3) / 4 * 4);
   const int step = static_cast<int>(std::bit_floor(static_cast<unsigned>(pixels))) / 8;
@@ -205,7 +224,8 @@ SpriteCache::Sized* SpriteCache::rasterise(Entry& e, engine::PixelSize size) {
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   Sized sized;
   sized.size = size;
-  sized.texture = {table_.add(texture.get(), visiblePart(*surface)), surface->w, surface->h};
+  const auto [opaqueTop, opaqueBottom] = opaqueRows(*surface);
+  sized.texture = {table_.add(texture.get(), visiblePart(*surface)), surface->w, surface->h, opaqueTop, opaqueBottom};
   sized.sdl = std::move(texture);
   e.sizes.push_back(std::move(sized));
   return &e.sizes.back();

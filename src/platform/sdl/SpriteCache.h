@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -52,6 +53,9 @@ class SpriteCache {
   /// The smallest rectangle of the surface holding every pixel that is not fully transparent
   /// (empty when there is none); nullopt for surfaces without alpha.
   static std::optional<engine::PixelRect> visiblePart(SDL_Surface& surface);
+  /// The longest run of rows [first, second) in which every pixel is fully opaque; {0, 0} when
+  /// there is none or the surface has no alpha channel to read.
+  static std::pair<int, int> opaqueRows(SDL_Surface& surface);
   /// The size an SVG's root element states in plain pixels (width and height attributes), read
   /// without rasterising it; nullopt when it states none or uses other units.
   static std::optional<engine::PixelSize> svgStatedSize(std::string_view svg);

@@ -114,6 +114,49 @@ TEST_F(SdlRenderDeviceTest, CountsThePixelsEachFrameFills) {
   }
 }
 
+// A texture knows its longest run of fully opaque rows; a quad given the rows that show fills
+// only those, each pixel as drawing it whole would.
+TEST_F(SdlRenderDeviceTest, SpritesKnowTheirOpaqueRowsAndQuadsFillOnlyTheRowsThatShow) {
+  struct Case {
+    const char* art;
+    int height;
+    int top, bottom;
+  };
+  for (const Case& c : {Case{"banded", 40, 20, 40}, Case{"halves", 20, 0, 20}, Case{"inset", 40, 0, 0}, Case{"ball", 40, 0, 0}}) {
+    const engine::TextureInfo texture = screen.device.sprite(c.art, 40, c.height);
+    EXPECT_EQ(texture.opaqueTop, c.top) << c.art;
+    EXPECT_EQ(texture.opaqueBottom, c.bottom) << c.art;
+  }
+  const engine::TextureInfo banded = screen.device.sprite("banded", 40, 40);
+  QuadDraw quad;
+  quad.texture = banded;
+  quad.dest = {10.0f, 10.0f, 40.0f, 40.0f};
+  screen.device.beginFrame(Color::bytes(255, 0, 255));
+  screen.device.drawQuad(quad);
+  const test::RgbaImage whole = capture();
+  screen.device.present();
+  for (const bool flipY : {false, true}) {
+    SCOPED_TRACE(flipY ? "flipped" : "upright");
+    quad.flipY = flipY;
+    screen.device.beginFrame(Color::bytes(255, 0, 255));
+    screen.device.drawQuad(quad);
+    const test::RgbaImage reference = capture();
+    screen.device.present();
+    quad.shownRows = engine::RowSpan{12.5f, 34.2f};  // pixel rows 12 to 34
+    screen.device.beginFrame(Color::bytes(255, 0, 255));
+    screen.device.drawQuad(quad);
+    const test::RgbaImage cut = capture();
+    screen.device.present();
+    EXPECT_EQ(screen.device.pixelsFilledLastFrame(), 320u * 180u + 40u * 23u);
+    for (int y = 10; y < 50; ++y) {
+      const bool shows = y >= 12 && y < 35;
+      EXPECT_EQ(cut.at(30, y), shows ? reference.at(30, y) : rgba(255, 0, 255)) << y;
+    }
+    quad.shownRows.reset();
+  }
+  EXPECT_EQ(whole.at(30, 12), rgba(0x22, 0x55, 0xcc)) << "the upright texture's top";
+}
+
 // A solid 100 x 100 square at (100, 40), probed at the middle of each quarter.
 struct FillCase {
   FillMethod method;
