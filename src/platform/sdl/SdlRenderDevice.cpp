@@ -13,6 +13,8 @@ namespace {
 
 Uint8 byte(float channel) { return static_cast<Uint8>(engine::Color::byte(channel)); }
 
+SDL_Color sdlColor(engine::Color color) { return {byte(color.r), byte(color.g), byte(color.b), byte(color.a)}; }
+
 SDL_FRect toSdl(const engine::PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
 
 SDL_Rect toSdlSource(const engine::PixelRect& r) {
@@ -86,12 +88,14 @@ void SdlRenderDevice::beginFrame(engine::Color color) {
   beginCoveredFrame();
   SDL_SetRenderDrawColor(renderer_, byte(color.r), byte(color.g), byte(color.b), byte(color.a));
   SDL_RenderClear(renderer_);
+  if (drawLog_) drawLog_->push_back({.kind = SdlDrawCall::Kind::Clear, .color = sdlColor(color)});
   const engine::PixelSize size = outputSize();
   pixelsFilled_ += static_cast<std::uint64_t>(size.width) * static_cast<std::uint64_t>(size.height);
 }
 
 void SdlRenderDevice::beginCoveredFrame() {
   SDL_RenderSetClipRect(renderer_, nullptr);
+  if (drawLog_) drawLog_->push_back({.kind = SdlDrawCall::Kind::Clip});
   clip_.reset();
 }
 
@@ -111,6 +115,7 @@ void SdlRenderDevice::drawSolid(const engine::PixelRect& rect, engine::Color col
   SDL_SetRenderDrawColor(renderer_, byte(color.r), byte(color.g), byte(color.b), byte(color.a));
   const SDL_FRect r = toSdl(rect);
   SDL_RenderFillRectF(renderer_, &r);
+  if (drawLog_) drawLog_->push_back({.kind = SdlDrawCall::Kind::Fill, .color = sdlColor(color), .dest = r});
   countFilled(rect);
 }
 
@@ -153,6 +158,11 @@ void SdlRenderDevice::drawQuad(const engine::QuadDraw& quad) {
   const int flip = (quad.flipX ? SDL_FLIP_HORIZONTAL : 0) | (quad.flipY ? SDL_FLIP_VERTICAL : 0);
   SDL_RenderCopyExF(renderer_, texture, sourceGiven ? &source : nullptr, &dest, quad.rotationDegrees, nullptr,
                     static_cast<SDL_RendererFlip>(flip));
+  if (drawLog_) {
+    drawLog_->push_back({.kind = SdlDrawCall::Kind::Copy, .color = sdlColor(quad.tint), .dest = dest, .rect = source,
+                         .hasRect = sourceGiven, .texture = texture, .blend = blend,
+                         .angle = quad.rotationDegrees, .flip = static_cast<SDL_RendererFlip>(flip)});
+  }
   countFilled(destRect);
 }
 
@@ -214,6 +224,11 @@ void SdlRenderDevice::drawRadialFill(const engine::FillDraw& fill, float amount)
   SDL_Texture* texture = table_.get(fill.texture.id);
   if (texture != nullptr) applyTint(texture, engine::Color::white());
   SDL_RenderGeometry(renderer_, texture, vertices.data(), n, nullptr, 0);
+  if (drawLog_) {
+    SdlDrawCall call{.kind = SdlDrawCall::Kind::Geometry, .texture = texture, .vertexCount = n};
+    std::copy_n(vertices.begin(), n, call.vertices.begin());
+    drawLog_->push_back(call);
+  }
   countFilled(fill.dest);
 }
 
@@ -221,6 +236,7 @@ void SdlRenderDevice::setClipRect(std::optional<engine::PixelRect> rect) {
   clip_ = rect;
   if (!rect) {
     SDL_RenderSetClipRect(renderer_, nullptr);
+    if (drawLog_) drawLog_->push_back({.kind = SdlDrawCall::Kind::Clip});
     return;
   }
   const int x = static_cast<int>(std::floor(rect->x));
@@ -228,6 +244,7 @@ void SdlRenderDevice::setClipRect(std::optional<engine::PixelRect> rect) {
   const SDL_Rect clip{x, y, std::max(0, static_cast<int>(std::ceil(rect->right())) - x),
                       std::max(0, static_cast<int>(std::ceil(rect->bottom())) - y)};
   SDL_RenderSetClipRect(renderer_, &clip);
+  if (drawLog_) drawLog_->push_back({.kind = SdlDrawCall::Kind::Clip, .rect = clip, .hasRect = true});
 }
 
 bool SdlRenderDevice::screenshot(const std::filesystem::path& file) {

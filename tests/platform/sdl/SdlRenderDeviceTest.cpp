@@ -157,6 +157,46 @@ TEST_F(SdlRenderDeviceTest, SpritesKnowTheirOpaqueRowsAndQuadsFillOnlyTheRowsTha
   EXPECT_EQ(whole.at(30, 12), rgba(0x22, 0x55, 0xcc)) << "the upright texture's top";
 }
 
+// The log of a frame's SDL calls, made again with plain SDL over a different picture, draws the
+// same frame pixel for pixel: clear, clip, solid, tinted, flipped, turned, cut and radial draws.
+TEST_F(SdlRenderDeviceTest, ReplayingTheDrawLogDrawsTheSameFrame) {
+  const engine::TextureInfo ball = screen.device.sprite("ball", 50, 50);
+  const engine::TextureInfo banded = screen.device.sprite("banded", 40, 40);
+  std::vector<platform::SdlDrawCall> calls;
+  screen.device.setDrawLog(&calls);
+  screen.device.beginFrame(Color::bytes(20, 40, 60));
+  solid({5, 5, 60, 30}, Color{1.0f, 0.5f, 0.0f, 0.6f});
+  sprite(ball, {30, 20, 50, 50}, Color{0.5f, 1.0f, 1.0f, 0.8f}, true);
+  QuadDraw quad;
+  quad.texture = banded;
+  quad.dest = {100.5f, 30.0f, 40.0f, 40.0f};
+  quad.rotationDegrees = 20.0f;
+  screen.device.drawQuad(quad);
+  quad.rotationDegrees = 0.0f;
+  quad.dest.x = 150.0f;
+  quad.shownRows = engine::RowSpan{35.0f, 60.0f};
+  screen.device.drawQuad(quad);
+  screen.device.setClipRect(PixelRect{200, 0, 60, 90});
+  FillDraw fill;
+  fill.texture = ball;
+  fill.dest = {190, 20, 80, 80};
+  fill.method = FillMethod::Radial360;
+  fill.origin = FillOrigin::Top;
+  fill.amount = 0.6f;
+  screen.device.drawFilled(fill);
+  screen.device.setClipRect(std::nullopt);
+  screen.device.setDrawLog(nullptr);
+  const auto drawn = dir / "drawn.png";
+  ASSERT_TRUE(screen.device.screenshot(drawn));
+  screen.device.present();
+
+  screen.device.beginFrame(Color::bytes(255, 0, 255));
+  platform::SdlDrawCall::replay(screen.video.renderer(), calls);
+  const test::RgbaImage replayed = capture();
+  EXPECT_EQ(replayed.differingPixels(test::RgbaImage(drawn), 0), 0);
+  EXPECT_GE(calls.size(), 8u);
+}
+
 // A solid 100 x 100 square at (100, 40), probed at the middle of each quarter.
 struct FillCase {
   FillMethod method;
