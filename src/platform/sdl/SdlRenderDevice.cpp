@@ -56,7 +56,8 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SdlRenderDeviceDef def)
     : renderer_(renderer),
       def_(std::move(def)),
       fonts_(def_.fonts),
-      sprites_(renderer, table_, def_.spriteFolders, def_.log),
+      sprites_(renderer, table_, def_.spriteFolders, def_.log,
+               def_.rasterCacheFolder.empty() ? std::nullopt : std::optional<RasterCache>(def_.rasterCacheFolder)),
       texts_(renderer, table_, fonts_) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   if (def_.fonts.regular.empty() && def_.log) def_.log->error("No UI font installed: texts are not drawn");

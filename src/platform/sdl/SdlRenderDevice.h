@@ -22,6 +22,8 @@ namespace petrun::platform {
 struct SdlRenderDeviceDef {
   /// Folders searched for "<name>.svg" / "<name>.png", in order.
   std::vector<std::filesystem::path> spriteFolders;
+  /// Where the first frame's large SVG rasterisations are kept for later starts; none when empty.
+  std::filesystem::path rasterCacheFolder{};
   FontFiles fonts = FontFiles::findInstalled();
   engine::Log* log = nullptr;
   /// Text textures unused for this many presented frames are freed.
