@@ -29,7 +29,8 @@ std::optional<std::string> readTextFile(const std::filesystem::path& path) {
   }
   std::ostringstream rest;
   rest << in.rdbuf();
-  return text + std::move(rest).str();
+  text += std::move(rest).str();
+  return text;
 }
 
 namespace {

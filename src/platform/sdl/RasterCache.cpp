@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/services/FileIO.h"
 
 namespace petrun::platform {
 namespace {
@@ -59,10 +58,10 @@ std::filesystem::path RasterCache::fileFor(std::string_view svg, engine::PixelSi
 }
 
 SurfacePtr RasterCache::load(std::string_view svg, engine::PixelSize size) const {
-  const std::optional<std::string> bytes = engine::readTextFile(fileFor(svg, size));
-  if (!bytes || bytes->size() < sizeof(Header) + sizeof(std::uint64_t)) return nullptr;
+  const std::filesystem::path file = fileFor(svg, size);
+  std::ifstream in(file, std::ios::binary);
   Header header{};
-  std::memcpy(&header, bytes->data(), sizeof header);
+  if (!in.read(reinterpret_cast<char*>(&header), sizeof header)) return nullptr;
   if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kFormatVersion ||
       header.key != contentKey(svg) || header.askedWidth != size.width || header.askedHeight != size.height ||
       header.width <= 0 || header.height <= 0 || header.width > 16384 || header.height > 16384 ||
@@ -71,17 +70,19 @@ SurfacePtr RasterCache::load(std::string_view svg, engine::PixelSize size) const
   }
   const std::size_t rowBytes = static_cast<std::size_t>(header.width) * 4;
   const std::size_t pixelBytes = rowBytes * static_cast<std::size_t>(header.height);
-  if (bytes->size() != sizeof header + pixelBytes + sizeof(std::uint64_t)) return nullptr;
-  std::uint64_t checksum = 0;
-  std::memcpy(&checksum, bytes->data() + sizeof header + pixelBytes, sizeof checksum);
-  if (checksum != hash64(std::string_view(*bytes).substr(0, sizeof header + pixelBytes))) return nullptr;
+  std::error_code error;
+  if (std::filesystem::file_size(file, error) != sizeof header + pixelBytes + sizeof(std::uint64_t) || error) return nullptr;
   SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, header.width, header.height, 32, header.pixelFormat));
-  if (!surface) return nullptr;
-  const char* pixels = bytes->data() + sizeof header;
-  for (int y = 0; y < header.height; ++y) {
-    std::memcpy(static_cast<char*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
-                pixels + static_cast<std::size_t>(y) * rowBytes, rowBytes);
+  if (!surface || static_cast<std::size_t>(surface->pitch) != rowBytes) return nullptr;
+  // The pixels go straight into the surface; the checksum covers the header and the pixels.
+  auto* pixels = static_cast<char*>(surface->pixels);
+  std::uint64_t checksum = 0;
+  if (!in.read(pixels, static_cast<std::streamsize>(pixelBytes)) ||
+      !in.read(reinterpret_cast<char*>(&checksum), sizeof checksum)) {
+    return nullptr;
   }
+  const std::string_view head(reinterpret_cast<const char*>(&header), sizeof header);
+  if (checksum != hash64(std::string_view(pixels, pixelBytes), hash64(head))) return nullptr;
   return surface;
 }
 
@@ -103,7 +104,7 @@ bool RasterCache::store(std::string_view svg, engine::PixelSize size, SDL_Surfac
     out.append(static_cast<const char*>(surface.pixels) + static_cast<std::ptrdiff_t>(y) * surface.pitch, rowBytes);
   }
   SDL_UnlockSurface(&surface);
-  const std::uint64_t checksum = hash64(out);
+  const std::uint64_t checksum = hash64(std::string_view(out).substr(sizeof header), hash64(std::string_view(out).substr(0, sizeof header)));
   out.append(reinterpret_cast<const char*>(&checksum), sizeof checksum);
 
   // A cache needs no flush to disk: a file cut short by a crash fails its checksum.
