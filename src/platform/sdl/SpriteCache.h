@@ -46,7 +46,7 @@ class SpriteCache {
   /// Frames in a row a size is asked for before it gets a texture of its own.
   static constexpr int kSettleFrames = 8;
   /// The first frame's rasterisations of at least this many pixels go to the raster cache.
-  static constexpr int kCachedPixels = 256 * 256;
+  static constexpr int kCachedPixels = 64 * 64;
 
   /// `frame` (counting up from 1) marks the texture as used in that frame.
   engine::TextureInfo get(std::string_view name, int width, int height, std::uint64_t frame);
