@@ -100,8 +100,11 @@ void RenderSystem::place(SpriteItem& item, const Camera& camera, PixelSize scree
   // A quad that may hide others (wholly when opaque, or by its texture's opaque rows) fetches its
   // texture now: only a quad that will really be drawn may hide anything.
   quad.texture = device_.sprite(sprite.sprite(), static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)));
+  if (quad.opaque) item.shown = static_cast<bool>(quad.texture);
+  // A texture opaque in every row is drawn as an opaque sprite is (without blending, hiding all it covers).
+  const TextureInfo& texture = quad.texture;
+  if (texture && texture.height > 0 && texture.opaqueTop == 0 && texture.opaqueBottom == texture.height) quad.opaque = true;
   item.covers = quad.opaque && quad.texture;
-  if (quad.opaque) item.shown = item.covers;
 }
 
 PixelRect RenderSystem::opaqueBand(const QuadDraw& quad) {

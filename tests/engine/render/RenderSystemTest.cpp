@@ -229,6 +229,23 @@ TEST_F(RenderSystemTest, OpaqueRowsOfLaterSpritesCutWhatTheyCoverFromEarlierOnes
   }
 }
 
+// A sprite whose texture is opaque in every row is drawn as one marked opaque: without blending,
+// hiding what lies behind it and, spanning the screen, replacing the clear.
+TEST_F(RenderSystemTest, TexturesOpaqueInEveryRowAreDrawnAsOpaqueSprites) {
+  device.setOpaqueRows("sky", 0.0f, 1.0f);
+  device.setOpaqueRows("hill", 0.0f, 0.99f);
+  sprite("behind", {0.0f, 0.0f}, -2);
+  sprite("sky", {0.0f, 0.0f}, -1).setSize({20.0f, 10.0f});
+  sprite("hill", {0.0f, 0.0f}, 0).setSize({2.0f, 2.0f});
+  drawFrame();
+  EXPECT_FALSE(device.cleared);
+  EXPECT_TRUE(device.drawsOf("behind").empty());
+  ASSERT_EQ(device.drawsOf("sky").size(), 1u);
+  EXPECT_TRUE(device.drawsOf("sky")[0].quad.opaque);
+  ASSERT_EQ(device.drawsOf("hill").size(), 1u);
+  EXPECT_FALSE(device.drawsOf("hill")[0].quad.opaque) << "its last row is not opaque";
+}
+
 TEST_F(RenderSystemTest, NoCameraDrawsOnlyTheUi) {
   cameraObject->setActive(false);
   sprite("world", {0, 0});
