@@ -1,6 +1,6 @@
 // The real binary, headless: time from process start to the first drawn frame (SDL start-up,
-// the sound bank, the profile, one frame), with and without a sound bank kept from an earlier
-// start; and the peak resident memory of a 10-minute autoplay run that draws every frame.
+// the sound bank, the profile, one frame), with and without the sound bank and rasterised art
+// kept from an earlier start; and the peak resident memory of a 10-minute autoplay run that draws every frame.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -31,7 +31,8 @@ void timeStarts(benchmark::State& state, bool keepDataFolder) {
   std::filesystem::remove_all(dataFolder());
 }
 
-/// Every start after the first: the data folder holds the sound bank.
+/// Every start after the first: the data folder holds the sound bank and the loading screen's
+/// rasterised background.
 void BM_HeadlessStartToFirstFrame(benchmark::State& state) { timeStarts(state, true); }
 BENCHMARK(BM_HeadlessStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
 

@@ -1,9 +1,13 @@
 // Drawing cost of one busy frame at 1280 x 720 with the software renderer (SDL's dummy video
 // driver): three wrapping background layers (the far one opaque), 200 sprites and 30 UI
-// elements with text, through the same render pass the game uses.
+// elements with text, through the same render pass the game uses; and the same frames drawn
+// with plain SDL calls (the calls the device made, replayed), to show what the engine adds.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "platform/sdl/SdlDrawCall.h"
 #include "platform/sdl/SdlRenderDevice.h"
 #include "platform/sdl/SdlVideo.h"
 
@@ -107,6 +112,49 @@ void BM_DrawBusyFrame(benchmark::State& state) {
   state.counters["screens_filled"] = pixels / static_cast<double>(state.iterations()) / (1280.0 * 720.0);
 }
 BENCHMARK(BM_DrawBusyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5)->ReportAggregatesOnly(true);
+
+double median(std::vector<double> values) {
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+  return values[values.size() / 2];
+}
+
+/// Each iteration draws a frame through the engine, logging the device's SDL calls, then makes
+/// those very calls again with plain SDL (same textures, rectangles, blend modes and tints, same
+/// renderer) and presents. Side by side, so a busy machine slows both alike. engine_to_raw is the
+/// ratio of the median frame times.
+void BM_DrawBusyFrameBesideRawSdl(benchmark::State& state) {
+  BusyScene scene;
+  scene.engine.runFrames(1);
+  scene.render.draw(scene.engine);
+  std::vector<platform::SdlDrawCall> calls;
+  calls.reserve(1024);
+  std::vector<double> engineMs;
+  std::vector<double> rawMs;
+  float scroll = 0.0f;
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    scroll += 0.05f;
+    scrollLayers(scene, scroll);
+    calls.clear();
+    scene.device.setDrawLog(&calls);
+    const auto start = Clock::now();
+    scene.render.draw(scene.engine);
+    const auto drawn = Clock::now();
+    scene.device.setDrawLog(nullptr);
+    platform::SdlDrawCall::replay(scene.video.renderer(), calls);
+    SDL_RenderPresent(scene.video.renderer());
+    const auto replayed = Clock::now();
+    engineMs.push_back(std::chrono::duration<double, std::milli>(drawn - start).count());
+    rawMs.push_back(std::chrono::duration<double, std::milli>(replayed - drawn).count());
+  }
+  const double engine = median(engineMs);
+  const double raw = median(rawMs);
+  state.counters["engine_ms"] = engine;
+  state.counters["raw_ms"] = raw;
+  state.counters["engine_to_raw"] = engine / raw;
+  state.counters["sdl_calls"] = static_cast<double>(calls.size());
+}
+BENCHMARK(BM_DrawBusyFrameBesideRawSdl)->Unit(benchmark::kMillisecond)->MinTime(4.0)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace petrun

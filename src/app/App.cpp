@@ -148,6 +148,7 @@ App::App(const AppOptions& options) : options_(options) {
   frontendDef.video.height = options.windowHeight;
   frontendDef.video.headless = options.headless;
   frontendDef.spriteFolders = {p.resources / "sprites"};
+  frontendDef.rasterCacheFolder = p.dataFolder / "sprite-rasters";
   p.frontend = std::make_unique<platform::SdlFrontend>(*p.engine, frontendDef);
   log_.info("Pet Run " + p.settings.appVersion + " started, data folder " + p.dataFolder.string());
   openFirstScene(options.scene);

@@ -16,9 +16,21 @@ namespace petrun::common {
 std::optional<std::string> readTextFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  // A regular file is read in one go into a string of its size (a sound bank is megabytes);
+  // the rest, if it grew meanwhile, and files of no known size (/proc, pipes) are streamed.
+  std::string text;
+  std::error_code error;
+  const auto size = std::filesystem::is_regular_file(path, error) ? std::filesystem::file_size(path, error) : 0;
+  if (!error && size > 0) {
+    text.resize(size);
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (!in) return text;
+  }
+  std::ostringstream rest;
+  rest << in.rdbuf();
+  text += std::move(rest).str();
+  return text;
 }
 
 namespace {

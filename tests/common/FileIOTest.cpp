@@ -29,3 +29,17 @@ TEST(FileIO, FailedWriteKeepsTheOldContent) {
   EXPECT_EQ(readTextFile(file), "kept");
   EXPECT_FALSE(readTextFile(dir / "missing").has_value());
 }
+
+// Whole files byte for byte, empty ones, and files whose size the system does not state.
+TEST(FileIO, ReadsWholeFilesOfEveryKind) {
+  petrun::test::TempDir dir;
+  std::string binary(3 << 20, '\0');
+  for (std::size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>(i * 7919 % 251);
+  writeFileAtomically(dir / "big.bin", binary);
+  EXPECT_EQ(readTextFile(dir / "big.bin"), binary);
+  writeFileAtomically(dir / "empty", "");
+  EXPECT_EQ(readTextFile(dir / "empty"), "");
+  const auto status = readTextFile("/proc/self/status");
+  ASSERT_TRUE(status.has_value());
+  EXPECT_NE(status->find("Pid:"), std::string::npos);
+}

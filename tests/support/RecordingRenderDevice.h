@@ -26,11 +26,18 @@ class RecordingRenderDevice final : public engine::RenderDevice {
   explicit RecordingRenderDevice(engine::PixelSize size = {1920, 1080}) : size_(size) {}
 
   void setOutputSize(engine::PixelSize size) { size_ = size; }
+  /// The sprite `name`'s textures have fully opaque rows from `top` to `bottom` (shares of its height).
+  void setOpaqueRows(const std::string& name, float top, float bottom) { opaqueRows_[name] = {top, bottom}; }
   engine::PixelSize outputSize() const override { return size_; }
 
   engine::TextureInfo sprite(std::string_view name, int width, int height) override {
     if (name.starts_with("missing")) return {};
-    return remember(std::string(name), width, height);
+    engine::TextureInfo texture = remember(std::string(name), width, height);
+    if (const auto rows = opaqueRows_.find(std::string(name)); rows != opaqueRows_.end()) {
+      texture.opaqueTop = static_cast<int>(rows->second.first * static_cast<float>(height));
+      texture.opaqueBottom = static_cast<int>(rows->second.second * static_cast<float>(height));
+    }
+    return texture;
   }
   std::optional<engine::PixelSize> spriteNativeSize(std::string_view name) override {
     if (name.starts_with("missing")) return std::nullopt;
@@ -107,6 +114,7 @@ class RecordingRenderDevice final : public engine::RenderDevice {
   std::optional<engine::PixelRect> clip_;
   std::map<std::tuple<std::string, int, int>, std::uint32_t> ids_;
   std::vector<std::string> names_;
+  std::map<std::string, std::pair<float, float>> opaqueRows_;
 };
 
 }  // namespace petrun::test

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
@@ -43,6 +44,7 @@ void RenderSystem::draw(Engine& engine) {
       if (sprites_[i].covers) covering_.push_back(i);
     }
   }
+  hideCovered(screen);
   if (screenCovered(screen)) {
     device_.beginCoveredFrame();
   } else {
@@ -50,7 +52,7 @@ void RenderSystem::draw(Engine& engine) {
   }
   for (std::size_t i = 0; i < sprites_.size(); ++i) {
     SpriteItem& item = sprites_[i];
-    if (!item.shown || hiddenByLater(i)) continue;
+    if (!item.shown) continue;
     if (!item.quad.texture) {
       item.quad.texture = device_.sprite(item.sprite->sprite(), static_cast<int>(std::ceil(item.quad.dest.w)),
                                          static_cast<int>(std::ceil(item.quad.dest.h)));
@@ -94,11 +96,65 @@ void RenderSystem::place(SpriteItem& item, const Camera& camera, PixelSize scree
   quad.flipY = sprite.flipY() != (scale.y < 0.0f);
   quad.opaque = sprite.opaque();
   item.shown = true;
-  if (!quad.opaque || quad.tint.a < 1.0f || quad.rotationDegrees != 0.0f) return;
-  // Only a quad that will really be drawn may hide others: its texture is fetched now.
+  if (quad.tint.a < 1.0f || quad.rotationDegrees != 0.0f) return;
+  // A quad that may hide others (wholly when opaque, or by its texture's opaque rows) fetches its
+  // texture now: only a quad that will really be drawn may hide anything.
   quad.texture = device_.sprite(sprite.sprite(), static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)));
-  item.covers = static_cast<bool>(quad.texture);
-  item.shown = item.covers;
+  if (quad.opaque) item.shown = static_cast<bool>(quad.texture);
+  // A texture opaque in every row is drawn as an opaque sprite is (without blending, hiding all it covers).
+  const TextureInfo& texture = quad.texture;
+  if (texture && texture.height > 0 && texture.opaqueTop == 0 && texture.opaqueBottom == texture.height) quad.opaque = true;
+  item.covers = quad.opaque && quad.texture;
+}
+
+PixelRect RenderSystem::opaqueBand(const QuadDraw& quad) {
+  const TextureInfo& texture = quad.texture;
+  if (!texture || quad.source || quad.rotationDegrees != 0.0f || quad.tint.a < 1.0f || texture.height <= 0) return {};
+  int top = quad.opaque ? 0 : texture.opaqueTop;
+  int bottom = quad.opaque ? texture.height : texture.opaqueBottom;
+  if (bottom <= top) return {};
+  if (quad.flipY) std::tie(top, bottom) = std::pair{texture.height - bottom, texture.height - top};
+  // A renderer places a quad on whole pixels and a scaled one samples between texture rows, so
+  // the rows next to a band's end inside the quad are not counted on; an end at the quad's own
+  // edge is that edge.
+  const float scale = quad.dest.h / static_cast<float>(texture.height);
+  const float slack = std::abs(scale - 1.0f) * static_cast<float>(texture.height) < 0.5f ? 1.0f : 2.0f;
+  const float y0 = top == 0 ? quad.dest.y : quad.dest.y + static_cast<float>(top) * scale + slack;
+  const float y1 = bottom == texture.height ? quad.dest.bottom() : quad.dest.y + static_cast<float>(bottom) * scale - slack;
+  if (y1 <= y0) return {};
+  return {quad.dest.x, y0, quad.dest.w, y1 - y0};
+}
+
+void RenderSystem::hideCovered(PixelSize screen) {
+  const PixelRect whole{0.0f, 0.0f, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+  bands_.clear();
+  for (std::size_t i = sprites_.size(); i-- > 0;) {
+    SpriteItem& item = sprites_[i];
+    if (!item.shown) continue;
+    if (hiddenByLater(i)) {
+      item.shown = false;
+      continue;
+    }
+    QuadDraw& quad = item.quad;
+    if (!bands_.empty()) {
+      // The columns it fills reach up to a pixel past its edges (placement on whole pixels).
+      PixelRect area = quad.dest.intersection(whole);
+      if (quad.rotationDegrees != 0.0f) {
+        const float r = 0.5f * std::hypot(quad.dest.w, quad.dest.h);
+        area = PixelRect{quad.dest.x + quad.dest.w * 0.5f - r, quad.dest.y + quad.dest.h * 0.5f - r, 2.0f * r, 2.0f * r}
+                   .intersection(whole);
+      }
+      const float left = std::max(0.0f, area.x - 1.0f);
+      const float right = std::min(whole.w, area.right() + 1.0f);
+      const RowSpan rows = bands_.shownRows({left, area.y, right - left, area.h});
+      if (rows.top >= rows.bottom) {
+        item.shown = false;
+        continue;
+      }
+      if (quad.rotationDegrees == 0.0f && (rows.top > area.y || rows.bottom < area.bottom())) quad.shownRows = rows;
+    }
+    bands_.add(opaqueBand(quad).intersection(whole));
+  }
 }
 
 bool RenderSystem::screenCovered(PixelSize screen) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/render/CoverBands.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/CanvasPainter.h"
 
@@ -19,8 +20,9 @@ class SpriteRenderer;
 ///
 /// Responsible for one frame's picture: clear to the main camera's background, the world's
 /// sprites through that camera (by sorting order, then scene order; sprites off the screen are
-/// skipped, and so are sprites hidden behind a later opaque one; when opaque sprites cover the
-/// whole screen it is not cleared), then the UI canvases on top, a requested screenshot, and presenting the frame.
+/// skipped, and so are sprites hidden behind a later opaque one, and the rows of a sprite that the
+/// opaque bands of later ones cover across its width; when opaque sprites cover the whole screen
+/// it is not cleared), then the UI canvases on top, a requested screenshot, and presenting the frame.
 /// The app owns it and calls draw() once after each engine frame. In steady state it allocates
 /// nothing: its lists keep their capacity from frame to frame.
 class RenderSystem {
@@ -53,6 +55,12 @@ class RenderSystem {
   bool screenCovered(PixelSize screen);
   /// Whether a covering quad drawn after `index` hides it completely.
   bool hiddenByLater(std::size_t index) const;
+  /// Back to front: leaves out the sprites later ones hide and marks the rows the opaque bands of
+  /// later ones cover (QuadDraw::shownRows).
+  void hideCovered(PixelSize screen);
+  /// The screen pixels a placed quad is sure to fill opaquely: its texture's opaque rows (all of
+  /// them for an opaque quad) less a pixel's sampling slack; empty when there are none.
+  static PixelRect opaqueBand(const QuadDraw& quad);
 
   RenderDevice& device_;
   CanvasPainter painter_;
@@ -62,6 +70,7 @@ class RenderSystem {
   /// Indices of this frame's covering sprites, in drawing order, and their spans across the screen.
   std::vector<std::size_t> covering_;
   std::vector<std::pair<float, float>> spans_;
+  CoverBands bands_;
   Camera* camera_ = nullptr;
   std::optional<std::filesystem::path> screenshot_;
   bool lastScreenshotSaved_ = false;

@@ -29,11 +29,22 @@ struct PixelSize {
   bool operator==(const PixelSize&) const = default;
 };
 
+/// Screen rows from `top` to `bottom` (pixels, y down).
+struct RowSpan {
+  float top = 0.0f;
+  float bottom = 0.0f;
+  bool operator==(const RowSpan&) const = default;
+};
+
 /// A texture owned by a RenderDevice. id 0 means "none" (missing sprite, empty text).
 struct TextureInfo {
   std::uint32_t id = 0;
   int width = 0;
   int height = 0;
+  /// Texture rows [opaqueTop, opaqueBottom) are fully opaque in every pixel (a layer's ground):
+  /// drawn unrotated at full alpha, they hide whatever lies under them. Equal when there are none.
+  int opaqueTop = 0;
+  int opaqueBottom = 0;
   explicit operator bool() const { return id != 0; }
 };
 
@@ -49,6 +60,9 @@ struct QuadDraw {
   /// The texture has no transparent pixels: drawn without blending, which is much cheaper
   /// for full-screen backgrounds.
   bool opaque = false;
+  /// Screen rows [top, bottom) outside which later opaque quads hide this one; a device need not
+  /// fill the rows outside it. Empty: every row shows.
+  std::optional<RowSpan> shownRows;
 };
 
 enum class FillMethod { Horizontal, Radial360 };

@@ -7,7 +7,9 @@ namespace petrun::platform {
 SdlFrontend::SdlFrontend(engine::Engine& engine, SdlFrontendDef def)
     : engine_(engine),
       video_(def.video),
-      device_(video_.renderer(), SdlRenderDeviceDef{.spriteFolders = std::move(def.spriteFolders), .log = &engine.log()}),
+      device_(video_.renderer(), SdlRenderDeviceDef{.spriteFolders = std::move(def.spriteFolders),
+                                                         .rasterCacheFolder = std::move(def.rasterCacheFolder),
+                                                         .log = &engine.log()}),
       display_(video_, limiter_),
       urlOpener_(&engine.log()),
       ui_(engine, [this] { return device_.outputSize(); }, false),

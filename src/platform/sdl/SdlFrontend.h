@@ -23,6 +23,8 @@ struct SdlFrontendDef {
   SdlVideoDef video;
   /// Folders searched for sprites, in order (normally the resources' sprites folder).
   std::vector<std::filesystem::path> spriteFolders;
+  /// Where the first frame's large rasterised sprites are kept for later starts; none when empty.
+  std::filesystem::path rasterCacheFolder{};
   /// Windowed runs wait for this frame rate; 0 or less runs as fast as possible.
   int targetFrameRate = 60;
 };

@@ -13,6 +13,8 @@ namespace {
 
 Uint8 byte(float channel) { return static_cast<Uint8>(engine::Color::byte(channel)); }
 
+SDL_Color sdlColor(engine::Color color) { return {byte(color.r), byte(color.g), byte(color.b), byte(color.a)}; }
+
 SDL_FRect toSdl(const engine::PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
 
 SDL_Rect toSdlSource(const engine::PixelRect& r) {
@@ -30,13 +32,32 @@ SDL_FPoint squarePoint(float degrees) {
   return {dx * scale, dy * scale};
 }
 
+/// Cuts an unrotated quad to the screen rows `rows` when it maps texture rows one to one onto
+/// screen rows, so what is left fills exactly the pixels those rows of the whole quad would. The
+/// software renderer places a quad at its position and size cut to whole pixels. A scaled quad
+/// stays whole: cutting it would change how it samples the texture. source.h 0: nothing is left.
+void cutToRows(const engine::RowSpan& rows, bool flipY, engine::PixelRect& dest, SDL_Rect& source) {
+  const int y0 = static_cast<int>(dest.y);
+  const int h = static_cast<int>(dest.h);
+  if (h != source.h) return;
+  const int first = std::max(0, static_cast<int>(std::floor(rows.top)) - y0);
+  const int last = std::min(h, static_cast<int>(std::ceil(rows.bottom)) - y0);
+  if (first == 0 && last == h) return;
+  const int kept = std::max(0, last - first);
+  dest.y = static_cast<float>(y0 + first);
+  dest.h = static_cast<float>(kept);
+  source.y += flipY ? h - last : first;
+  source.h = kept;
+}
+
 }  // namespace
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SdlRenderDeviceDef def)
     : renderer_(renderer),
       def_(std::move(def)),
       fonts_(def_.fonts),
-      sprites_(renderer, table_, def_.spriteFolders, def_.log),
+      sprites_(renderer, table_, def_.spriteFolders, def_.log,
+               def_.rasterCacheFolder.empty() ? std::nullopt : std::optional<RasterCache>(def_.rasterCacheFolder)),
       texts_(renderer, table_, fonts_) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   if (def_.fonts.regular.empty() && def_.log) def_.log->error("No UI font installed: texts are not drawn");
@@ -68,12 +89,14 @@ void SdlRenderDevice::beginFrame(engine::Color color) {
   beginCoveredFrame();
   SDL_SetRenderDrawColor(renderer_, byte(color.r), byte(color.g), byte(color.b), byte(color.a));
   SDL_RenderClear(renderer_);
+  if (drawLog_) drawLog_->push_back({.kind = SdlDrawCall::Kind::Clear, .color = sdlColor(color)});
   const engine::PixelSize size = outputSize();
   pixelsFilled_ += static_cast<std::uint64_t>(size.width) * static_cast<std::uint64_t>(size.height);
 }
 
 void SdlRenderDevice::beginCoveredFrame() {
   SDL_RenderSetClipRect(renderer_, nullptr);
+  if (drawLog_) drawLog_->push_back({.kind = SdlDrawCall::Kind::Clip});
   clip_.reset();
 }
 
@@ -93,6 +116,7 @@ void SdlRenderDevice::drawSolid(const engine::PixelRect& rect, engine::Color col
   SDL_SetRenderDrawColor(renderer_, byte(color.r), byte(color.g), byte(color.b), byte(color.a));
   const SDL_FRect r = toSdl(rect);
   SDL_RenderFillRectF(renderer_, &r);
+  if (drawLog_) drawLog_->push_back({.kind = SdlDrawCall::Kind::Fill, .color = sdlColor(color), .dest = r});
   countFilled(rect);
 }
 
@@ -122,14 +146,24 @@ void SdlRenderDevice::drawQuad(const engine::QuadDraw& quad) {
       sourceRect = shown;
     }
   }
-  applyTint(texture, quad.tint);
-  SDL_SetTextureBlendMode(texture, quad.opaque && quad.tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  const SDL_FRect dest = toSdl(destRect);
-  SDL_Rect source{};
+  SDL_Rect source{0, 0, quad.texture.width, quad.texture.height};
   if (sourceRect) source = toSdlSource(*sourceRect);
+  const int rows = source.h;
+  if (quad.shownRows && quad.rotationDegrees == 0.0f) cutToRows(*quad.shownRows, quad.flipY, destRect, source);
+  if (source.h <= 0) return;
+  const bool sourceGiven = sourceRect || source.h != rows;
+  applyTint(texture, quad.tint);
+  const SDL_BlendMode blend = quad.opaque && quad.tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  SDL_SetTextureBlendMode(texture, blend);
+  const SDL_FRect dest = toSdl(destRect);
   const int flip = (quad.flipX ? SDL_FLIP_HORIZONTAL : 0) | (quad.flipY ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyExF(renderer_, texture, sourceRect ? &source : nullptr, &dest, quad.rotationDegrees, nullptr,
+  SDL_RenderCopyExF(renderer_, texture, sourceGiven ? &source : nullptr, &dest, quad.rotationDegrees, nullptr,
                     static_cast<SDL_RendererFlip>(flip));
+  if (drawLog_) {
+    drawLog_->push_back({.kind = SdlDrawCall::Kind::Copy, .color = sdlColor(quad.tint), .dest = dest, .rect = source,
+                         .hasRect = sourceGiven, .texture = texture, .blend = blend,
+                         .angle = quad.rotationDegrees, .flip = static_cast<SDL_RendererFlip>(flip)});
+  }
   countFilled(destRect);
 }
 
@@ -191,6 +225,11 @@ void SdlRenderDevice::drawRadialFill(const engine::FillDraw& fill, float amount)
   SDL_Texture* texture = table_.get(fill.texture.id);
   if (texture != nullptr) applyTint(texture, engine::Color::white());
   SDL_RenderGeometry(renderer_, texture, vertices.data(), n, nullptr, 0);
+  if (drawLog_) {
+    SdlDrawCall call{.kind = SdlDrawCall::Kind::Geometry, .texture = texture, .vertexCount = n};
+    std::copy_n(vertices.begin(), n, call.vertices.begin());
+    drawLog_->push_back(call);
+  }
   countFilled(fill.dest);
 }
 
@@ -198,6 +237,7 @@ void SdlRenderDevice::setClipRect(std::optional<engine::PixelRect> rect) {
   clip_ = rect;
   if (!rect) {
     SDL_RenderSetClipRect(renderer_, nullptr);
+    if (drawLog_) drawLog_->push_back({.kind = SdlDrawCall::Kind::Clip});
     return;
   }
   const int x = static_cast<int>(std::floor(rect->x));
@@ -205,6 +245,7 @@ void SdlRenderDevice::setClipRect(std::optional<engine::PixelRect> rect) {
   const SDL_Rect clip{x, y, std::max(0, static_cast<int>(std::ceil(rect->right())) - x),
                       std::max(0, static_cast<int>(std::ceil(rect->bottom())) - y)};
   SDL_RenderSetClipRect(renderer_, &clip);
+  if (drawLog_) drawLog_->push_back({.kind = SdlDrawCall::Kind::Clip, .rect = clip, .hasRect = true});
 }
 
 bool SdlRenderDevice::screenshot(const std::filesystem::path& file) {

@@ -8,6 +8,7 @@
 
 #include "engine/render/RenderDevice.h"
 #include "platform/sdl/FontSet.h"
+#include "platform/sdl/SdlDrawCall.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextCache.h"
 #include "platform/sdl/TextureTable.h"
@@ -21,6 +22,8 @@ namespace petrun::platform {
 struct SdlRenderDeviceDef {
   /// Folders searched for "<name>.svg" / "<name>.png", in order.
   std::vector<std::filesystem::path> spriteFolders;
+  /// Where the first frame's large SVG rasterisations are kept for later starts; none when empty.
+  std::filesystem::path rasterCacheFolder{};
   FontFiles fonts = FontFiles::findInstalled();
   engine::Log* log = nullptr;
   /// Text textures unused for this many presented frames are freed.
@@ -36,7 +39,8 @@ struct SdlRenderDeviceDef {
 /// Responsible for: sprite and text textures (through SpriteCache and TextCache), quads with
 /// colour/alpha tint, flips and rotation, horizontal and radial fills (radial ones as a triangle
 /// fan through SDL_RenderGeometry), clipping, screenshots (read back before present) and freeing
-/// textures that went unused. It does not own the renderer.
+/// textures that went unused, and, when asked, a log of the SDL calls it makes. It does not own
+/// the renderer.
 class SdlRenderDevice final : public engine::RenderDevice {
  public:
   SdlRenderDevice(SDL_Renderer* renderer, SdlRenderDeviceDef def);
@@ -58,6 +62,9 @@ class SdlRenderDevice final : public engine::RenderDevice {
   /// Pixels the last presented frame filled: the clear and every drawn part, clipped to the
   /// screen (a rotated quad counts its unrotated rectangle). One screen is width x height.
   std::uint64_t pixelsFilledLastFrame() const { return pixelsFilledLastFrame_; }
+  /// Every drawing call into SDL is also appended to `log` until it is set to null (the
+  /// benchmarks replay it with plain SDL calls). The log is not cleared between frames.
+  void setDrawLog(std::vector<SdlDrawCall>* log) { drawLog_ = log; }
 
  private:
   void drawSolid(const engine::PixelRect& rect, engine::Color color);
@@ -76,6 +83,7 @@ class SdlRenderDevice final : public engine::RenderDevice {
   std::optional<engine::PixelRect> clip_;
   std::uint64_t pixelsFilled_ = 0;
   std::uint64_t pixelsFilledLastFrame_ = 0;
+  std::vector<SdlDrawCall>* drawLog_ = nullptr;
 };
 
 }  // namespace petrun::platform

@@ -12,8 +12,8 @@
 namespace petrun::platform {
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, TextureTable& table, std::vector<std::filesystem::path> folders,
-                         engine::Log* log)
-    : renderer_(renderer), table_(table), folders_(std::move(folders)), log_(log) {}
+                         engine::Log* log, std::optional<RasterCache> rasters)
+    : renderer_(renderer), table_(table), folders_(std::move(folders)), log_(log), rasters_(std::move(rasters)) {}
 
 SpriteCache::~SpriteCache() {
   for (auto& [name, e] : entries_) {
@@ -46,6 +46,25 @@ std::optional<engine::PixelRect> SpriteCache::visiblePart(SDL_Surface& surface) 
                            static_cast<float>(bottom - top + 1)};
 }
 
+std::pair<int, int> SpriteCache::opaqueRows(SDL_Surface& surface) {
+  if (surface.format->Amask == 0 || surface.format->BytesPerPixel != 4 || SDL_LockSurface(&surface) != 0) return {0, 0};
+  const Uint32 alpha = surface.format->Amask;
+  std::pair<int, int> best{0, 0};
+  int runStart = 0;
+  for (int y = 0; y <= surface.h; ++y) {
+    bool opaque = y < surface.h;
+    if (opaque) {
+      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+      for (int x = 0; x < surface.w && opaque; ++x) opaque = (row[x] & alpha) == alpha;
+    }
+    if (opaque) continue;
+    if (y - runStart > best.second - best.first) best = {runStart, y};
+    runStart = y + 1;
+  }
+  SDL_UnlockSurface(&surface);
+  return best;
+}
+
 int SpriteCache::ladderSize(int pixels) {
   if (pixels <= 16) return std::max(4, (pixels + 3) / 4 * 4);
   const int step = static_cast<int>(std::bit_floor(static_cast<unsigned>(pixels))) / 8;
@@ -58,14 +77,14 @@ engine::TextureInfo SpriteCache::get(std::string_view name, int width, int heigh
   Sized* sized = nullptr;
   if (!e.svg) {
     sized = cached(e, e.native);
-    if (sized == nullptr) sized = rasterise(e, e.native);
+    if (sized == nullptr) sized = rasterise(e, e.native, frame);
   } else {
     const engine::PixelSize exact{width, height};
     const engine::PixelSize ladder{ladderSize(width), ladderSize(height)};
     sized = cached(e, exact);
     // A sprite with no texture alive is most likely drawn at this size from now on.
     if (sized == nullptr && e.sizes.empty()) {
-      sized = rasterise(e, exact);
+      sized = rasterise(e, exact, frame);
       if (sized == nullptr) return {};
     }
     if (sized == nullptr && settled(e, exact, frame)) {
@@ -77,11 +96,11 @@ engine::TextureInfo SpriteCache::get(std::string_view name, int width, int heigh
           return true;
         });
       }
-      sized = rasterise(e, exact);
+      sized = rasterise(e, exact, frame);
     }
     if (sized == nullptr) {
       sized = cached(e, ladder);
-      if (sized == nullptr) sized = rasterise(e, ladder);
+      if (sized == nullptr) sized = rasterise(e, ladder, frame);
     }
   }
   if (sized == nullptr) return {};
@@ -190,10 +209,22 @@ void SpriteCache::load(std::string_view name, Entry& e) {
   if (log_) log_->warning("Sprite not found: " + std::string(name));
 }
 
-SpriteCache::Sized* SpriteCache::rasterise(Entry& e, engine::PixelSize size) {
+SurfacePtr SpriteCache::surfaceOf(Entry& e, engine::PixelSize size, bool cached) {
+  if (cached) {
+    if (SurfacePtr kept = rasters_->load(e.bytes, size)) return kept;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size()));
   SurfacePtr surface(e.svg ? IMG_LoadSizedSVG_RW(rw, size.width, size.height) : IMG_Load_RW(rw, 0));
   SDL_RWclose(rw);
+  if (surface && cached && !rasters_->store(e.bytes, size, *surface) && log_) {
+    log_->warning("The rasterised sprite cannot be kept for the next start");
+  }
+  return surface;
+}
+
+SpriteCache::Sized* SpriteCache::rasterise(Entry& e, engine::PixelSize size, std::uint64_t frame) {
+  const bool cached = rasters_ && e.svg && frame <= 1 && size.width * size.height >= kCachedPixels;
+  SurfacePtr surface = surfaceOf(e, size, cached);
   if (!surface) {
     // Refused once, not again every frame.
     if (log_) log_->error("Sprite cannot be read: " + std::string(IMG_GetError()));
@@ -205,7 +236,8 @@ SpriteCache::Sized* SpriteCache::rasterise(Entry& e, engine::PixelSize size) {
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   Sized sized;
   sized.size = size;
-  sized.texture = {table_.add(texture.get(), visiblePart(*surface)), surface->w, surface->h};
+  const auto [opaqueTop, opaqueBottom] = opaqueRows(*surface);
+  sized.texture = {table_.add(texture.get(), visiblePart(*surface)), surface->w, surface->h, opaqueTop, opaqueBottom};
   sized.sdl = std::move(texture);
   e.sizes.push_back(std::move(sized));
   return &e.sizes.back();

@@ -6,11 +6,13 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
 
 #include "engine/render/RenderTypes.h"
+#include "platform/sdl/RasterCache.h"
 #include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/TextureTable.h"
 
@@ -29,17 +31,22 @@ namespace petrun::platform {
 /// So a sprite with no texture alive gets one of exactly the asked size; another size is first
 /// served by a texture rounded up to a coarse ladder (at most 1/8 larger, a handful of
 /// rasterisations over a whole tween), and gets its own exact texture once it has been asked for
-/// in kSettleFrames frames in a row. A PNG has one texture for every size.
+/// in kSettleFrames frames in a row. A PNG has one texture for every size. Given a raster cache,
+/// the large SVG rasterisations of the first frame (a loading screen's art) are kept there and
+/// read back on later starts instead of being rasterised again.
 class SpriteCache {
  public:
+  /// `rasters`: where the first frame's large rasterisations are kept; none when empty.
   SpriteCache(SDL_Renderer* renderer, TextureTable& table, std::vector<std::filesystem::path> folders,
-              engine::Log* log);
+              engine::Log* log, std::optional<RasterCache> rasters = std::nullopt);
   ~SpriteCache();
   SpriteCache(const SpriteCache&) = delete;
   SpriteCache& operator=(const SpriteCache&) = delete;
 
   /// Frames in a row a size is asked for before it gets a texture of its own.
   static constexpr int kSettleFrames = 8;
+  /// The first frame's rasterisations of at least this many pixels go to the raster cache.
+  static constexpr int kCachedPixels = 64 * 64;
 
   /// `frame` (counting up from 1) marks the texture as used in that frame.
   engine::TextureInfo get(std::string_view name, int width, int height, std::uint64_t frame);
@@ -52,6 +59,9 @@ class SpriteCache {
   /// The smallest rectangle of the surface holding every pixel that is not fully transparent
   /// (empty when there is none); nullopt for surfaces without alpha.
   static std::optional<engine::PixelRect> visiblePart(SDL_Surface& surface);
+  /// The longest run of rows [first, second) in which every pixel is fully opaque; {0, 0} when
+  /// there is none or the surface has no alpha channel to read.
+  static std::pair<int, int> opaqueRows(SDL_Surface& surface);
   /// The size an SVG's root element states in plain pixels (width and height attributes), read
   /// without rasterising it; nullopt when it states none or uses other units.
   static std::optional<engine::PixelSize> svgStatedSize(std::string_view svg);
@@ -84,7 +94,10 @@ class SpriteCache {
 
   Entry& entry(std::string_view name);
   void load(std::string_view name, Entry& e);
-  Sized* rasterise(Entry& e, engine::PixelSize size);
+  /// `frame`: the frame asking (the first frame's large SVG rasterisations use the raster cache).
+  Sized* rasterise(Entry& e, engine::PixelSize size, std::uint64_t frame);
+  /// The surface of `e` at `size`, from the raster cache when it may and can serve it.
+  SurfacePtr surfaceOf(Entry& e, engine::PixelSize size, bool cached);
   Sized* cached(Entry& e, engine::PixelSize size);
   /// Whether `size` has now been asked for in kSettleFrames consecutive frames.
   bool settled(Entry& e, engine::PixelSize size, std::uint64_t frame);
@@ -93,6 +106,7 @@ class SpriteCache {
   TextureTable& table_;
   std::vector<std::filesystem::path> folders_;
   engine::Log* log_;
+  std::optional<RasterCache> rasters_;
   std::unordered_map<std::string, Entry, NameHash, std::equal_to<>> entries_;
 };
 

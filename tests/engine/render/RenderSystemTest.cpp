@@ -145,7 +145,8 @@ TEST_F(RenderSystemTest, HiddenDisabledInactiveAndOffScreenSpritesAreNotDrawn) {
 }
 
 // Opaque sprites side by side that cover the screen replace the clear, and what lies wholly
-// behind one of them is not drawn; what is in front, translucent, turned or only partly behind is.
+// behind them (one alone or two together) is not drawn; what is in front is, and so is all of it
+// when a wall is translucent, turned or not opaque.
 TEST_F(RenderSystemTest, OpaqueSpritesCoveringTheScreenHideWhatIsBehindThem) {
   const auto wall = [&](const char* name, float x, int order) -> SpriteRenderer& {
     SpriteRenderer& renderer = sprite(name, {x, 0.0f}, order);
@@ -160,8 +161,8 @@ TEST_F(RenderSystemTest, OpaqueSpritesCoveringTheScreenHideWhatIsBehindThem) {
   sprite("in_front", {-3.0f, 0.0f}, 1);
   drawFrame();
   EXPECT_FALSE(device.cleared);
-  EXPECT_TRUE(device.drawsOf("behind").empty());
-  for (const char* name : {"wall_left", "wall_right", "straddling", "in_front"}) EXPECT_EQ(device.drawsOf(name).size(), 1u) << name;
+  for (const char* name : {"behind", "straddling"}) EXPECT_TRUE(device.drawsOf(name).empty()) << name;
+  for (const char* name : {"wall_left", "wall_right", "in_front"}) EXPECT_EQ(device.drawsOf(name).size(), 1u) << name;
 
   struct Case {
     const char* change;
@@ -184,6 +185,65 @@ TEST_F(RenderSystemTest, OpaqueSpritesCoveringTheScreenHideWhatIsBehindThem) {
     engine.runFrames(1);
     wall("wall_left", -6.0f, 0);
   }
+}
+
+// Wrapping layers whose textures are opaque in their bottom quarter (ground): an earlier sprite is
+// drawn only down to where that ground begins, when the ground spans its whole width, and not at
+// all when the ground hides all of it. A gap, a turned or a translucent ground cuts nothing.
+TEST_F(RenderSystemTest, OpaqueRowsOfLaterSpritesCutWhatTheyCoverFromEarlierOnes) {
+  device.setOpaqueRows("ground", 0.75f, 1.0f);
+  // 72 pixels per unit: the sky fills the screen; the ground tiles span it from -12 to 12 units.
+  sprite("sky", {0.0f, 0.0f}, -2).setSize({20.0f, 10.0f});
+  sprite("pebble", {0.25f, -4.5f}, -2).setSize({1.0f, 0.5f});  // screen rows 684 to 720, where the tiles meet
+  sprite("ground", {-6.0f, 0.0f}, -1).setSize({12.0f, 10.0f});
+  SpriteRenderer& right = sprite("ground", {6.0f, 0.0f}, -1);
+  right.setSize({12.0f, 10.0f});
+  sprite("hero", {0.0f, -4.0f}, 0);
+  drawFrame();
+  ASSERT_EQ(device.drawsOf("sky").size(), 1u);
+  // The ground's top row is 540; one row of slack under it.
+  EXPECT_EQ(device.drawsOf("sky")[0].quad.shownRows, (RowSpan{0.0f, 541.0f}));
+  EXPECT_TRUE(device.drawsOf("pebble").empty());
+  for (const auto& ground : device.drawsOf("ground")) EXPECT_FALSE(ground.quad.shownRows);
+  EXPECT_EQ(device.drawsOf("hero").size(), 1u) << "in front of the ground";
+
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+  };
+  const Case wholes[] = {
+      {"a gap between the tiles", [&] { right.transform().setLocalPosition({6.5f, 0.0f}); }},
+      {"turned", [&] { right.transform().setRotationDegrees(2.0f); }},
+      {"translucent", [&] { right.setColor({1.0f, 1.0f, 1.0f, 0.9f}); }},
+  };
+  for (const Case& c : wholes) {
+    SCOPED_TRACE(c.change);
+    c.apply();
+    drawFrame();
+    ASSERT_EQ(device.drawsOf("sky").size(), 1u);
+    EXPECT_FALSE(device.drawsOf("sky")[0].quad.shownRows);
+    EXPECT_EQ(device.drawsOf("pebble").size(), 1u);
+    right.transform().setLocalPosition({6.0f, 0.0f});
+    right.transform().setRotationDegrees(0.0f);
+    right.setColor(Color::white());
+  }
+}
+
+// A sprite whose texture is opaque in every row is drawn as one marked opaque: without blending,
+// hiding what lies behind it and, spanning the screen, replacing the clear.
+TEST_F(RenderSystemTest, TexturesOpaqueInEveryRowAreDrawnAsOpaqueSprites) {
+  device.setOpaqueRows("sky", 0.0f, 1.0f);
+  device.setOpaqueRows("hill", 0.0f, 0.99f);
+  sprite("behind", {0.0f, 0.0f}, -2);
+  sprite("sky", {0.0f, 0.0f}, -1).setSize({20.0f, 10.0f});
+  sprite("hill", {0.0f, 0.0f}, 0).setSize({2.0f, 2.0f});
+  drawFrame();
+  EXPECT_FALSE(device.cleared);
+  EXPECT_TRUE(device.drawsOf("behind").empty());
+  ASSERT_EQ(device.drawsOf("sky").size(), 1u);
+  EXPECT_TRUE(device.drawsOf("sky")[0].quad.opaque);
+  ASSERT_EQ(device.drawsOf("hill").size(), 1u);
+  EXPECT_FALSE(device.drawsOf("hill")[0].quad.opaque) << "its last row is not opaque";
 }
 
 TEST_F(RenderSystemTest, NoCameraDrawsOnlyTheUi) {

@@ -9,8 +9,9 @@
 namespace petrun::test {
 
 /// Compares a screenshot with tests/platform/sdl/golden/<name>.png (see expectMatchesGoldenFile).
-inline void expectMatchesGolden(const std::filesystem::path& screenshot, const std::string& name) {
-  expectMatchesGoldenFile(screenshot, sdlTestDir() / "golden" / (name + ".png"));
+inline void expectMatchesGolden(const std::filesystem::path& screenshot, const std::string& name,
+                                GoldenTolerance tolerance = {}) {
+  expectMatchesGoldenFile(screenshot, sdlTestDir() / "golden" / (name + ".png"), tolerance);
 }
 
 }  // namespace petrun::test

@@ -41,13 +41,13 @@ class GoldenSceneTest : public ::testing::Test {
   }
   engine::Scene& scene() { return engine.scenes().activeScene(); }
   // The frame after every sprite has settled on a texture of its drawn size.
-  void expectFrameMatches(const std::string& golden) {
+  void expectFrameMatches(const std::string& golden, test::GoldenTolerance tolerance = {}) {
     const auto file = dir / (golden + ".png");
     for (int i = 0; i < platform::SpriteCache::kSettleFrames; ++i) frontend.runFrame();
     frontend.renderSystem().requestScreenshot(file);
     frontend.runFrame();
     ASSERT_TRUE(frontend.renderSystem().lastScreenshotSaved());
-    test::expectMatchesGolden(file, golden);
+    test::expectMatchesGolden(file, golden, tolerance);
   }
 
   test::TempDir dir;
@@ -123,6 +123,56 @@ TEST_F(GoldenSceneTest, SpriteScene) {
   sprite("ball", {-4.0f, 0.0f}, {1.0f, 1.0f}, 2).transform().setLocalScale({2.0f, 0.5f});
 
   expectFrameMatches("sprite_scene");
+}
+
+// A run's backdrop: three wrapping layers, the far one opaque, the nearer ones with opaque ground
+// at their feet, drawn over a frame left magenta. Whatever the pass leaves out because nearer
+// layers hide it must never show, and every pixel stays what drawing each layer whole gives,
+// still, between whole pixels and scaled.
+TEST_F(GoldenSceneTest, ParallaxLayersDrawTheSamePicture) {
+  GameObject& cameraObject = scene().createObject("Camera");
+  auto& camera = cameraObject.addComponent<engine::Camera>();
+  GameObject& root = scene().createObject("Backdrop");
+  root.transform().setPosition({0.0f, -5.0f});
+  struct Layer {
+    const char* art;
+    float left;  // the first copy's centre; the second is 20 units to the right, or `gap` more
+    float gap;
+  };
+  const Layer layers[] = {{"layer_far", -6.3f, 0.0f}, {"layer_mid", -4.15f, 0.0f}, {"layer_near", -7.45f, 1.05f}};
+  for (int i = 0; i < 3; ++i) {
+    for (int copy = 0; copy < 2; ++copy) {
+      GameObject& tile = scene().createObject(layers[i].art, &root);
+      tile.transform().setLocalPosition({layers[i].left + static_cast<float>(copy) * (20.0f + layers[i].gap), 5.0f});
+      auto& sprite = tile.addComponent<engine::SpriteRenderer>(layers[i].art, Vec2{20.0f, 10.0f});
+      sprite.setSortingOrder(-10 + i);
+      sprite.setOpaque(i == 0);
+    }
+  }
+  GameObject& between = scene().createObject("ball", &root);
+  between.transform().setLocalPosition({-2.0f, 1.5f});
+  between.addComponent<engine::SpriteRenderer>("ball", Vec2{1.5f, 1.5f}).setSortingOrder(-9);
+  GameObject& front = scene().createObject("ball", &root);
+  front.transform().setLocalPosition({4.0f, 0.8f});
+  front.addComponent<engine::SpriteRenderer>("ball", Vec2{1.0f, 1.0f});
+
+  struct Case {
+    const char* golden;
+    float cameraY;  // world units; 0.37 puts the layers' edges between whole pixels
+    float zoom;     // the backdrop's scale about its bottom edge
+  };
+  for (const Case& c : {Case{"parallax_still", 0.0f, 1.0f}, Case{"parallax_between_pixels", 0.37f, 1.0f},
+                        Case{"parallax_zoomed", 0.0f, 1.07f}}) {
+    SCOPED_TRACE(c.golden);
+    root.setActive(false);
+    camera.setBackgroundColor(Color::bytes(255, 0, 255));
+    frontend.runFrame();
+    root.setActive(true);
+    camera.setBackgroundColor(Color::bytes(20, 20, 20));
+    cameraObject.transform().setPosition({0.0f, c.cameraY});
+    root.transform().setLocalScale({c.zoom, c.zoom});
+    expectFrameMatches(c.golden, test::GoldenTolerance::exact());
+  }
 }
 
 }  // namespace

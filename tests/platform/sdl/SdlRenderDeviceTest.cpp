@@ -114,6 +114,89 @@ TEST_F(SdlRenderDeviceTest, CountsThePixelsEachFrameFills) {
   }
 }
 
+// A texture knows its longest run of fully opaque rows; a quad given the rows that show fills
+// only those, each pixel as drawing it whole would.
+TEST_F(SdlRenderDeviceTest, SpritesKnowTheirOpaqueRowsAndQuadsFillOnlyTheRowsThatShow) {
+  struct Case {
+    const char* art;
+    int height;
+    int top, bottom;
+  };
+  for (const Case& c : {Case{"banded", 40, 20, 40}, Case{"halves", 20, 0, 20}, Case{"inset", 40, 0, 0}, Case{"ball", 40, 0, 0}}) {
+    const engine::TextureInfo texture = screen.device.sprite(c.art, 40, c.height);
+    EXPECT_EQ(texture.opaqueTop, c.top) << c.art;
+    EXPECT_EQ(texture.opaqueBottom, c.bottom) << c.art;
+  }
+  const engine::TextureInfo banded = screen.device.sprite("banded", 40, 40);
+  QuadDraw quad;
+  quad.texture = banded;
+  quad.dest = {10.0f, 10.0f, 40.0f, 40.0f};
+  screen.device.beginFrame(Color::bytes(255, 0, 255));
+  screen.device.drawQuad(quad);
+  const test::RgbaImage whole = capture();
+  screen.device.present();
+  for (const bool flipY : {false, true}) {
+    SCOPED_TRACE(flipY ? "flipped" : "upright");
+    quad.flipY = flipY;
+    screen.device.beginFrame(Color::bytes(255, 0, 255));
+    screen.device.drawQuad(quad);
+    const test::RgbaImage reference = capture();
+    screen.device.present();
+    quad.shownRows = engine::RowSpan{12.5f, 34.2f};  // pixel rows 12 to 34
+    screen.device.beginFrame(Color::bytes(255, 0, 255));
+    screen.device.drawQuad(quad);
+    const test::RgbaImage cut = capture();
+    screen.device.present();
+    EXPECT_EQ(screen.device.pixelsFilledLastFrame(), 320u * 180u + 40u * 23u);
+    for (int y = 10; y < 50; ++y) {
+      const bool shows = y >= 12 && y < 35;
+      EXPECT_EQ(cut.at(30, y), shows ? reference.at(30, y) : rgba(255, 0, 255)) << y;
+    }
+    quad.shownRows.reset();
+  }
+  EXPECT_EQ(whole.at(30, 12), rgba(0x22, 0x55, 0xcc)) << "the upright texture's top";
+}
+
+// The log of a frame's SDL calls, made again with plain SDL over a different picture, draws the
+// same frame pixel for pixel: clear, clip, solid, tinted, flipped, turned, cut and radial draws.
+TEST_F(SdlRenderDeviceTest, ReplayingTheDrawLogDrawsTheSameFrame) {
+  const engine::TextureInfo ball = screen.device.sprite("ball", 50, 50);
+  const engine::TextureInfo banded = screen.device.sprite("banded", 40, 40);
+  std::vector<platform::SdlDrawCall> calls;
+  screen.device.setDrawLog(&calls);
+  screen.device.beginFrame(Color::bytes(20, 40, 60));
+  solid({5, 5, 60, 30}, Color{1.0f, 0.5f, 0.0f, 0.6f});
+  sprite(ball, {30, 20, 50, 50}, Color{0.5f, 1.0f, 1.0f, 0.8f}, true);
+  QuadDraw quad;
+  quad.texture = banded;
+  quad.dest = {100.5f, 30.0f, 40.0f, 40.0f};
+  quad.rotationDegrees = 20.0f;
+  screen.device.drawQuad(quad);
+  quad.rotationDegrees = 0.0f;
+  quad.dest.x = 150.0f;
+  quad.shownRows = engine::RowSpan{35.0f, 60.0f};
+  screen.device.drawQuad(quad);
+  screen.device.setClipRect(PixelRect{200, 0, 60, 90});
+  FillDraw fill;
+  fill.texture = ball;
+  fill.dest = {190, 20, 80, 80};
+  fill.method = FillMethod::Radial360;
+  fill.origin = FillOrigin::Top;
+  fill.amount = 0.6f;
+  screen.device.drawFilled(fill);
+  screen.device.setClipRect(std::nullopt);
+  screen.device.setDrawLog(nullptr);
+  const auto drawn = dir / "drawn.png";
+  ASSERT_TRUE(screen.device.screenshot(drawn));
+  screen.device.present();
+
+  screen.device.beginFrame(Color::bytes(255, 0, 255));
+  platform::SdlDrawCall::replay(screen.video.renderer(), calls);
+  const test::RgbaImage replayed = capture();
+  EXPECT_EQ(replayed.differingPixels(test::RgbaImage(drawn), 0), 0);
+  EXPECT_GE(calls.size(), 8u);
+}
+
 // A solid 100 x 100 square at (100, 40), probed at the middle of each quarter.
 struct FillCase {
   FillMethod method;
