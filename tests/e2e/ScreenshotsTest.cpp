@@ -1,7 +1,7 @@
 // The picture script keeps up with the game: every journey of scripts/screenshots.d/ still plays
 // through against its throwaway service with no label too narrow for its text on any screen it
 // passes, and every picture it takes is written, drawn (not one flat colour) and described in
-// docs/screenshots.md, which shows no picture the script no longer takes.
+// docs/screenshots.md, which shows (and docs/screenshots/ holds) no picture the script no longer takes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,6 +73,10 @@ TEST(Screenshots, EveryJourneyPlaysAndEveryPictureIsWrittenDrawnAndDescribed) {
     EXPECT_EQ(image.height(), 360) << name;
     EXPECT_GT(sampledColours(image), 40u) << name << " looks blank";
     EXPECT_NE(doc.find("(screenshots/" + name + ")"), std::string::npos) << name << " is not shown in docs/screenshots.md";
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(kSource / "docs" / "screenshots")) {
+    const std::string file = entry.path().filename().string();
+    EXPECT_EQ(taken.count(file), 1u) << "docs/screenshots/" << file << " is a picture no journey takes any more";
   }
   static const std::regex shown(R"(\(screenshots/([A-Za-z0-9_-]+\.png)\))");
   for (auto it = std::sregex_iterator(doc.begin(), doc.end(), shown); it != std::sregex_iterator(); ++it) {
