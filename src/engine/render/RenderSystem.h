@@ -27,7 +27,7 @@ class SpriteRenderer;
 /// nothing: its lists keep their capacity from frame to frame.
 class RenderSystem {
  public:
-  explicit RenderSystem(RenderDevice& device, Log* log = nullptr) : device_(device), painter_(device), log_(log) {}
+  explicit RenderSystem(RenderDevice& device, Log* log = nullptr) : device_(device), painter_(device, log), log_(log) {}
 
   void draw(Engine& engine);
   /// The next draw() saves its frame to `file` (PNG) before presenting it.

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 
+#include "engine/core/GameObject.h"
+#include "engine/services/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
@@ -172,6 +176,8 @@ void CanvasPainter::paintText(const Text& text, const UiElement& element) {
   const float w = texture ? static_cast<float>(texture.width) - 2.0f * margin : 0.0f;
   const float h = texture ? static_cast<float>(texture.height) - 2.0f * margin
                           : static_cast<float>(device_.measureText("", style).height);
+  // One pixel of slack: the rectangle's edges are rounded separately from the text's width.
+  if (texture && !text.wrap() && !text.keepEndVisible() && w > rect.w + 1.0f) reportOverflow(text, element.object, w, rect.w);
   const float caretWidth = std::max(2.0f, std::round(3.0f * element.pixelScale));
   const bool showEnd = text.keepEndVisible() && w + 2.0f * caretWidth > rect.w;
   const float x = std::round(showEnd ? rect.right() - w - 2.0f * caretWidth : rect.x + (rect.w - w) * alignX(text.alignment()));
@@ -189,6 +195,16 @@ void CanvasPainter::paintText(const Text& text, const UiElement& element) {
     caret.tint = text.color();
     device_.drawQuad(caret);
   }
+}
+
+void CanvasPainter::reportOverflow(const Text& text, const GameObject& object, float width, float room) {
+  const std::pair<const Text*, std::size_t> key{&text, std::hash<std::string>{}(text.text())};
+  if (log_ == nullptr || overflowReported_.count(key) != 0) return;
+  overflowReported_.insert(key);
+  std::string path = object.name();
+  for (const GameObject* parent = object.parent(); parent != nullptr; parent = parent->parent()) path = parent->name() + "/" + path;
+  log_->warning("Text wider than its box: " + path + " \"" + text.text() + "\" is " + std::to_string(std::lround(width)) +
+                " px in " + std::to_string(std::lround(room)) + " px");
 }
 
 }  // namespace petrun::engine

@@ -1,12 +1,17 @@
 #pragma once
 
 #include <optional>
+#include <cstddef>
+#include <set>
+#include <utility>
 
 #include "engine/render/RenderDevice.h"
 
 namespace petrun::engine {
 
 class Canvas;
+class GameObject;
+class Log;
 class Image;
 class Text;
 struct UiElement;
@@ -16,7 +21,8 @@ struct UiElement;
 /// Responsible for the look of each element: plain, nine-sliced and filled images, texts
 /// with their alignment, wrapping, outline or shadow, the caret of an edited field, the
 /// darker look of pressed controls and the greyed look of disabled ones; elements outside
-/// the screen or their clip rectangle are skipped.
+/// the screen or their clip rectangle are skipped. A one-line text wider than its rectangle is
+/// reported to the log once per label and text, naming the label's path.
 class CanvasPainter {
  public:
   /// Pressed controls are drawn with their colours multiplied by this.
@@ -25,7 +31,7 @@ class CanvasPainter {
   static constexpr float kDimmedShade = 0.6f;
   static constexpr float kDimmedAlpha = 0.7f;
 
-  explicit CanvasPainter(RenderDevice& device) : device_(device) {}
+  explicit CanvasPainter(RenderDevice& device, Log* log = nullptr) : device_(device), log_(log) {}
 
   void paint(Canvas& canvas, PixelSize screen);
 
@@ -35,8 +41,13 @@ class CanvasPainter {
   void paintSliced(const Image& image, const UiElement& element, Color tint);
   void paintText(const Text& text, const UiElement& element);
   void useClip(const std::optional<PixelRect>& clip);
+  /// Logs that `text` is `width` pixels wide in a rectangle of `room`, unless it did so before.
+  void reportOverflow(const Text& text, const GameObject& object, float width, float room);
 
   RenderDevice& device_;
+  Log* log_;
+  /// Labels and the hashes of their texts already reported as too wide (a lookup allocates nothing).
+  std::set<std::pair<const Text*, std::size_t>> overflowReported_;
   PixelRect screenRect_;
   std::optional<PixelRect> clip_;
 };

@@ -46,9 +46,11 @@ engine::Text& outlined(engine::Text& text) {
   return text;
 }
 
-/// A button: a sliced face, an optional icon on its left and a caption.
+/// A button: a sliced face, an optional icon on its left and a caption centred in the room right
+/// of the icon (`captionSize` in canvas units; the caption must fit that room, text never shrinks).
 GameObject& button(GameObject& parent, const std::string& name, const RectDef& rect, const std::string& face,
-                   const std::string& icon, const std::string& caption, std::function<void()> onClick) {
+                   const std::string& icon, const std::string& caption, std::function<void()> onClick,
+                   float captionSize = 52.0f) {
   auto& faceImage = image(parent, name, rect, face);
   faceImage.setSliced(kButtonBorder);
   GameObject& object = faceImage.gameObject();
@@ -60,8 +62,10 @@ GameObject& button(GameObject& parent, const std::string& name, const RectDef& r
     image(object, "Icon", iconRect, icon).setRaycastTarget(false);
   }
   if (!iconOnly) {
-    const float left = icon.empty() ? 0.0f : rect.size.y * 0.45f;
-    outlined(label(object, "Label", at({0.5f, 0.5f}, {left, 4.0f}, {rect.size.x - left - 40.0f, rect.size.y - 20.0f}), caption, 52.0f));
+    constexpr float kPadding = 22.0f;
+    const float left = icon.empty() ? kPadding : rect.size.y * 0.825f + 6.0f;  // the icon's right edge
+    outlined(label(object, "Label", at({0.0f, 0.5f}, {left, 4.0f}, {rect.size.x - left - kPadding, rect.size.y - 20.0f}, {0.0f, 0.5f}),
+                   caption, captionSize));
   }
   return object;
 }
@@ -298,7 +302,7 @@ void buildGameOverPanel(engine::Scene& scene, GameplayUIManager& hud) {
   label(guest, "Hint", at({0.5f, 0.0f}, {0.0f, 205.0f}, {900.0f, 50.0f}), "Sign in to keep your coins.", 38.0f, kInk);
   restartAndQuit(guest, over, -340.0f);
   button(guest, "ConnectButton", at({0.5f, 0.0f}, {340.0f, 90.0f}, {320.0f, 130.0f}), "button_orange", "icon_check", "SIGN IN",
-         [&over] { over.connectBtnHandler(); });
+         [&over] { over.connectBtnHandler(); }, 44.0f);
   over.popupWinGuest = &guest;
 
   GameObject& practice = card(panel, "PopupWinPractice", "PRACTICE OVER");

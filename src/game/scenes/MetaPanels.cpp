@@ -69,7 +69,9 @@ PanelParts panel(GameObject& parent, const std::string& name, Vec2 size, const s
   auto& frame = image(*parts.root, "Window", at({0.5f, 0.5f}, {0.0f, 0.0f}, size), "panel_dark");
   frame.setSliced(kPanelBorder);
   parts.frame = &frame.gameObject();
-  label(*parts.frame, "Title", at({0.5f, 1.0f}, {0.0f, -80.0f}, {size.x - 260.0f, 100.0f}), title, 72.0f, kPaleText)
+  // A closable window keeps the top corners free for its close button.
+  const float titleWidth = size.x - (closable ? 260.0f : 120.0f);
+  label(*parts.frame, "Title", at({0.5f, 1.0f}, {0.0f, -80.0f}, {titleWidth, 100.0f}), title, 72.0f, kPaleText)
       .setShadow(kTextShadow, 4.0f);
   if (closable) {
     auto& close = image(*parts.frame, "CloseButton", at({1.0f, 1.0f}, {-80.0f, -80.0f}, {110.0f, 110.0f}), "icon_close");

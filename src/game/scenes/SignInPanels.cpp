@@ -20,7 +20,7 @@ constexpr int kEmailLength = 254;
 constexpr int kCodeLength = 6;
 
 engine::Text& note(engine::GameObject& window, const char* name, float y, std::string text) {
-  engine::Text& line = label(window, name, at({0.5f, 1.0f}, {0.0f, y}, {kWindow.x - 160.0f, 70.0f}), std::move(text), 42.0f, kInk);
+  engine::Text& line = label(window, name, at({0.5f, 1.0f}, {0.0f, y}, {kWindow.x - 160.0f, 70.0f}), std::move(text), 38.0f, kInk);
   line.setBold(false);
   return line;
 }
@@ -38,7 +38,7 @@ SignInPanels buildSignInPanels(engine::GameObject& canvas) {
   engine::Button& send = textButton(loginWindow, "SendButton", at({0.5f, 0.0f}, {-230.0f, 90.0f}, {400.0f, 150.0f}, {0.5f, 0.0f}),
                                     "button_orange", "SEND CODE", 54.0f);
   engine::Button& guest = textButton(loginWindow, "GuestButton", at({0.5f, 0.0f}, {230.0f, 90.0f}, {400.0f, 150.0f}, {0.5f, 0.0f}),
-                                     "button_green", "PLAY AS GUEST", 46.0f);
+                                     "button_green", "PLAY AS GUEST", 42.0f);
   auto& login = loginRoot.addComponent<LoginPanel>();
   login.emailTxt = &email;
   send.addListener([&login] { login.onLoginHandler(); });

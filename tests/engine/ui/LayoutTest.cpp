@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "UiTestScene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollList.h"
@@ -190,6 +193,28 @@ TEST(UiDrawing, TextSizeWrapAndOutlineFollowTheScreen) {
   ASSERT_EQ(draws.size(), 1u);
   const PixelRect rect = label.getComponent<RectTransform>()->screenRect();
   EXPECT_FLOAT_EQ(draws[0].quad.dest.x, std::round(rect.x) - 2.0f) << "the outline margin sits outside the glyphs";
+}
+
+TEST(UiDrawing, AOneLineTextWiderThanItsBoxIsLoggedOncePerLabelAndText) {
+  test::UiTestScene ui;
+  std::vector<std::string> warnings;
+  ui.engine.log().addSink([&](common::LogLevel level, std::string_view line) {
+    if (level == common::LogLevel::Warning) warnings.emplace_back(line);
+  });
+  RenderSystem render(ui.device, &ui.engine.log());
+  GameObject& row = ui.element("Row", {0, 0}, {400, 200});
+  auto& wide = ui.element("Label", {0, 0}, {100, 40}, &row).addComponent<Text>("123456", 40.0f);  // 120 px
+  ui.element("Fits", {0, 60}, {100, 40}, &row).addComponent<Text>("12345", 40.0f);                // 100 px
+  ui.element("Wraps", {0, -60}, {100, 40}, &row).addComponent<Text>("1234567890", 40.0f).setWrap(true);
+  ui.frame();
+  render.draw(ui.engine);
+  render.draw(ui.engine);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("Canvas/Row/Label \"123456\" is 120 px in 100 px"), std::string::npos) << warnings[0];
+  wide.setText("1234567");
+  render.draw(ui.engine);
+  ASSERT_EQ(warnings.size(), 2u) << "a new text is reported again";
+  EXPECT_NE(warnings[1].find("\"1234567\" is 140 px"), std::string::npos) << warnings[1];
 }
 
 TEST(UiDrawing, ScrollListContentIsClippedToTheViewportAndFollowsTheOffset) {
