@@ -233,22 +233,34 @@ Storage::Storage(std::unique_ptr<DatabaseFactory> factory, std::size_t poolSize)
     : factory_(std::move(factory)), poolSize_(poolSize < 1 ? 1 : poolSize) {
   std::unique_ptr<Database> first = factory_->open();
   schemaVersion_ = migrate(*first);
-  singleWriter_ = first->dialect().singleWriter;
-  const int64_t checkpointEveryMs = first->dialect().checkpointEveryMs;
+  const SqlDialect dialect = first->dialect();
   idle_.push_back(std::move(first));
   open_ = 1;
-  if (checkpointEveryMs > 0) {
-    // A connection of its own, so checkpoints never wait for a lease.
-    checkpointer_ = std::thread([this, checkpointEveryMs, db = std::shared_ptr<Database>(factory_->open())] {
+  if (dialect.singleWriter) {
+    GroupCommitDef def;
+    def.checkpointEvery = std::chrono::milliseconds(dialect.restartEveryMs);
+    def.checkpointAtLogFrames = dialect.restartAtLogFrames;
+    def.checkpoint = [this](Database& db) {
+      // Right after a copying checkpoint little is left to copy, so writes and reads wait
+      // briefly; a log the writer left empty needs nothing.
+      if (db.logFrames() == 0) return true;
+      const std::unique_lock alone(checkpointing_, std::try_to_lock);
+      if (!alone) return false;
+      const std::lock_guard noReaders(restartGate_);
+      db.checkpoint(Database::Checkpoint::Restart);
+      return true;
+    };
+    writer_ = std::make_unique<GroupCommit>(*factory_, std::move(def));
+  }
+  if (dialect.checkpointEveryMs > 0) {
+    // A connection of its own, so checkpoints never wait for a lease or the writer.
+    checkpointer_ = std::thread([this, every = dialect.checkpointEveryMs, db = std::shared_ptr<Database>(factory_->open())] {
       std::unique_lock lock(stopMutex_);
-      while (!stopWake_.wait_for(lock, std::chrono::milliseconds(checkpointEveryMs), [this] { return stopping_; })) {
+      while (!stopWake_.wait_for(lock, std::chrono::milliseconds(every), [this] { return stopping_; })) {
         lock.unlock();
         try {
-          // Readers always overlapping would keep the log from ever being emptied: new
-          // transactions wait a moment behind a truncating checkpoint. A short log also keeps
-          // every read and write fast.
-          const std::lock_guard alone(checkpointGate_);
-          db->checkpoint();
+          const std::lock_guard alone(checkpointing_);
+          db->checkpoint(Database::Checkpoint::Copy);
         } catch (const DatabaseError&) {
           // Busy or failing now: the next round tries again.
         }
@@ -295,20 +307,6 @@ void Storage::Gate::unlock_shared() {
     last = --readers_ == 0;
   }
   if (last) changed_.notify_all();
-}
-
-void Storage::WriterQueue::lock() {
-  std::unique_lock lock(mutex_);
-  const uint64_t mine = nextTicket_++;
-  turn_.wait(lock, [&] { return serving_ == mine; });
-}
-
-void Storage::WriterQueue::unlock() {
-  {
-    const std::lock_guard lock(mutex_);
-    ++serving_;
-  }
-  turn_.notify_all();
 }
 
 Storage::Lease::Lease(Storage& storage) : storage_(storage) {
