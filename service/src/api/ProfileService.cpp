@@ -52,9 +52,8 @@ ApiReply ProfileService::getPlayerData(const Caller& caller) {
   const int64_t now = clock_();
   // Most reads change nothing: only a profile with lives or debts due, or a lives count the game
   // has not seen yet, is written.
-  auto profile = storage_.read([&](StorageSession& s) { return s.profile(caller.playerId); });
-  if (!profile) return ApiReply::refused(noProfile());
-  if (!rules_.settleForGame(*profile, now)) return profileReply(*profile, now);
+  Profile profile = caller.player.profile;
+  if (!rules_.settleForGame(profile, now)) return profileReply(profile, now);
   return changeProfile(caller, [this](StorageSession&, Profile& p, int64_t at) {
     rules_.settleForGame(p, at);
     return std::optional<Refusal>();

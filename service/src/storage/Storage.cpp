@@ -11,6 +11,21 @@ constexpr const char* kProfileColumns =
     "id, email, name, isinitialized, coins_cents, magnet, snail, shield, "
     "distance, lives, life_anchor_ms, last_lives_ms, lives_seen, earned_cents, life_spent_ms, live_run_open";
 
+/// kProfileColumns of the players table named `p` in a join.
+const std::string& joinedProfileColumns() {
+  static const std::string kJoined = [] {
+    std::string out = "p.";
+    for (const char* c = kProfileColumns; *c; ++c) out += *c == ' ' ? std::string(" p.") : std::string(1, *c);
+    return out;
+  }();
+  return kJoined;
+}
+constexpr std::size_t kProfileColumnCount = [] {
+  std::size_t columns = 1;
+  for (const char* c = kProfileColumns; *c; ++c) columns += *c == ',' ? 1 : 0;
+  return columns;
+}();
+
 Profile readProfile(const SqlRow& row) {
   Profile p;
   p.id = row.integer(0);
@@ -113,6 +128,22 @@ std::optional<TokenOwner> StorageSession::token(const std::string& hash, TokenKi
   return TokenOwner{rows.front().integer(0), rows.front().text(1).value_or(""), rows.front().text(2).value_or("")};
 }
 
+std::optional<GamePlayer> StorageSession::gamePlayer(const std::string& hash, int64_t nowMs) {
+  // One row per unpaid grant (one row with NULL grant columns when there is none).
+  const SqlRows rows = db_.query(
+      "SELECT " + joinedProfileColumns() + ", p.ranked_distance, g.cents, g.granted_ms "
+      "FROM tokens t JOIN players p ON p.id = t.player_id LEFT JOIN grants g ON g.player_id = p.id "
+      "WHERE t.hash = $1 AND t.kind = $2 AND t.expires_ms > $3 AND t.used = 0 ORDER BY g.granted_ms, g.id",
+      {hash, static_cast<int64_t>(TokenKind::Game), nowMs});
+  if (rows.empty()) return std::nullopt;
+  constexpr std::size_t kRanked = kProfileColumnCount;
+  GamePlayer player{readProfile(rows.front()), rows.front().isNull(kRanked) ? 0.0 : rows.front().real(kRanked)};
+  for (const SqlRow& row : rows) {
+    if (!row.isNull(kRanked + 1)) player.profile.owed.push_back(Grant{row.integer(kRanked + 1), row.integer(kRanked + 2)});
+  }
+  return player;
+}
+
 std::optional<RefreshUse> StorageSession::useRefreshToken(const std::string& hash, int64_t nowMs) {
   const SqlRows rows = db_.query(
       "SELECT player_id, signin, used FROM tokens WHERE hash = $1 AND kind = $2 AND expires_ms > $3" + lockSuffix(),
@@ -207,13 +238,6 @@ std::vector<RankedRow> StorageSession::top(int limit) {
   out.reserve(rows.size());
   for (const SqlRow& row : rows) out.push_back(readRanked(row, static_cast<int64_t>(out.size()) + 1));
   return out;
-}
-
-std::optional<RankedRow> StorageSession::ownRow(int64_t playerId) {
-  const SqlRows rows =
-      db_.query("SELECT id, name, ranked_distance, coins_cents, email FROM players WHERE id = $1", {playerId});
-  if (rows.empty()) return std::nullopt;
-  return readRanked(rows.front(), 0);
 }
 
 void StorageSession::saveClaim(int64_t playerId, int64_t amountCents, int64_t atMs) {

@@ -38,6 +38,8 @@ class StorageSession {
                  int64_t expiresMs, int64_t issued);
   /// The owner of a live, unused token of that kind; locked in a write transaction.
   std::optional<TokenOwner> token(const std::string& hash, TokenKind kind, int64_t nowMs);
+  /// The player of a live game token with the profile, read in one statement.
+  std::optional<GamePlayer> gamePlayer(const std::string& hash, int64_t nowMs);
   /// Marks a live refresh token used and says whether it had been used before; nullopt when
   /// there is no such live token.
   std::optional<RefreshUse> useRefreshToken(const std::string& hash, int64_t nowMs);
@@ -57,8 +59,6 @@ class StorageSession {
   /// Returns whether it did.
   bool rankIfBetter(int64_t playerId, double distance, int64_t atMs);
   std::vector<RankedRow> top(int limit);
-  /// The player's own row; rank 0 when the player has no ranked run.
-  std::optional<RankedRow> ownRow(int64_t playerId);
 
   void saveClaim(int64_t playerId, int64_t amountCents, int64_t atMs);
   /// Players ranked at or after `sinceMs` (to follow other processes' writes).
