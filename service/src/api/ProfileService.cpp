@@ -25,7 +25,7 @@ ApiReply ProfileService::changeProfile(const Caller& caller, Change&& change) {
     Profile profile = *stored;
     rules_.settle(profile, now);
     if (const std::optional<Refusal> problem = change(s, profile, now)) return ApiReply::refused(*problem);
-    if (profile != *stored) s.saveProfile(profile);
+    if (profile != *stored) s.saveProfile(profile, &*stored);
     return profileReply(profile, now);
   });
 }
@@ -122,7 +122,7 @@ ApiReply ProfileService::addRun(const Caller& caller, const Form& form) {
     }
     Profile profile = *stored;
     run.flagged = !rules_.takeLiveRun(profile, run.distance, run.duration, run.createdMs);
-    if (profile != *stored) s.saveProfile(profile);
+    if (profile != *stored) s.saveProfile(profile, &*stored);
     s.saveRun(run);
     return !run.flagged && s.rankIfBetter(run.playerId, run.distance, run.createdMs);
   });

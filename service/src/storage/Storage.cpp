@@ -91,6 +91,8 @@ std::optional<Profile> StorageSession::profile(int64_t playerId) {
       db_.query(std::string("SELECT ") + kProfileColumns + " FROM players WHERE id = $1" + lockSuffix(), {playerId});
   if (rows.empty()) return std::nullopt;
   Profile p = readProfile(rows.front());
+  // A statement of its own, after the row lock: a join would read the grants as they were
+  // before another transaction's commit it waited for.
   for (const SqlRow& row :
        db_.query("SELECT cents, granted_ms FROM grants WHERE player_id = $1 ORDER BY granted_ms, id", {playerId})) {
     p.owed.push_back(Grant{row.integer(0), row.integer(1)});
@@ -98,7 +100,7 @@ std::optional<Profile> StorageSession::profile(int64_t playerId) {
   return p;
 }
 
-void StorageSession::saveProfile(const Profile& p) {
+void StorageSession::saveProfile(const Profile& p, const Profile* stored) {
   db_.query(
       "UPDATE players SET name = $2, isinitialized = $3, coins_cents = $4, magnet = $5, snail = $6, shield = $7, "
       "distance = $8, lives = $9, life_anchor_ms = $10, last_lives_ms = $11, lives_seen = $12, earned_cents = $13, "
@@ -106,6 +108,7 @@ void StorageSession::saveProfile(const Profile& p) {
       {p.id, nullable(p.name), int64_t{p.isinitialized ? 1 : 0}, p.coinsCents, p.inventory.magnet, p.inventory.snail,
        p.inventory.shield, p.distance, p.lives, p.lifeAnchorMs, p.lastLivesMs, p.livesSeen, p.earnedCents,
        p.lifeSpentMs, int64_t{p.liveRunOpen ? 1 : 0}});
+  if (stored && stored->owed == p.owed) return;
   db_.query("DELETE FROM grants WHERE player_id = $1", {p.id});
   for (const Grant& grant : p.owed) {
     db_.query("INSERT INTO grants (player_id, cents, granted_ms) VALUES ($1, $2, $3)",

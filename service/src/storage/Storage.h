@@ -31,7 +31,9 @@ class StorageSession {
   /// The player of that address, created with full lives on first use.
   int64_t playerForEmail(const std::string& email, int64_t nowMs, int64_t lives);
   std::optional<Profile> profile(int64_t playerId);
-  void saveProfile(const Profile& profile);
+  /// Writes the profile; its grants only when they differ from those of `stored` (the profile
+  /// as read in this transaction), when given.
+  void saveProfile(const Profile& profile, const Profile* stored = nullptr);
 
   /// `issued` orders the tokens of one sign-in (newest highest).
   void saveToken(const std::string& hash, TokenKind kind, int64_t playerId, const std::string& signin,
