@@ -14,7 +14,7 @@ connections=${2:-32}
 players=10000
 token_players=${PETRUN_BENCH_TOKEN_PLAYERS:-1000}  # the load is spread over this many players
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j4 --target petrun-service petrun-service-seed >/dev/null
+cmake --build build -j "${PETRUN_BENCH_JOBS:-3}" --target petrun-service petrun-service-seed >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/petrun-bench.XXXXXX")
 pg_dir=$(mktemp -d "${TMPDIR:-/tmp}/petrun-bench-pg.XXXXXX")

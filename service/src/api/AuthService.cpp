@@ -171,10 +171,11 @@ ApiReply AuthService::gameLogin(const Form& form, const std::string& bearer) {
 std::optional<Caller> AuthService::gameCaller(const std::string& token) {
   if (!isToken(token)) return std::nullopt;
   const int64_t now = clock_();
-  const auto owner =
-      storage_.read([&](StorageSession& s) { return s.token(crypto::sha256Hex(token), TokenKind::Game, now); });
-  if (!owner) return std::nullopt;
-  return Caller{owner->playerId, owner->email};
+  auto player = storage_.read([&](StorageSession& s) { return s.gamePlayer(crypto::sha256Hex(token), now); });
+  if (!player) return std::nullopt;
+  const int64_t id = player->profile.id;
+  std::string email = player->profile.email;
+  return Caller{id, std::move(email), std::move(*player)};
 }
 
 void AuthService::purgeExpired() {

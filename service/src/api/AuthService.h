@@ -12,10 +12,12 @@
 
 namespace petrun::service {
 
-/// Who a game token belongs to.
+/// Who a game token belongs to, and that player's records as read with the token (outside any
+/// transaction: a change re-reads them under lock).
 struct Caller {
   int64_t playerId = 0;
   std::string email;
+  GamePlayer player;
 };
 
 /// Accounts and sessions: one-time codes, access and refresh tokens, the game's own token.
@@ -39,7 +41,7 @@ class AuthService {
   /// Ends the sign-in of the bearer access token.
   ApiReply logout(const std::string& bearer);
   ApiReply gameLogin(const Form& form, const std::string& bearer);
-  /// The owner of a live game token ("x-access-token"), or nullopt.
+  /// The owner of a live game token ("x-access-token"), or nullopt; one statement.
   std::optional<Caller> gameCaller(const std::string& token);
   /// Forgets expired codes, tokens and rate counts.
   void purgeExpired();

@@ -73,16 +73,13 @@ void LeaderboardService::refresh() {
 }
 
 ApiReply LeaderboardService::top(const Caller& caller) {
-  const auto own = storage_.read([&](StorageSession& s) { return s.ownRow(caller.playerId); });
+  const Profile& p = caller.player.profile;
+  const RankedRow mine{ranking_.rankOf(p.id), p.id, p.name, caller.player.rankedDistance, p.coinsCents, p.email};
   const auto lists = ready();
   std::string body = R"({"userData":[)";
-  if (own) {
-    RankedRow mine = *own;
-    mine.rank = ranking_.rankOf(mine.id);
-    Json me = row(mine, true);
-    me["wallet"] = mine.email;
-    body += me.dump();
-  }
+  Json me = row(mine, true);
+  me["wallet"] = mine.email;
+  body += me.dump();
   body += R"(],"leaderboardDataList":)";
   body += lists->players;
   body += "}";

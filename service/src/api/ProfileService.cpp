@@ -25,7 +25,7 @@ ApiReply ProfileService::changeProfile(const Caller& caller, Change&& change) {
     Profile profile = *stored;
     rules_.settle(profile, now);
     if (const std::optional<Refusal> problem = change(s, profile, now)) return ApiReply::refused(*problem);
-    if (profile != *stored) s.saveProfile(profile);
+    if (profile != *stored) s.saveProfile(profile, &*stored);
     return profileReply(profile, now);
   });
 }
@@ -52,9 +52,8 @@ ApiReply ProfileService::getPlayerData(const Caller& caller) {
   const int64_t now = clock_();
   // Most reads change nothing: only a profile with lives or debts due, or a lives count the game
   // has not seen yet, is written.
-  auto profile = storage_.read([&](StorageSession& s) { return s.profile(caller.playerId); });
-  if (!profile) return ApiReply::refused(noProfile());
-  if (!rules_.settleForGame(*profile, now)) return profileReply(*profile, now);
+  Profile profile = caller.player.profile;
+  if (!rules_.settleForGame(profile, now)) return profileReply(profile, now);
   return changeProfile(caller, [this](StorageSession&, Profile& p, int64_t at) {
     rules_.settleForGame(p, at);
     return std::optional<Refusal>();
@@ -123,7 +122,7 @@ ApiReply ProfileService::addRun(const Caller& caller, const Form& form) {
     }
     Profile profile = *stored;
     run.flagged = !rules_.takeLiveRun(profile, run.distance, run.duration, run.createdMs);
-    if (profile != *stored) s.saveProfile(profile);
+    if (profile != *stored) s.saveProfile(profile, &*stored);
     s.saveRun(run);
     return !run.flagged && s.rankIfBetter(run.playerId, run.distance, run.createdMs);
   });

@@ -34,8 +34,12 @@ struct SqlDialect {
   std::string identityColumn;  ///< an auto-numbered 64-bit primary key column type
   std::string forUpdate;       ///< row-lock suffix of a SELECT inside a write transaction
   std::string migrationLock;   ///< statement that serialises schema migrations across processes; may be empty
-  bool singleWriter = false;   ///< one write transaction at a time per database: writers queue in the process
-  int64_t checkpointEveryMs = 0;  ///< how often checkpoint() keeps the engine's log bounded; 0 = never
+  bool singleWriter = false;   ///< one write transaction at a time per database: one writer thread runs them
+  /// How often checkpoint(Copy) moves the engine's log into the database in the background, and
+  /// how often checkpoint(Restart) starts it over between two write transactions; 0 = never.
+  int64_t checkpointEveryMs = 0;
+  int64_t restartEveryMs = 0;
+  int64_t restartAtLogFrames = 0;  ///< ... or sooner, once the log holds this many frames
 };
 
 class DatabaseError : public std::runtime_error {
@@ -59,9 +63,14 @@ class Database {
   /// Runs schema text (no parameters, possibly several statements).
   virtual void executeScript(std::string_view sql) = 0;
   virtual const SqlDialect& dialect() const = 0;
-  /// Moves the engine's log into the database and empties it (see SqlDialect::checkpointEveryMs);
-  /// the caller makes sure no transaction of the process is active.
-  virtual void checkpoint() {}
+  enum class Checkpoint {
+    Copy,      ///< copies what it can of the log into the database; waits for no one
+    Restart,   ///< copies all of it and starts the log over; no transaction of the process may be open
+  };
+  /// Keeps the engine's log bounded (see SqlDialect::checkpointEveryMs).
+  virtual void checkpoint(Checkpoint) {}
+  /// Frames in the engine's log after this connection's last commit; 0 when it keeps none.
+  virtual int64_t logFrames() const { return 0; }
 };
 
 /// How long the service waits for its database before it answers with an error.

@@ -110,6 +110,11 @@ ALTER TABLE players ADD COLUMN live_run_open INTEGER NOT NULL DEFAULT 0;
 UPDATE players SET earned_cents = 0;
 CREATE INDEX players_ranked_at ON players (ranked_at_ms) WHERE ranked_distance IS NOT NULL;
 )"},
+      // No query reads runs by player, and the index cost every stored run a write at a random
+      // place (the largest part of the write-ahead log under load).
+      {6, R"(
+DROP INDEX runs_player;
+)"},
   };
   return kSteps;
 }

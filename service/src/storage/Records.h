@@ -61,6 +61,12 @@ struct TokenOwner {
   std::string signin;
 };
 
+/// The player of a live game token, as stored when the token was looked up.
+struct GamePlayer {
+  Profile profile;
+  double rankedDistance = 0;  ///< 0 when the player has no ranked run
+};
+
 /// A refresh token presented for rotation.
 struct RefreshUse {
   int64_t playerId = 0;

@@ -20,8 +20,12 @@ SocketWatchdog::~SocketWatchdog() {
 uint64_t SocketWatchdog::arm(int socket, Clock::duration timeout) {
   const std::lock_guard lock(mutex_);
   const uint64_t ticket = nextTicket_++;
-  watches_.emplace(ticket, Watch{socket, Clock::now() + timeout});
-  wake_.notify_all();
+  const Clock::time_point deadline = Clock::now() + timeout;
+  watches_.emplace(ticket, Watch{socket, deadline});
+  if (deadline < sleepingUntil_) {
+    sleepingUntil_ = deadline;
+    wake_.notify_all();
+  }
   return ticket;
 }
 
@@ -34,6 +38,7 @@ void SocketWatchdog::run() {
   std::unique_lock lock(mutex_);
   while (!stopping_) {
     if (watches_.empty()) {
+      sleepingUntil_ = Clock::time_point::max();
       wake_.wait(lock);
       continue;
     }
@@ -41,7 +46,8 @@ void SocketWatchdog::run() {
       return a.second.deadline < b.second.deadline;
     });
     if (Clock::now() < earliest->second.deadline) {
-      wake_.wait_until(lock, earliest->second.deadline);
+      sleepingUntil_ = earliest->second.deadline;
+      wake_.wait_until(lock, sleepingUntil_);
       continue;
     }
     // The call blocked on this socket wakes with an error; its connection is then discarded.

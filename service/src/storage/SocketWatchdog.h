@@ -54,6 +54,9 @@ class SocketWatchdog {
   std::condition_variable wake_;
   std::map<uint64_t, Watch> watches_;
   uint64_t nextTicket_ = 1;
+  /// The deadline the thread sleeps until; a watch ending later need not wake it (every call
+  /// of a factory has the same timeout, so most never do).
+  Clock::time_point sleepingUntil_ = Clock::time_point::max();
   bool stopping_ = false;
   std::thread thread_;
 };

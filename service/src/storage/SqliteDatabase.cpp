@@ -10,9 +10,15 @@ namespace petrun::service {
 
 namespace {
 constexpr int kBusyTimeoutMs = 10'000;
-/// The size the write-ahead log is cut back to whenever a checkpoint could not truncate it.
+/// The size the write-ahead log file is cut back to whenever the log starts over.
 constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit=67108864";  // 64 MiB
-constexpr int64_t kCheckpointEveryMs = 200;
+/// Copying checkpoints, one soon after the other, do the long part (writing and syncing the
+/// database) beside the writer; the restarting one, which holds up the writer, then has little
+/// left to copy. It bounds the log to about a second of writes, and at most 16 MiB of 4 KiB
+/// pages (plus one commit).
+constexpr int64_t kCheckpointEveryMs = 20;
+constexpr int64_t kRestartEveryMs = 1'000;
+constexpr int64_t kRestartAtLogFrames = 4'096;
 
 /// SQLite numbers parameters ?1, ?2 ...: the same positions as PostgreSQL's $1, $2 ...
 std::string toSqlitePlaceholders(std::string_view sql) {
@@ -39,6 +45,15 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& path) {
   }
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   enterWalMode();
+  // No checkpoint after a commit (the hook replaces SQLite's own; "PRAGMA wal_autocheckpoint"
+  // would replace the hook): Storage runs them, so the writer never waits for a sync.
+  sqlite3_wal_hook(
+      db_,
+      [](void* self, sqlite3*, const char*, int frames) {
+        static_cast<SqliteDatabase*>(self)->logFrames_ = frames;
+        return SQLITE_OK;
+      },
+      this);
   executeScript(std::string("PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; ") + kJournalSizeLimit);
 }
 
@@ -135,16 +150,19 @@ void SqliteDatabase::executeScript(std::string_view sql) {
   }
 }
 
-void SqliteDatabase::checkpoint() {
+void SqliteDatabase::checkpoint(Checkpoint mode) {
   int logFrames = 0;
   int checkpointed = 0;
-  if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &checkpointed) != SQLITE_OK) {
+  const int how = mode == Checkpoint::Copy ? SQLITE_CHECKPOINT_PASSIVE : SQLITE_CHECKPOINT_RESTART;
+  if (sqlite3_wal_checkpoint_v2(db_, nullptr, how, &logFrames, &checkpointed) != SQLITE_OK) {
     fail("checkpoint");
   }
+  if (mode == Checkpoint::Restart) logFrames_ = 0;
 }
 
 const SqlDialect& SqliteDatabase::dialect() const {
-  static const SqlDialect kDialect{"INTEGER PRIMARY KEY", "", "", true, kCheckpointEveryMs};
+  static const SqlDialect kDialect{"INTEGER PRIMARY KEY", "", "", true, kCheckpointEveryMs, kRestartEveryMs,
+                                   kRestartAtLogFrames};
   return kDialect;
 }
 

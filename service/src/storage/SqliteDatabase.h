@@ -13,7 +13,7 @@ namespace petrun::service {
 
 /// A SQLite connection in WAL mode: readers see the last commit while one writer holds the
 /// write lock. Writers of one process queue in Storage; other processes wait on the busy
-/// timeout. The log is bounded by truncating checkpoints (checkpoint()) and a size limit.
+/// timeout. The log is bounded by checkpoints (checkpoint()) and a size limit.
 class SqliteDatabase final : public Database {
  public:
   explicit SqliteDatabase(const std::filesystem::path& path);
@@ -27,7 +27,8 @@ class SqliteDatabase final : public Database {
   SqlRows query(std::string_view sql, const SqlParams& params) override;
   void executeScript(std::string_view sql) override;
   const SqlDialect& dialect() const override;
-  void checkpoint() override;
+  void checkpoint(Checkpoint mode) override;
+  int64_t logFrames() const override { return logFrames_; }
 
  private:
   void enterWalMode();
@@ -36,6 +37,7 @@ class SqliteDatabase final : public Database {
 
   sqlite3* db_ = nullptr;
   std::map<std::string, sqlite3_stmt*, std::less<>> statements_;
+  int64_t logFrames_ = 0;  ///< set after each commit
 };
 
 class SqliteDatabaseFactory final : public DatabaseFactory {

@@ -11,6 +11,21 @@ constexpr const char* kProfileColumns =
     "id, email, name, isinitialized, coins_cents, magnet, snail, shield, "
     "distance, lives, life_anchor_ms, last_lives_ms, lives_seen, earned_cents, life_spent_ms, live_run_open";
 
+/// kProfileColumns of the players table named `p` in a join.
+const std::string& joinedProfileColumns() {
+  static const std::string kJoined = [] {
+    std::string out = "p.";
+    for (const char* c = kProfileColumns; *c; ++c) out += *c == ' ' ? std::string(" p.") : std::string(1, *c);
+    return out;
+  }();
+  return kJoined;
+}
+constexpr std::size_t kProfileColumnCount = [] {
+  std::size_t columns = 1;
+  for (const char* c = kProfileColumns; *c; ++c) columns += *c == ',' ? 1 : 0;
+  return columns;
+}();
+
 Profile readProfile(const SqlRow& row) {
   Profile p;
   p.id = row.integer(0);
@@ -76,6 +91,8 @@ std::optional<Profile> StorageSession::profile(int64_t playerId) {
       db_.query(std::string("SELECT ") + kProfileColumns + " FROM players WHERE id = $1" + lockSuffix(), {playerId});
   if (rows.empty()) return std::nullopt;
   Profile p = readProfile(rows.front());
+  // A statement of its own, after the row lock: a join would read the grants as they were
+  // before another transaction's commit it waited for.
   for (const SqlRow& row :
        db_.query("SELECT cents, granted_ms FROM grants WHERE player_id = $1 ORDER BY granted_ms, id", {playerId})) {
     p.owed.push_back(Grant{row.integer(0), row.integer(1)});
@@ -83,7 +100,7 @@ std::optional<Profile> StorageSession::profile(int64_t playerId) {
   return p;
 }
 
-void StorageSession::saveProfile(const Profile& p) {
+void StorageSession::saveProfile(const Profile& p, const Profile* stored) {
   db_.query(
       "UPDATE players SET name = $2, isinitialized = $3, coins_cents = $4, magnet = $5, snail = $6, shield = $7, "
       "distance = $8, lives = $9, life_anchor_ms = $10, last_lives_ms = $11, lives_seen = $12, earned_cents = $13, "
@@ -91,6 +108,7 @@ void StorageSession::saveProfile(const Profile& p) {
       {p.id, nullable(p.name), int64_t{p.isinitialized ? 1 : 0}, p.coinsCents, p.inventory.magnet, p.inventory.snail,
        p.inventory.shield, p.distance, p.lives, p.lifeAnchorMs, p.lastLivesMs, p.livesSeen, p.earnedCents,
        p.lifeSpentMs, int64_t{p.liveRunOpen ? 1 : 0}});
+  if (stored && stored->owed == p.owed) return;
   db_.query("DELETE FROM grants WHERE player_id = $1", {p.id});
   for (const Grant& grant : p.owed) {
     db_.query("INSERT INTO grants (player_id, cents, granted_ms) VALUES ($1, $2, $3)",
@@ -111,6 +129,22 @@ std::optional<TokenOwner> StorageSession::token(const std::string& hash, TokenKi
       {hash, static_cast<int64_t>(kind), nowMs});
   if (rows.empty()) return std::nullopt;
   return TokenOwner{rows.front().integer(0), rows.front().text(1).value_or(""), rows.front().text(2).value_or("")};
+}
+
+std::optional<GamePlayer> StorageSession::gamePlayer(const std::string& hash, int64_t nowMs) {
+  // One row per unpaid grant (one row with NULL grant columns when there is none).
+  const SqlRows rows = db_.query(
+      "SELECT " + joinedProfileColumns() + ", p.ranked_distance, g.cents, g.granted_ms "
+      "FROM tokens t JOIN players p ON p.id = t.player_id LEFT JOIN grants g ON g.player_id = p.id "
+      "WHERE t.hash = $1 AND t.kind = $2 AND t.expires_ms > $3 AND t.used = 0 ORDER BY g.granted_ms, g.id",
+      {hash, static_cast<int64_t>(TokenKind::Game), nowMs});
+  if (rows.empty()) return std::nullopt;
+  constexpr std::size_t kRanked = kProfileColumnCount;
+  GamePlayer player{readProfile(rows.front()), rows.front().isNull(kRanked) ? 0.0 : rows.front().real(kRanked)};
+  for (const SqlRow& row : rows) {
+    if (!row.isNull(kRanked + 1)) player.profile.owed.push_back(Grant{row.integer(kRanked + 1), row.integer(kRanked + 2)});
+  }
+  return player;
 }
 
 std::optional<RefreshUse> StorageSession::useRefreshToken(const std::string& hash, int64_t nowMs) {
@@ -209,13 +243,6 @@ std::vector<RankedRow> StorageSession::top(int limit) {
   return out;
 }
 
-std::optional<RankedRow> StorageSession::ownRow(int64_t playerId) {
-  const SqlRows rows =
-      db_.query("SELECT id, name, ranked_distance, coins_cents, email FROM players WHERE id = $1", {playerId});
-  if (rows.empty()) return std::nullopt;
-  return readRanked(rows.front(), 0);
-}
-
 void StorageSession::saveClaim(int64_t playerId, int64_t amountCents, int64_t atMs) {
   db_.query("INSERT INTO claims (player_id, amount_cents, created_ms) VALUES ($1, $2, $3)",
             {playerId, amountCents, atMs});
@@ -233,22 +260,34 @@ Storage::Storage(std::unique_ptr<DatabaseFactory> factory, std::size_t poolSize)
     : factory_(std::move(factory)), poolSize_(poolSize < 1 ? 1 : poolSize) {
   std::unique_ptr<Database> first = factory_->open();
   schemaVersion_ = migrate(*first);
-  singleWriter_ = first->dialect().singleWriter;
-  const int64_t checkpointEveryMs = first->dialect().checkpointEveryMs;
+  const SqlDialect dialect = first->dialect();
   idle_.push_back(std::move(first));
   open_ = 1;
-  if (checkpointEveryMs > 0) {
-    // A connection of its own, so checkpoints never wait for a lease.
-    checkpointer_ = std::thread([this, checkpointEveryMs, db = std::shared_ptr<Database>(factory_->open())] {
+  if (dialect.singleWriter) {
+    GroupCommitDef def;
+    def.checkpointEvery = std::chrono::milliseconds(dialect.restartEveryMs);
+    def.checkpointAtLogFrames = dialect.restartAtLogFrames;
+    def.checkpoint = [this](Database& db) {
+      // Right after a copying checkpoint little is left to copy, so writes and reads wait
+      // briefly; a log the writer left empty needs nothing.
+      if (db.logFrames() == 0) return true;
+      const std::unique_lock alone(checkpointing_, std::try_to_lock);
+      if (!alone) return false;
+      const std::lock_guard noReaders(restartGate_);
+      db.checkpoint(Database::Checkpoint::Restart);
+      return true;
+    };
+    writer_ = std::make_unique<GroupCommit>(*factory_, std::move(def));
+  }
+  if (dialect.checkpointEveryMs > 0) {
+    // A connection of its own, so checkpoints never wait for a lease or the writer.
+    checkpointer_ = std::thread([this, every = dialect.checkpointEveryMs, db = std::shared_ptr<Database>(factory_->open())] {
       std::unique_lock lock(stopMutex_);
-      while (!stopWake_.wait_for(lock, std::chrono::milliseconds(checkpointEveryMs), [this] { return stopping_; })) {
+      while (!stopWake_.wait_for(lock, std::chrono::milliseconds(every), [this] { return stopping_; })) {
         lock.unlock();
         try {
-          // Readers always overlapping would keep the log from ever being emptied: new
-          // transactions wait a moment behind a truncating checkpoint. A short log also keeps
-          // every read and write fast.
-          const std::lock_guard alone(checkpointGate_);
-          db->checkpoint();
+          const std::lock_guard alone(checkpointing_);
+          db->checkpoint(Database::Checkpoint::Copy);
         } catch (const DatabaseError&) {
           // Busy or failing now: the next round tries again.
         }
@@ -295,20 +334,6 @@ void Storage::Gate::unlock_shared() {
     last = --readers_ == 0;
   }
   if (last) changed_.notify_all();
-}
-
-void Storage::WriterQueue::lock() {
-  std::unique_lock lock(mutex_);
-  const uint64_t mine = nextTicket_++;
-  turn_.wait(lock, [&] { return serving_ == mine; });
-}
-
-void Storage::WriterQueue::unlock() {
-  {
-    const std::lock_guard lock(mutex_);
-    ++serving_;
-  }
-  turn_.notify_all();
 }
 
 Storage::Lease::Lease(Storage& storage) : storage_(storage) {

@@ -4,13 +4,14 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <shared_mutex>  // std::shared_lock
 #include <optional>
+#include <shared_mutex>  // std::shared_lock
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "storage/Database.h"
+#include "storage/GroupCommit.h"
 #include "storage/Records.h"
 
 namespace petrun::service {
@@ -30,13 +31,17 @@ class StorageSession {
   /// The player of that address, created with full lives on first use.
   int64_t playerForEmail(const std::string& email, int64_t nowMs, int64_t lives);
   std::optional<Profile> profile(int64_t playerId);
-  void saveProfile(const Profile& profile);
+  /// Writes the profile; its grants only when they differ from those of `stored` (the profile
+  /// as read in this transaction), when given.
+  void saveProfile(const Profile& profile, const Profile* stored = nullptr);
 
   /// `issued` orders the tokens of one sign-in (newest highest).
   void saveToken(const std::string& hash, TokenKind kind, int64_t playerId, const std::string& signin,
                  int64_t expiresMs, int64_t issued);
   /// The owner of a live, unused token of that kind; locked in a write transaction.
   std::optional<TokenOwner> token(const std::string& hash, TokenKind kind, int64_t nowMs);
+  /// The player of a live game token with the profile, read in one statement.
+  std::optional<GamePlayer> gamePlayer(const std::string& hash, int64_t nowMs);
   /// Marks a live refresh token used and says whether it had been used before; nullopt when
   /// there is no such live token.
   std::optional<RefreshUse> useRefreshToken(const std::string& hash, int64_t nowMs);
@@ -56,8 +61,6 @@ class StorageSession {
   /// Returns whether it did.
   bool rankIfBetter(int64_t playerId, double distance, int64_t atMs);
   std::vector<RankedRow> top(int limit);
-  /// The player's own row; rank 0 when the player has no ranked run.
-  std::optional<RankedRow> ownRow(int64_t playerId);
 
   void saveClaim(int64_t playerId, int64_t amountCents, int64_t atMs);
   /// Players ranked at or after `sinceMs` (to follow other processes' writes).
@@ -79,8 +82,8 @@ class StorageSession {
 ///
 /// Responsible for: applying migrations at start, lending each transaction a connection of
 /// its own, committing or rolling back around the caller's work (an exception rolls back and
-/// the connection is closed rather than lent again), queueing writers in the process when the
-/// engine allows one writer at a time, and keeping the engine's log bounded in the background.
+/// the connection is closed rather than lent again), handing write transactions to one
+/// writer when the engine allows one at a time, and keeping the engine's log bounded.
 class Storage {
  public:
   Storage(std::unique_ptr<DatabaseFactory> factory, std::size_t poolSize);
@@ -90,30 +93,46 @@ class Storage {
 
   int schemaVersion() const { return schemaVersion_; }
 
-  /// Runs `work` in one transaction; a write transaction holds the write lock throughout.
+  /// Runs `work` in one transaction; a write transaction holds the write lock throughout. On
+  /// an engine with one writer at a time, write transactions run on the writer's thread and may
+  /// share their commit with others (see GroupCommit); `work` then must not wait for another
+  /// transaction of this storage.
   template <typename Fn>
   auto transaction(bool write, Fn&& work) -> decltype(work(std::declval<StorageSession&>())) {
-    std::shared_lock<Gate> gate;
-    std::unique_lock<WriterQueue> writer;
-    if (singleWriter_) {
-      gate = std::shared_lock(checkpointGate_);
-      if (write) writer = std::unique_lock(writer_);
-    }
-    Lease lease(*this);
-    try {
-      lease.db().begin(write);
-      StorageSession session(lease.db(), write);
-      if constexpr (std::is_void_v<decltype(work(session))>) {
-        work(session);
-        lease.db().commit();
+    using Result = decltype(work(std::declval<StorageSession&>()));
+    if (write && writer_) {
+      if constexpr (std::is_void_v<Result>) {
+        writer_->run([&](Database& db) {
+          StorageSession session(db, true);
+          work(session);
+        });
       } else {
-        auto result = work(session);
-        lease.db().commit();
-        return result;
+        std::optional<Result> result;
+        writer_->run([&](Database& db) {
+          StorageSession session(db, true);
+          result.emplace(work(session));
+        });
+        return std::move(*result);
       }
-    } catch (...) {
-      lease.discard();
-      throw;
+    } else {
+      std::shared_lock<Gate> gate;
+      if (writer_) gate = std::shared_lock(restartGate_);
+      Lease lease(*this);
+      try {
+        lease.db().begin(write);
+        StorageSession session(lease.db(), write);
+        if constexpr (std::is_void_v<Result>) {
+          work(session);
+          lease.db().commit();
+        } else {
+          auto result = work(session);
+          lease.db().commit();
+          return result;
+        }
+      } catch (...) {
+        lease.discard();
+        throw;
+      }
     }
   }
 
@@ -122,7 +141,7 @@ class Storage {
   template <typename Fn>
   auto read(Fn&& work) -> decltype(work(std::declval<StorageSession&>())) {
     std::shared_lock<Gate> gate;
-    if (singleWriter_) gate = std::shared_lock(checkpointGate_);
+    if (writer_) gate = std::shared_lock(restartGate_);
     Lease lease(*this);
     try {
       StorageSession session(lease.db(), false);
@@ -149,19 +168,6 @@ class Storage {
     bool exclusive_ = false;  ///< held or waited for
   };
 
-  /// Writers in the order they came, so none waits behind many later ones.
-  class WriterQueue {
-   public:
-    void lock();
-    void unlock();
-
-   private:
-    std::mutex mutex_;
-    std::condition_variable turn_;
-    uint64_t nextTicket_ = 0;
-    uint64_t serving_ = 0;
-  };
-
   class Lease {
    public:
     explicit Lease(Storage& storage);
@@ -185,17 +191,18 @@ class Storage {
   std::vector<std::unique_ptr<Database>> idle_;
   std::size_t open_ = 0;
   int schemaVersion_ = 0;
-  bool singleWriter_ = false;
-  WriterQueue writer_;  ///< held through a write transaction when singleWriter_
-  /// Transactions hold it shared when singleWriter_; a checkpoint holds it alone for the moment
-  /// it needs to truncate the log, which overlapping readers and a busy writer would otherwise
-  /// put off for ever.
-  Gate checkpointGate_;
+  /// Held by a checkpoint, so the copying and the restarting one never wait for each other.
+  std::mutex checkpointing_;
+  /// Reads hold it shared on an engine with one writer; the restarting checkpoint holds it
+  /// alone for its moment, which readers always overlapping would otherwise put off for ever.
+  Gate restartGate_;
 
   std::mutex stopMutex_;
   std::condition_variable stopWake_;
   bool stopping_ = false;
-  std::thread checkpointer_;
+  std::thread checkpointer_;  ///< runs the copying checkpoints
+  /// The one writer, on an engine that allows one at a time; declared last, so it stops first.
+  std::unique_ptr<GroupCommit> writer_;
 };
 
 }  // namespace petrun::service

@@ -1,6 +1,10 @@
 #include <future>
 #include <iostream>
 
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "support/FreezingProxy.h"
 #include "support/ServiceFixture.h"
 #include "storage/Storage.h"
@@ -25,11 +29,11 @@ TEST_P(StorageEngines, MigrationsRunOnceAndKeepTheData) {
   int64_t id = 0;
   {
     auto storage = open();
-    EXPECT_EQ(storage->schemaVersion(), 5);
+    EXPECT_EQ(storage->schemaVersion(), 6);
     id = storage->transaction(true, [](StorageSession& s) { return s.playerForEmail("keep@example.com", 5, 3); });
   }
   auto reopened = open();
-  EXPECT_EQ(reopened->schemaVersion(), 5);
+  EXPECT_EQ(reopened->schemaVersion(), 6);
   const auto profile = reopened->transaction(false, [&](StorageSession& s) { return s.profile(id); });
   ASSERT_TRUE(profile);
   EXPECT_EQ(profile->email, "keep@example.com");
@@ -42,7 +46,7 @@ TEST_P(StorageEngines, SeveralProcessesCanStartOnTheSameDatabaseAtOnce) {
   for (int i = 0; i < 4; ++i) {
     starts.push_back(std::async(std::launch::async, [&] { return open()->schemaVersion(); }));
   }
-  for (auto& start : starts) EXPECT_EQ(start.get(), 5);
+  for (auto& start : starts) EXPECT_EQ(start.get(), 6);
 }
 
 TEST_P(StorageEngines, AFailedTransactionChangesNothing) {
@@ -57,6 +61,37 @@ TEST_P(StorageEngines, AFailedTransactionChangesNothing) {
   EXPECT_EQ(rows, 0u);
   const auto again = storage->transaction(true, [](StorageSession& s) { return s.playerForEmail("gone@example.com", 1, 3); });
   EXPECT_GT(again, 0) << "the pool still works after a failure";
+}
+
+TEST_P(StorageEngines, ConcurrentWritesThatFailRollBackAloneAndTheOthersCommit) {
+  // Writes that arrive together may share a commit: a failing one must take only itself back.
+  auto storage = open();
+  std::vector<std::future<void>> writers;
+  for (int w = 0; w < 12; ++w) {
+    writers.push_back(std::async(std::launch::async, [&, w] {
+      for (int i = 0; i < 25; ++i) {
+        const bool fails = (w + i) % 3 == 0;
+        try {
+          storage->transaction(true, [&](StorageSession& s) {
+            s.countEvent("w" + std::to_string(w) + "-" + std::to_string(i), 1000, 1);
+            if (fails) throw std::runtime_error("midway");
+          });
+        } catch (const std::runtime_error&) {
+          EXPECT_TRUE(fails);
+        }
+      }
+    }));
+  }
+  for (auto& writer : writers) writer.get();
+  storage->read([&](StorageSession& s) {
+    for (int w = 0; w < 12; ++w) {
+      for (int i = 0; i < 25; ++i) {
+        const bool failed = (w + i) % 3 == 0;
+        EXPECT_EQ(s.eventCount("w" + std::to_string(w) + "-" + std::to_string(i), 1000, 1).count, failed ? 0 : 1)
+            << w << "-" << i;
+      }
+    }
+  });
 }
 
 TEST_P(StorageEngines, ARefreshTokenIsFreshExactlyOnceEvenUnderRace) {
@@ -157,6 +192,57 @@ TEST_P(StorageEngines, ConnectionsThatFailedAreReopenedOnceTheFaultClears) {
     }
   }
   EXPECT_EQ(failed, 0) << "no broken connection went back to the pool";
+}
+
+TEST_P(StorageEngines, EveryAcknowledgedWriteSurvivesAKill) {
+  // A child process writes from eight threads and reports each write once its transaction
+  // returned; it is killed with SIGKILL midway. Every reported write must be found afterwards.
+  constexpr int64_t kWindowMs = 1'000'000'000;
+  open();  // the schema exists before the child starts
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(pipeEnds[0]);
+    auto storage = open();
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 8; ++w) {
+      writers.emplace_back([&, w] {
+        for (int64_t i = 0;; ++i) {
+          const int64_t id = w * 1'000'000 + i;
+          storage->transaction(true, [&](StorageSession& s) { s.countEvent("ack-" + std::to_string(id), kWindowMs, 1); });
+          if (write(pipeEnds[1], &id, sizeof id) != sizeof id) _exit(1);
+        }
+      });
+    }
+    for (auto& writer : writers) writer.join();
+    _exit(0);
+  }
+  close(pipeEnds[1]);
+  std::vector<int64_t> acknowledged;
+  // Reads acknowledgements until the pipe stays empty for `quietMs` or `more` returns false.
+  const auto readAcks = [&](int quietMs, const std::function<bool()>& more) {
+    pollfd ready{pipeEnds[0], POLLIN, 0};
+    int64_t id = 0;
+    while (more() && poll(&ready, 1, quietMs) > 0 && read(pipeEnds[0], &id, sizeof id) == sizeof id) {
+      acknowledged.push_back(id);
+    }
+  };
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+  readAcks(1500, [&] { return std::chrono::steady_clock::now() < until && acknowledged.size() < 2000; });
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  readAcks(0, [] { return true; });  // what was acknowledged before the kill
+  close(pipeEnds[0]);
+  ASSERT_GT(acknowledged.size(), 100u) << "the child wrote too little to show anything";
+
+  auto storage = open();
+  std::size_t lost = 0;
+  storage->read([&](StorageSession& s) {
+    for (const int64_t id : acknowledged) lost += s.eventCount("ack-" + std::to_string(id), kWindowMs, 1).count == 1 ? 0 : 1;
+  });
+  EXPECT_EQ(lost, 0u) << "of " << acknowledged.size() << " acknowledged writes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StorageEngines, ::testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
