@@ -3,12 +3,41 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "game/audio/SoundLibrary.h"
 #include "game/state/GameDataManager.h"
 
 namespace petrun::game {
 
 SoundManager::SoundManager() {
   registerInvokable("resetPitch", [this] { pitch_ = 1.0f; });
+}
+
+void SoundManager::setLibrary(SoundLibrary* library) {
+  library_ = library;
+  adoptClips();
+}
+
+void SoundManager::update() {
+  if (library_ != nullptr && instance() == this && library_->poll()) adoptClips();
+}
+
+void SoundManager::adoptClips() {
+  if (library_ == nullptr) return;
+  for (std::size_t slot = 0; slot < sounds_.size(); ++slot) {
+    engine::AudioSource* source = sounds_[slot];
+    if (source->loaded() || source->clip() != nullptr) continue;
+    if (SoundLibrary::Clip clip = library_->effect(static_cast<int>(slot))) {
+      source->setClip(std::move(clip));
+      source->preload();
+    }
+  }
+  library_->releaseEffects();
+  if (bgWanted_ && currentBackgroundSounds_ != nullptr && currentBackgroundSounds_->clip() == nullptr) {
+    if (SoundLibrary::Clip clip = library_->track(currentTrack_)) {
+      currentBackgroundSounds_->setClip(std::move(clip));
+      currentBackgroundSounds_->play();
+    }
+  }
 }
 
 bool SoundManager::soundOff() { return engine().preferences().getInt(GameDataManager::soundTogglePrefKey) != 0; }
@@ -49,9 +78,19 @@ engine::AudioSource* SoundManager::backgroundTrack(int track) {
 
 void SoundManager::playBg(int track) {
   if (engine::AudioSource* source = backgroundTrack(track)) {
-    // Only the playing track keeps a copy in the audio device (each is a few megabytes).
-    if (currentBackgroundSounds_ != nullptr && currentBackgroundSounds_ != source) currentBackgroundSounds_->unload();
+    // Only the playing track keeps a copy in the audio device and its samples (a few megabytes each),
+    // beside the next track's samples in the library.
+    if (currentBackgroundSounds_ != nullptr && currentBackgroundSounds_ != source) {
+      if (library_ != nullptr) currentBackgroundSounds_->setClip(nullptr);
+      else currentBackgroundSounds_->unload();
+    }
     currentBackgroundSounds_ = source;
+    currentTrack_ = track;
+    bgWanted_ = true;
+    if (library_ != nullptr) {
+      library_->keepTracks({track, followingTrack(track)});
+      if (source->clip() == nullptr) source->setClip(library_->track(track));
+    }
     source->setLoop(true);
     source->play();
     isPlayBgPlaying_ = true;
@@ -60,6 +99,7 @@ void SoundManager::playBg(int track) {
 }
 
 void SoundManager::stopBgSound() {
+  bgWanted_ = false;
   if (currentBackgroundSounds_ == nullptr) return;
   currentBackgroundSounds_->setPitch(1.0f);
   currentBackgroundSounds_->stop();
