@@ -58,14 +58,14 @@ engine::TextureInfo SpriteCache::get(std::string_view name, int width, int heigh
   Sized* sized = nullptr;
   if (!e.svg) {
     sized = cached(e, e.native);
-    if (sized == nullptr) sized = rasterise(e, e.native);
+    if (sized == nullptr) sized = rasterise(e, e.native, frame);
   } else {
     const engine::PixelSize exact{width, height};
     const engine::PixelSize ladder{ladderSize(width), ladderSize(height)};
     sized = cached(e, exact);
     // A sprite with no texture alive is most likely drawn at this size from now on.
     if (sized == nullptr && e.sizes.empty()) {
-      sized = rasterise(e, exact);
+      sized = rasterise(e, exact, frame);
       if (sized == nullptr) return {};
     }
     if (sized == nullptr && settled(e, exact, frame)) {
@@ -77,11 +77,11 @@ engine::TextureInfo SpriteCache::get(std::string_view name, int width, int heigh
           return true;
         });
       }
-      sized = rasterise(e, exact);
+      sized = rasterise(e, exact, frame);
     }
     if (sized == nullptr) {
       sized = cached(e, ladder);
-      if (sized == nullptr) sized = rasterise(e, ladder);
+      if (sized == nullptr) sized = rasterise(e, ladder, frame);
     }
   }
   if (sized == nullptr) return {};
@@ -153,6 +153,12 @@ void SpriteCache::evictUnusedBefore(std::uint64_t oldestFrameKept) {
   }
 }
 
+std::size_t SpriteCache::textureCount() const {
+  std::size_t count = 0;
+  for (const auto& [name, e] : entries_) count += e.sizes.size();
+  return count;
+}
+
 SpriteCache::Entry& SpriteCache::entry(std::string_view name) {
   auto it = entries_.find(name);
   if (it != entries_.end()) return it->second;
@@ -190,7 +196,33 @@ void SpriteCache::load(std::string_view name, Entry& e) {
   if (log_) log_->warning("Sprite not found: " + std::string(name));
 }
 
-SpriteCache::Sized* SpriteCache::rasterise(Entry& e, engine::PixelSize size) {
+namespace {
+std::size_t textureBytes(engine::PixelSize size) {
+  return static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4;
+}
+}  // namespace
+
+void SpriteCache::makeRoom(Entry& e, engine::PixelSize size, std::uint64_t frame) {
+  std::erase_if(e.sizes, [&](const Sized& s) {
+    if (s.lastUsed + 1 >= frame) return false;
+    table_.remove(s.texture.id);
+    return true;
+  });
+  if (e.freedEarly != 0 && e.freedEarly + kEarlyFreeRegretFrames >= frame) e.keepLarge = true;
+  if (textureBytes(size) < kLargeBytes) return;
+  for (auto& [name, other] : entries_) {
+    if (&other == &e || other.keepLarge) continue;
+    std::erase_if(other.sizes, [&](const Sized& s) {
+      if (textureBytes(s.size) < kLargeBytes || s.lastUsed >= frame) return false;
+      table_.remove(s.texture.id);
+      other.freedEarly = frame;
+      return true;
+    });
+  }
+}
+
+SpriteCache::Sized* SpriteCache::rasterise(Entry& e, engine::PixelSize size, std::uint64_t frame) {
+  makeRoom(e, size, frame);
   SDL_RWops* rw = SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size()));
   SurfacePtr surface(e.svg ? IMG_LoadSizedSVG_RW(rw, size.width, size.height) : IMG_Load_RW(rw, 0));
   SDL_RWclose(rw);

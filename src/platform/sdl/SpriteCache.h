@@ -30,6 +30,13 @@ namespace petrun::platform {
 /// served by a texture rounded up to a coarse ladder (at most 1/8 larger, a handful of
 /// rasterisations over a whole tween), and gets its own exact texture once it has been asked for
 /// in kSettleFrames frames in a row. A PNG has one texture for every size.
+///
+/// Memory: a new texture for a sprite frees that sprite's sizes drawn neither in this frame nor the
+/// last (what a tween or a resized picture left behind), and a new large texture (a full-screen
+/// picture) frees the other large ones not drawn in this frame: the loading screen's art once the
+/// next scene draws, an environment's backgrounds once the run has moved to the next one. A sprite
+/// freed that way and drawn again within a second is never freed early again (it was drawn later
+/// in the same frames). Everything else goes when unused for a while (evictUnusedBefore).
 class SpriteCache {
  public:
   SpriteCache(SDL_Renderer* renderer, TextureTable& table, std::vector<std::filesystem::path> folders,
@@ -40,12 +47,18 @@ class SpriteCache {
 
   /// Frames in a row a size is asked for before it gets a texture of its own.
   static constexpr int kSettleFrames = 8;
+  /// Bytes from which a texture counts as large (a 512 x 512 picture).
+  static constexpr std::size_t kLargeBytes = std::size_t{1} << 20;
+  /// Frames after being freed early within which a sprite drawn again is kept from then on.
+  static constexpr std::uint64_t kEarlyFreeRegretFrames = 60;
 
   /// `frame` (counting up from 1) marks the texture as used in that frame.
   engine::TextureInfo get(std::string_view name, int width, int height, std::uint64_t frame);
   std::optional<engine::PixelSize> nativeSize(std::string_view name);
   /// Frees the sized textures last used before `oldestFrameKept`.
   void evictUnusedBefore(std::uint64_t oldestFrameKept);
+  /// Textures alive, of every sprite and size.
+  std::size_t textureCount() const;
 
   /// The rasterised size for a requested size: rounded up to steps of 1/8 of its power of two.
   static int ladderSize(int pixels);
@@ -76,6 +89,10 @@ class SpriteCache {
     engine::PixelSize native;
     std::vector<Sized> sizes;
     std::vector<Candidate> candidates;
+    /// Frame at which a large texture of it was last freed early; 0: never.
+    std::uint64_t freedEarly = 0;
+    /// Drawn again soon after being freed early: its large textures wait for the idle eviction.
+    bool keepLarge = false;
   };
   struct NameHash {
     using is_transparent = void;
@@ -84,7 +101,9 @@ class SpriteCache {
 
   Entry& entry(std::string_view name);
   void load(std::string_view name, Entry& e);
-  Sized* rasterise(Entry& e, engine::PixelSize size);
+  Sized* rasterise(Entry& e, engine::PixelSize size, std::uint64_t frame);
+  /// Frees what a new texture of `size` for `e` in `frame` makes unneeded (see the class note).
+  void makeRoom(Entry& e, engine::PixelSize size, std::uint64_t frame);
   Sized* cached(Entry& e, engine::PixelSize size);
   /// Whether `size` has now been asked for in kSettleFrames consecutive frames.
   bool settled(Entry& e, engine::PixelSize size, std::uint64_t frame);

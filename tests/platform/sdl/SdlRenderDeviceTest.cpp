@@ -221,6 +221,37 @@ TEST_F(SdlRenderDeviceTest, SteadySizesGetExactTexturesAndChangingSizesShareLadd
   EXPECT_LE(textures.size(), 16u);
 }
 
+// A new texture frees what the sprite no longer draws; a new large one frees the other large ones
+// not drawn in that frame, unless one of them turned out to be drawn later in the same frames.
+TEST_F(SdlRenderDeviceTest, NewTexturesFreeWhatIsNoLongerDrawn) {
+  const auto& cache = screen.device.spriteCache();
+  for (int px = 50; px <= 150; ++px) {  // a scale tween: each ladder size is drawn a few frames
+    screen.device.sprite("ball", px, px);
+    screen.device.present();
+  }
+  const std::size_t balls = cache.textureCount();
+  EXPECT_LE(balls, 2u) << "the sizes the tween left behind are gone";
+
+  const int big = 600;  // 600 x 600 pixels is a large texture
+  screen.device.sprite("panel", big, big);
+  screen.device.present();
+  const auto next = screen.device.sprite("ground", big, big);
+  EXPECT_EQ(cache.textureCount(), balls + 1) << "the panel, not drawn in this frame, went; the ball, small, stays";
+  screen.device.present();
+
+  // The panel is drawn again, after the ground in each frame: freed early once, it now stays.
+  for (int frame = 0; frame < 5; ++frame) {
+    EXPECT_EQ(screen.device.sprite("ground", big, big).id, next.id);
+    screen.device.sprite("panel", big, big);
+    screen.device.present();
+  }
+  const auto panel = screen.device.sprite("panel", big, big);
+  screen.device.present();
+  screen.device.sprite("button", big, big);
+  EXPECT_EQ(screen.device.sprite("panel", big, big).id, panel.id) << "kept: it was drawn again soon after being freed";
+  EXPECT_EQ(cache.textureCount(), balls + 2) << "the ground, not drawn in this frame, went";
+}
+
 TEST(SpriteCacheLadder, RoundsUpByAtMostAnEighth) {
   const std::pair<int, int> cases[] = {{1, 4}, {13, 16}, {17, 18}, {100, 104}, {104, 104}, {1000, 1024}, {1920, 1920}};
   for (const auto& [requested, ladder] : cases) EXPECT_EQ(platform::SpriteCache::ladderSize(requested), ladder) << requested;
@@ -275,6 +306,20 @@ TEST_F(SdlRenderDeviceTest, TextTexturesAreCachedByTextAndStyleAndFreedWhenUnuse
     screen.device.present();
   }
   EXPECT_EQ(screen.device.textCache().size(), 1u) << "only the text drawn every frame stays";
+}
+
+// A closed font opens again for a text that needs it.
+TEST_F(SdlRenderDeviceTest, FontsUnusedForAWhileCloseAndOpenAgainWhenNeeded) {
+  const engine::TextStyle big{.pixelSize = 40, .effect = engine::TextEffect::Outline};
+  const auto before = screen.device.text("Again", big);
+  ASSERT_TRUE(before);
+  ASSERT_GE(screen.device.fonts().openCount(), 2u) << "the text's font and its outline fonts";
+  for (int frame = 0; frame < 300; ++frame) screen.device.present();
+  EXPECT_EQ(screen.device.fonts().openCount(), 0u);
+  EXPECT_EQ(screen.device.textCache().size(), 0u);
+  const auto after = screen.device.text("Again", big);
+  EXPECT_EQ(after.width, before.width);
+  EXPECT_EQ(after.height, before.height);
 }
 
 TEST_F(SdlRenderDeviceTest, WrappedTextGrowsDownwards) {
