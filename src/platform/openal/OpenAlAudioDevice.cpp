@@ -27,11 +27,6 @@ namespace {
 /// OpenAL refuses a pitch of zero or below; the smallest rate it is handed instead.
 constexpr float kMinimumPitch = 0.001f;
 
-/// Voices the context is made for: the game's sound service has one per effect slot and music track
-/// (32), with room to spare. The library's default of 256 costs about 8 MB of mixing state.
-constexpr ALCint kMonoVoices = 64;
-constexpr ALCint kStereoVoices = 1;
-
 void applySettings(ALuint source, const engine::VoiceSettings& settings) {
   alSourcei(source, AL_LOOPING, settings.loop ? AL_TRUE : AL_FALSE);
   alSourcef(source, AL_PITCH, std::max(settings.pitch, kMinimumPitch));
@@ -50,8 +45,7 @@ ALCcontext* createCurrentContext(ALCdevice* device, const ALCint* attributes) {
 std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::open(const std::string& deviceName) {
   ALCdevice* device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
   if (device == nullptr) return nullptr;
-  const ALCint attributes[] = {ALC_MONO_SOURCES, kMonoVoices, ALC_STEREO_SOURCES, kStereoVoices, 0};
-  ALCcontext* context = createCurrentContext(device, attributes);
+  ALCcontext* context = createCurrentContext(device, nullptr);
   if (context == nullptr) {
     alcCloseDevice(device);
     return nullptr;
@@ -75,8 +69,7 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::openLoopback(int sampleRat
   ALCdevice* device = openLoopbackDevice(nullptr);
   if (device == nullptr) return nullptr;
   const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                               ALC_FREQUENCY, sampleRate, ALC_MONO_SOURCES, kMonoVoices,
-                               ALC_STEREO_SOURCES, kStereoVoices, 0};
+                               ALC_FREQUENCY, sampleRate, 0};
   ALCcontext* context = createCurrentContext(device, attributes);
   if (context == nullptr) {
     alcCloseDevice(device);

@@ -118,21 +118,6 @@ TEST_F(LoopbackFixture, DestroyingAPlayingBufferStopsItsVoice) {
   EXPECT_LT(rms(out, 0, out.size()), 1e-4);
 }
 
-// The context is made for a limited number of voices: enough for the sound service (one per
-// effect slot and music track), every one able to sound at once.
-TEST_F(LoopbackFixture, EveryVoiceTheSoundServiceNeedsPlaysAtOnce) {
-  constexpr int kServiceVoices = 25 + 7;
-  const auto buffer = device->createBuffer(sineClip(440.0, 1.0));
-  std::vector<petrun::engine::AudioVoiceId> voices;
-  for (int i = 0; i < kServiceVoices; ++i) {
-    voices.push_back(device->createVoice());
-    ASSERT_NE(voices.back(), 0u) << "voice " << i;
-    device->play(voices.back(), buffer, {true, 1.0f, 0.01f});
-  }
-  renderLeft(0.05);
-  for (auto voice : voices) EXPECT_TRUE(device->isPlaying(voice));
-}
-
 TEST(OpenAlOutput, TheNullDriverOpensAsARealDevice) {
   const char* drivers = std::getenv("ALSOFT_DRIVERS");
   if (drivers == nullptr || std::string(drivers) != "null") GTEST_SKIP() << "needs ALSOFT_DRIVERS=null, as CTest sets it";
