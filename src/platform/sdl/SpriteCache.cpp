@@ -53,6 +53,11 @@ int SpriteCache::ladderSize(int pixels) {
 }
 
 engine::TextureInfo SpriteCache::get(std::string_view name, int width, int height, std::uint64_t frame) {
+  if (frame != placeFrame_) {
+    placeFrame_ = frame;
+    place_ = 0;
+  }
+  ++place_;
   Entry& e = entry(name);
   if (e.missing || width <= 0 || height <= 0) return {};
   Sized* sized = nullptr;
@@ -86,6 +91,7 @@ engine::TextureInfo SpriteCache::get(std::string_view name, int width, int heigh
   }
   if (sized == nullptr) return {};
   sized->lastUsed = frame;
+  sized->lastPlace = place_;
   return sized->texture;
 }
 
@@ -213,7 +219,8 @@ void SpriteCache::makeRoom(Entry& e, engine::PixelSize size, std::uint64_t frame
   for (auto& [name, other] : entries_) {
     if (&other == &e || other.keepLarge) continue;
     std::erase_if(other.sizes, [&](const Sized& s) {
-      if (textureBytes(s.size) < kLargeBytes || s.lastUsed >= frame) return false;
+      const bool stillToDraw = s.lastUsed >= frame || (s.lastUsed + 1 == frame && s.lastPlace > place_);
+      if (textureBytes(s.size) < kLargeBytes || stillToDraw) return false;
       table_.remove(s.texture.id);
       other.freedEarly = frame;
       return true;

@@ -33,10 +33,12 @@ namespace petrun::platform {
 ///
 /// Memory: a new texture for a sprite frees that sprite's sizes drawn neither in this frame nor the
 /// last (what a tween or a resized picture left behind), and a new large texture (a full-screen
-/// picture) frees the other large ones not drawn in this frame: the loading screen's art once the
-/// next scene draws, an environment's backgrounds once the run has moved to the next one. A sprite
-/// freed that way and drawn again within a second is never freed early again (it was drawn later
-/// in the same frames). Everything else goes when unused for a while (evictUnusedBefore).
+/// picture) frees the other large ones that are not drawn any more: not drawn in this frame, and
+/// in the last frame drawn no later than the new one is asked for now (what comes later in the
+/// drawing order is still to be drawn). So the loading screen's art goes once the next scene
+/// draws, and an environment's backgrounds once the run draws the next one's. A sprite freed that
+/// way and drawn again within a second is never freed early again. Everything else goes when
+/// unused for a while (evictUnusedBefore).
 class SpriteCache {
  public:
   SpriteCache(SDL_Renderer* renderer, TextureTable& table, std::vector<std::filesystem::path> folders,
@@ -75,6 +77,8 @@ class SpriteCache {
     engine::TextureInfo texture;
     TexturePtr sdl;
     std::uint64_t lastUsed = 0;
+    /// Its place among the sprites asked for in that frame, counting from 1.
+    std::uint32_t lastPlace = 0;
   };
   // A size asked for that has no exact texture yet.
   struct Candidate {
@@ -104,6 +108,9 @@ class SpriteCache {
   Sized* rasterise(Entry& e, engine::PixelSize size, std::uint64_t frame);
   /// Frees what a new texture of `size` for `e` in `frame` makes unneeded (see the class note).
   void makeRoom(Entry& e, engine::PixelSize size, std::uint64_t frame);
+  /// Counts the sprites asked for in a frame.
+  std::uint64_t placeFrame_ = 0;
+  std::uint32_t place_ = 0;
   Sized* cached(Entry& e, engine::PixelSize size);
   /// Whether `size` has now been asked for in kSettleFrames consecutive frames.
   bool settled(Entry& e, engine::PixelSize size, std::uint64_t frame);

@@ -250,6 +250,17 @@ TEST_F(SdlRenderDeviceTest, NewTexturesFreeWhatIsNoLongerDrawn) {
   screen.device.sprite("button", big, big);
   EXPECT_EQ(screen.device.sprite("panel", big, big).id, panel.id) << "kept: it was drawn again soon after being freed";
   EXPECT_EQ(cache.textureCount(), balls + 2) << "the ground, not drawn in this frame, went";
+  screen.device.present();
+
+  // A large picture drawn behind another that keeps changing size (a zoom) is never freed.
+  screen.device.sprite("inset", big, big);
+  const auto front = screen.device.sprite("halves", big, big);
+  screen.device.present();
+  for (int step = 1; step < 6; ++step) {
+    screen.device.sprite("inset", big + 64 * step, big + 64 * step);
+    EXPECT_EQ(screen.device.sprite("halves", big, big).id, front.id) << step;
+    screen.device.present();
+  }
 }
 
 TEST(SpriteCacheLadder, RoundsUpByAtMostAnEighth) {
