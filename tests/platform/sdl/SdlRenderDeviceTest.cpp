@@ -317,6 +317,16 @@ TEST_F(SdlRenderDeviceTest, TextTexturesAreCachedByTextAndStyleAndFreedWhenUnuse
     screen.device.present();
   }
   EXPECT_EQ(screen.device.textCache().size(), 1u) << "only the text drawn every frame stays";
+
+  const engine::TextStyle counter{.pixelSize = 30, .bold = true};
+  const auto kept = screen.device.text("Kept", style);
+  for (int value = 0; value < 50; ++value) {  // a counter counting up every frame, beside a fixed label
+    screen.device.text("Kept", style);
+    screen.device.text(std::to_string(value), counter);
+    screen.device.present();
+  }
+  EXPECT_LE(screen.device.textCache().size(), 3u) << "a counter's earlier values go as new ones come";
+  EXPECT_EQ(screen.device.text("Kept", style).id, kept.id) << "a text of another style drawn every frame stays";
 }
 
 // A closed font opens again for a text that needs it.
