@@ -35,7 +35,8 @@ void timeStarts(benchmark::State& state, bool keepDataFolder) {
 void BM_HeadlessStartToFirstFrame(benchmark::State& state) { timeStarts(state, true); }
 BENCHMARK(BM_HeadlessStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
 
-/// The very first start: an empty data folder, so the sound bank is synthesised.
+/// The very first start: an empty data folder, so the sound bank is made (on a worker thread, which
+/// the first frame does not wait for; quitting after it abandons the bank).
 void BM_FirstStartToFirstFrame(benchmark::State& state) { timeStarts(state, false); }
 BENCHMARK(BM_FirstStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(1);
 
