@@ -90,8 +90,8 @@ engine::TextureInfo SpriteCache::get(std::string_view name, int width, int heigh
     }
   }
   if (sized == nullptr) return {};
+  if (sized->lastUsed != frame) sized->firstPlace = place_;
   sized->lastUsed = frame;
-  sized->lastPlace = place_;
   return sized->texture;
 }
 
@@ -219,7 +219,7 @@ void SpriteCache::makeRoom(Entry& e, engine::PixelSize size, std::uint64_t frame
   for (auto& [name, other] : entries_) {
     if (&other == &e || other.keepLarge) continue;
     std::erase_if(other.sizes, [&](const Sized& s) {
-      const bool stillToDraw = s.lastUsed >= frame || (s.lastUsed + 1 == frame && s.lastPlace > place_);
+      const bool stillToDraw = s.lastUsed >= frame || (s.lastUsed + 1 == frame && s.firstPlace > place_);
       if (textureBytes(s.size) < kLargeBytes || stillToDraw) return false;
       table_.remove(s.texture.id);
       other.freedEarly = frame;

@@ -34,8 +34,8 @@ namespace petrun::platform {
 /// Memory: a new texture for a sprite frees that sprite's sizes drawn neither in this frame nor the
 /// last (what a tween or a resized picture left behind), and a new large texture (a full-screen
 /// picture) frees the other large ones that are not drawn any more: not drawn in this frame, and
-/// in the last frame drawn no later than the new one is asked for now (what comes later in the
-/// drawing order is still to be drawn). So the loading screen's art goes once the next scene
+/// in the last frame first drawn no later than the new one is asked for now (what comes later in
+/// the drawing order is still to be drawn). So the loading screen's art goes once the next scene
 /// draws, and an environment's backgrounds once the run draws the next one's. A sprite freed that
 /// way and drawn again within a second is never freed early again. Everything else goes when
 /// unused for a while (evictUnusedBefore).
@@ -77,8 +77,8 @@ class SpriteCache {
     engine::TextureInfo texture;
     TexturePtr sdl;
     std::uint64_t lastUsed = 0;
-    /// Its place among the sprites asked for in that frame, counting from 1.
-    std::uint32_t lastPlace = 0;
+    /// Where it was first asked for in that frame among the sprites asked for, counting from 1.
+    std::uint32_t firstPlace = 0;
   };
   // A size asked for that has no exact texture yet.
   struct Candidate {

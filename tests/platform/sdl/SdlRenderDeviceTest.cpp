@@ -234,6 +234,7 @@ TEST_F(SdlRenderDeviceTest, NewTexturesFreeWhatIsNoLongerDrawn) {
 
   const int big = 600;  // 600 x 600 pixels is a large texture
   screen.device.sprite("panel", big, big);
+  screen.device.sprite("panel", big, big);  // drawn twice, as a wrapping layer's tiles are
   screen.device.present();
   const auto next = screen.device.sprite("ground", big, big);
   EXPECT_EQ(cache.textureCount(), balls + 1) << "the panel, not drawn in this frame, went; the ball, small, stays";
