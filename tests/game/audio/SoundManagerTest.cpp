@@ -247,6 +247,10 @@ TEST_F(SoundManagerOnABankFileTest, SoundsNotMadeYetStaySilentAndTheMusicStartsW
       withClip += source("SoundManager/Music/" + petrun::game::SoundBank::trackName(track)).clip() != nullptr;
     }
     EXPECT_EQ(withClip, 1) << platform;
+    const std::weak_ptr<const AudioClip> next = library.track(SoundManager::followingTrack(platform - 1));
+    EXPECT_FALSE(next.expired()) << "the next environment's theme is kept ready, " << platform;
+    const std::weak_ptr<const AudioClip> menuTheme = library.track(SoundManager::kMenuTrack);
+    EXPECT_TRUE(menuTheme.expired()) << "the menu theme is not kept during a run, " << platform;
   }
 }
 
