@@ -32,12 +32,22 @@ void SoundManager::adoptClips() {
     }
   }
   library_->releaseEffects();
-  if (bgWanted_ && currentBackgroundSounds_ != nullptr && currentBackgroundSounds_->clip() == nullptr) {
+  engine::AudioSource* current = currentBackgroundSounds_;
+  if (bgWanted_ && current != nullptr && !current->loaded() && current->clip() == nullptr) {
     if (SoundLibrary::Clip clip = library_->track(currentTrack_)) {
-      currentBackgroundSounds_->setClip(std::move(clip));
-      currentBackgroundSounds_->play();
+      current->setClip(std::move(clip));
+      current->play();
+      handOver(*current, currentTrack_);
     }
   }
+}
+
+void SoundManager::handOver(engine::AudioSource& source, int track) {
+  if (library_ == nullptr) return;
+  source.preload();
+  // Until the device holds the track (it may not be made yet), the library keeps it too.
+  if (source.loaded()) library_->keepTracks({followingTrack(track)});
+  else library_->keepTracks({track, followingTrack(track)});
 }
 
 bool SoundManager::soundOff() { return engine().preferences().getInt(GameDataManager::soundTogglePrefKey) != 0; }
@@ -78,8 +88,8 @@ engine::AudioSource* SoundManager::backgroundTrack(int track) {
 
 void SoundManager::playBg(int track) {
   if (engine::AudioSource* source = backgroundTrack(track)) {
-    // Only the playing track keeps a copy in the audio device and its samples (a few megabytes each),
-    // beside the next track's samples in the library.
+    // Only the playing track has a copy in the audio device (a few megabytes each), and only the
+    // next one's samples stay in the library.
     if (currentBackgroundSounds_ != nullptr && currentBackgroundSounds_ != source) {
       if (library_ != nullptr) currentBackgroundSounds_->setClip(nullptr);
       else currentBackgroundSounds_->unload();
@@ -87,12 +97,10 @@ void SoundManager::playBg(int track) {
     currentBackgroundSounds_ = source;
     currentTrack_ = track;
     bgWanted_ = true;
-    if (library_ != nullptr) {
-      library_->keepTracks({track, followingTrack(track)});
-      if (source->clip() == nullptr) source->setClip(library_->track(track));
-    }
+    if (library_ != nullptr && !source->loaded() && source->clip() == nullptr) source->setClip(library_->track(track));
     source->setLoop(true);
     source->play();
+    handOver(*source, track);
     isPlayBgPlaying_ = true;
   }
   if (currentBackgroundSounds_ != nullptr) currentBackgroundSounds_->setMute(soundOff());

@@ -20,10 +20,10 @@ class SoundLibrary;
 /// by a pitch ramp, and for obeying the sound preference ("SoundTogglePrefKey5", non-zero = off).
 /// The first instance lives for the whole app run; a later copy destroys its own object. The audio
 /// sources are set by the scene builder and are not owned. With a library, the sources get their
-/// clips from it: the effects once (the device then holds them), a music track when it plays, and
-/// the library is told to keep the playing track and the one that follows it; what the library
-/// makes or reads later is taken over each frame (an effect not made yet is silent, a track not
-/// made yet starts when it arrives).
+/// clips from it: the effects once and a music track when it plays, each handed to the device,
+/// which then alone holds its samples; the library is told to keep the track that follows the
+/// playing one. What the library makes or reads later is taken over each frame (an effect not made
+/// yet is silent, a track not made yet starts when it arrives).
 class SoundManager final : public engine::PersistentSingleton<SoundManager> {
   PETRUN_COMPONENT(SoundManager)
 
@@ -108,6 +108,8 @@ class SoundManager final : public engine::PersistentSingleton<SoundManager> {
   /// Gives effect sources without samples the library's clips, and the current track its clip
   /// when it is meant to play.
   void adoptClips();
+  /// Lets the device alone hold the playing track's samples and has the library keep the next one.
+  void handOver(engine::AudioSource& source, int track);
 
   std::vector<engine::AudioSource*> sounds_;
   std::vector<engine::AudioSource*> backgroundSounds_;

@@ -237,16 +237,19 @@ TEST_F(SoundManagerOnABankFileTest, SoundsNotMadeYetStaySilentAndTheMusicStartsW
   EXPECT_TRUE(jump.loaded());
   EXPECT_EQ(jump.clip(), nullptr) << "the device holds the effect's samples, nobody else";
 
-  // Going through the environments: only the playing track's source holds a clip.
+  // Going through the environments: only the playing track is in the device, and no source holds
+  // samples of its own.
   for (int platform = 1; platform <= 6; ++platform) {
     manager.changeBgSound(platform);
     engine.runFrames(1);
     ASSERT_TRUE(manager.currentBackgroundSound()->isPlaying()) << platform;
-    int withClip = 0;
+    int loaded = 0;
     for (int track = 0; track < petrun::game::SoundBank::kTrackCount; ++track) {
-      withClip += source("SoundManager/Music/" + petrun::game::SoundBank::trackName(track)).clip() != nullptr;
+      const AudioSource& music = source("SoundManager/Music/" + petrun::game::SoundBank::trackName(track));
+      loaded += music.loaded();
+      EXPECT_EQ(music.clip(), nullptr) << track;
     }
-    EXPECT_EQ(withClip, 1) << platform;
+    EXPECT_EQ(loaded, 1) << platform;
     const std::weak_ptr<const AudioClip> next = library.track(SoundManager::followingTrack(platform - 1));
     EXPECT_FALSE(next.expired()) << "the next environment's theme is kept ready, " << platform;
     const std::weak_ptr<const AudioClip> menuTheme = library.track(SoundManager::kMenuTrack);

@@ -455,6 +455,7 @@ TEST_F(ScenesTest, TheMenuPlaysTheMenuTheme) {
   const auto* sound = petrun::game::SoundManager::instance();
   ASSERT_NE(sound, nullptr);
   ASSERT_NE(sound->currentBackgroundSound(), nullptr);
-  EXPECT_EQ(sound->currentBackgroundSound()->clip().get(), tracks[6].get()) << "track 6 is the menu theme";
+  EXPECT_EQ(sound->currentBackgroundSound()->gameObject().name(), tracks[6]->name()) << "track 6 is the menu theme";
+  EXPECT_TRUE(sound->currentBackgroundSound()->loaded());
   engine.scenes().unloadAll();
 }
