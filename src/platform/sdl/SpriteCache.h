@@ -38,7 +38,9 @@ namespace petrun::platform {
 /// the drawing order is still to be drawn). So the loading screen's art goes once the next scene
 /// draws, and an environment's backgrounds once the run draws the next one's. A sprite freed that
 /// way and drawn again within a second is never freed early again. Everything else goes when
-/// unused for a while (evictUnusedBefore).
+/// unused for a while (evictUnusedBefore). A large SVG texture is rasterised a band of
+/// kBandRows rows at a time straight into the texture, so making it does not hold a second
+/// full-size copy of its pixels.
 class SpriteCache {
  public:
   SpriteCache(SDL_Renderer* renderer, TextureTable& table, std::vector<std::filesystem::path> folders,
@@ -51,6 +53,8 @@ class SpriteCache {
   static constexpr int kSettleFrames = 8;
   /// Bytes from which a texture counts as large (a 512 x 512 picture).
   static constexpr std::size_t kLargeBytes = std::size_t{1} << 20;
+  /// Rows of a large texture rasterised at a time.
+  static constexpr int kBandRows = 128;
   /// Frames after being freed early within which a sprite drawn again is kept from then on.
   static constexpr std::uint64_t kEarlyFreeRegretFrames = 60;
 
@@ -70,6 +74,12 @@ class SpriteCache {
   /// The size an SVG's root element states in plain pixels (width and height attributes), read
   /// without rasterising it; nullopt when it states none or uses other units.
   static std::optional<engine::PixelSize> svgStatedSize(std::string_view svg);
+  /// Rows [top, top + rows) of the SVG rasterised at `size` (as IMG_LoadSizedSVG_RW would make
+  /// the whole picture: aspect kept, so the picture's width may be smaller than asked), for an SVG
+  /// whose stated size equals its viewBox; null for another SVG or when it cannot be read.
+  static SurfacePtr rasteriseRows(std::string_view svg, engine::PixelSize size, int top, int rows);
+  /// The pixel size IMG_LoadSizedSVG_RW gives an SVG of `stated` size asked for at `size`.
+  static engine::PixelSize fittedSize(engine::PixelSize stated, engine::PixelSize size);
 
  private:
   struct Sized {
@@ -106,6 +116,10 @@ class SpriteCache {
   Entry& entry(std::string_view name);
   void load(std::string_view name, Entry& e);
   Sized* rasterise(Entry& e, engine::PixelSize size, std::uint64_t frame);
+  /// A large SVG's texture made band by band, with its visible part; null texture when the SVG
+  /// cannot be banded (the caller rasterises it whole).
+  TexturePtr rasteriseInBands(const Entry& e, engine::PixelSize size, std::optional<engine::PixelRect>& visible,
+                              engine::PixelSize& made);
   /// Frees what a new texture of `size` for `e` in `frame` makes unneeded (see the class note).
   void makeRoom(Entry& e, engine::PixelSize size, std::uint64_t frame);
   /// Counts the sprites asked for in a frame.

@@ -264,6 +264,48 @@ TEST_F(SdlRenderDeviceTest, NewTexturesFreeWhatIsNoLongerDrawn) {
   }
 }
 
+// A large picture is made in bands; put together they are the picture rasterised whole (the
+// rasteriser's edge stepping may start a band's antialiased edges a little differently).
+TEST(SpriteCacheBands, BandsPutTogetherAreTheWholePicture) {
+  struct Case {
+    const char* file;
+    engine::PixelSize size;
+  };
+  for (const Case& c : {Case{"ball.svg", {600, 600}}, Case{"ground.svg", {1400, 350}}, Case{"halves.svg", {900, 500}}}) {
+    SCOPED_TRACE(c.file);
+    const std::string svg = *engine::readTextFile(test::sdlTestDir() / "fixtures" / c.file);
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    platform::SurfacePtr whole(IMG_LoadSizedSVG_RW(rw, c.size.width, c.size.height));
+    SDL_RWclose(rw);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(platform::SpriteCache::fittedSize(*platform::SpriteCache::svgStatedSize(svg), c.size),
+              (engine::PixelSize{whole->w, whole->h}));
+    int worst = 0;
+    std::size_t differing = 0;
+    for (int top = 0; top < whole->h; top += 128) {
+      const int rows = std::min(128, whole->h - top);
+      const platform::SurfacePtr band = platform::SpriteCache::rasteriseRows(svg, c.size, top, rows);
+      ASSERT_TRUE(band) << top;
+      ASSERT_EQ(band->w, whole->w);
+      ASSERT_GE(band->h, rows);
+      for (int y = 0; y < rows; ++y) {
+        const auto* want = static_cast<const Uint8*>(whole->pixels) + (top + y) * whole->pitch;
+        const auto* got = static_cast<const Uint8*>(band->pixels) + y * band->pitch;
+        for (int x = 0; x < whole->w * 4; ++x) {
+          const int difference = std::abs(int{want[x]} - int{got[x]});
+          worst = std::max(worst, difference);
+          differing += difference != 0;
+        }
+      }
+    }
+    // Only antialiased edge pixels next to a band's first rows may differ, and only slightly.
+    EXPECT_LE(worst, 16) << "largest difference of a colour channel";
+    EXPECT_LT(static_cast<double>(differing), 0.001 * whole->w * whole->h * 4) << "channel values that differ";
+  }
+  EXPECT_FALSE(platform::SpriteCache::rasteriseRows("<svg width=\"10\" height=\"10\"></svg>", {100, 100}, 0, 10))
+      << "no view box: not banded";
+}
+
 TEST(SpriteCacheLadder, RoundsUpByAtMostAnEighth) {
   const std::pair<int, int> cases[] = {{1, 4}, {13, 16}, {17, 18}, {100, 104}, {104, 104}, {1000, 1024}, {1920, 1920}};
   for (const auto& [requested, ladder] : cases) EXPECT_EQ(platform::SpriteCache::ladderSize(requested), ladder) << requested;
