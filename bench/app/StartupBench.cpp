@@ -21,7 +21,12 @@ std::string petrun(const std::string& arguments) {
 void timeStarts(benchmark::State& state, bool keepDataFolder) {
   const std::string command = petrun("--max-frames 1");
   std::filesystem::remove_all(dataFolder());
-  if (keepDataFolder && std::system(command.c_str()) != 0) state.SkipWithError("petrun failed");
+  // The first start makes the sound bank on a worker thread and abandons it when quitting first:
+  // run long enough for the bank to be kept.
+  if (keepDataFolder && (std::system(petrun("--max-frames 300").c_str()) != 0 ||
+                         !std::filesystem::exists(dataFolder() / "sound-bank.bin"))) {
+    state.SkipWithError("petrun failed or kept no sound bank");
+  }
   for (auto _ : state) {
     if (!keepDataFolder) std::filesystem::remove_all(dataFolder());
     const auto started = std::chrono::steady_clock::now();
@@ -36,7 +41,8 @@ void timeStarts(benchmark::State& state, bool keepDataFolder) {
 void BM_HeadlessStartToFirstFrame(benchmark::State& state) { timeStarts(state, true); }
 BENCHMARK(BM_HeadlessStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
 
-/// The very first start: an empty data folder, so the sound bank is synthesised.
+/// The very first start: an empty data folder, so the sound bank is made (on a worker thread, which
+/// the first frame does not wait for; quitting after it abandons the bank).
 void BM_FirstStartToFirstFrame(benchmark::State& state) { timeStarts(state, false); }
 BENCHMARK(BM_FirstStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(1);
 

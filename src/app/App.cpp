@@ -9,8 +9,9 @@
 #include "engine/script/ScriptParser.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/services/FileIO.h"
-#include "game/audio/SoundBank.h"
 #include "game/audio/SoundBankCache.h"
+#include "game/audio/SoundLibrary.h"
+#include "game/audio/SoundManager.h"
 #include "game/scenes/GameServices.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/LoaderScene.h"
@@ -87,7 +88,7 @@ struct App::Parts {
   platform::CurlHttpClient http;
   platform::OpenSslCertificateReader certificates;
   platform::InterfaceReachability reachability;
-  game::SoundBank sounds;
+  game::SoundLibrary sounds;
   platform::FileLocalNotifications notifications;
   /// Made once the engine's service registry exists; it looks the browser opener up there.
   std::unique_ptr<platform::BrowserWebViewFactory> webViews;
@@ -102,8 +103,9 @@ struct App::Parts {
         settings(loadSettings(resources, options)),
         audio(platform::OpenAlAudioDevice::openOrSilent(&log)),
         haptics(&log),
-        // Synthesised on the first start only; later starts read the bank kept in the data folder.
-        sounds(game::SoundBankCache::loadOrMake(dataFolder / game::SoundBankCache::kFileName, &log)),
+        // Synthesised on a worker on the first start only (the menu theme and the run's first one
+        // first); later starts read the bank kept in the data folder, a music track at a time.
+        sounds(dataFolder / game::SoundBankCache::kFileName, {game::SoundManager::kMenuTrack, game::SoundManager::kRunTrack}, &log),
         notifications(dataFolder / "Notifications.json", &log) {}
 };
 

@@ -9,7 +9,7 @@ namespace petrun::engine {
 AudioSource::~AudioSource() { release(); }
 
 void AudioSource::setClip(std::shared_ptr<const AudioClip> clip) {
-  if (clip == clip_) return;
+  if (clip != nullptr && clip == clip_) return;
   unload();
   clip_ = std::move(clip);
 }
@@ -35,10 +35,16 @@ void AudioSource::setVolume(float volume) {
 }
 
 void AudioSource::play() {
-  if (!clip_) return;
+  if (!clip_ && buffer_ == 0) return;
   if (voice_ == 0) voice_ = device_.createVoice();
   if (buffer_ == 0) buffer_ = device_.createBuffer(*clip_);
   device_.play(voice_, buffer_, settings());
+}
+
+void AudioSource::preload() {
+  if (!clip_) return;
+  if (buffer_ == 0) buffer_ = device_.createBuffer(*clip_);
+  if (buffer_ != 0) clip_.reset();
 }
 
 void AudioSource::stop() { device_.stop(voice_); }

@@ -12,8 +12,9 @@ class AudioClip;
 /// A component that plays one clip at a time through an audio device.
 ///
 /// Responsible for one voice of the device and a device copy of its clip (made on the first play
-/// after the clip is set), and for handing loop, pitch, mute and volume to the voice at once, also
-/// while it plays. Disabling the component stops its sound. The device must outlive the component.
+/// after the clip is set, or at once by preload, which lets go of the clip's own samples), and for
+/// handing loop, pitch, mute and volume to the voice at once, also while it plays. Disabling the
+/// component stops its sound. The device must outlive the component.
 class AudioSource : public Component {
   PETRUN_COMPONENT(AudioSource)
 
@@ -22,7 +23,7 @@ class AudioSource : public Component {
   ~AudioSource() override;
 
   const std::shared_ptr<const AudioClip>& clip() const { return clip_; }
-  /// Stops what is playing; the new clip sounds from the next play().
+  /// Stops what is playing and frees the device's copy; the new clip sounds from the next play().
   void setClip(std::shared_ptr<const AudioClip> clip);
   bool loop() const { return loop_; }
   void setLoop(bool loop);
@@ -42,6 +43,10 @@ class AudioSource : public Component {
   bool isPlaying();
   /// Stops and frees the device's copy of the clip; the next play makes it again.
   void unload();
+  /// Makes the device's copy of the clip now and lets go of the clip (clip() is then null), so only
+  /// the device holds the samples; play() plays that copy until unload() or setClip(). Keeps the
+  /// clip when the device could not take it.
+  void preload();
   /// Whether the device holds a copy of the clip.
   bool loaded() const { return buffer_ != 0; }
 

@@ -105,7 +105,7 @@ class TrackWriter {
     writeMelody(dice);
     if (theme_.echoMix > 0.0f) synth_.echo(theme_.echoSeconds, theme_.echoFeedback, theme_.echoMix);
     synth_.normalize(0.8f);
-    return synth_.toClip("music-" + theme_.name);
+    return synth_.toClip(MusicComposer::clipName(theme_));
   }
 
  private:

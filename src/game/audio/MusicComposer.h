@@ -88,6 +88,8 @@ class MusicComposer {
   explicit MusicComposer(int sampleRate) : sampleRate_(sampleRate) {}
 
   engine::AudioClip compose(const ThemeDef& theme) const;
+  /// The name of the clip compose() makes for the theme.
+  static std::string clipName(const ThemeDef& theme) { return "music-" + theme.name; }
   /// Length of the theme's loop in seconds.
   static float loopSeconds(const ThemeDef& theme);
 

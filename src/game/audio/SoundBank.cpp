@@ -187,14 +187,23 @@ constexpr std::array<EffectDef, SoundBank::kEffectCount> kEffects = {{
     {"new-score", newScore, 0.8f},
 }};
 
-SoundBank::Clip makeEffect(const EffectDef& def, std::uint32_t seed) {
-  Synthesizer synth(SoundBank::kSampleRate, seed);
+}  // namespace
+
+SoundBank::Clip SoundBank::makeEffect(int slot) {
+  const EffectDef& def = kEffects.at(static_cast<std::size_t>(slot));
+  Synthesizer synth(kSampleRate, 1000u + static_cast<std::uint32_t>(slot));
   def.render(synth);
   synth.normalize(def.peak);
   return std::make_shared<const engine::AudioClip>(synth.toClip(def.name));
 }
 
-}  // namespace
+std::string SoundBank::effectName(int slot) { return kEffects.at(static_cast<std::size_t>(slot)).name; }
+
+std::string SoundBank::trackName(int track) { return MusicComposer::clipName(themes().at(static_cast<std::size_t>(track))); }
+
+SoundBank::Clip SoundBank::makeTrack(int track) {
+  return std::make_shared<const engine::AudioClip>(MusicComposer(kSampleRate).compose(themes().at(static_cast<std::size_t>(track))));
+}
 
 std::vector<ThemeDef> SoundBank::themes() {
   const Envelope mallet{.attack = 0.002f, .decay = 0.12f, .sustain = 0.1f, .release = 0.12f};
@@ -276,12 +285,9 @@ std::uint64_t SoundBank::recipeKey() {
 
 SoundBank SoundBank::make() {
   std::vector<Clip> effects;
-  for (std::size_t slot = 0; slot < kEffects.size(); ++slot) {
-    effects.push_back(makeEffect(kEffects[slot], 1000u + static_cast<std::uint32_t>(slot)));
-  }
+  for (int slot = 0; slot < kEffectCount; ++slot) effects.push_back(makeEffect(slot));
   std::vector<Clip> music;
-  MusicComposer composer(kSampleRate);
-  for (const ThemeDef& theme : themes()) music.push_back(std::make_shared<const engine::AudioClip>(composer.compose(theme)));
+  for (int track = 0; track < kTrackCount; ++track) music.push_back(makeTrack(track));
   return SoundBank(std::move(effects), std::move(music));
 }
 

@@ -16,7 +16,7 @@ namespace petrun::game {
 /// 13 air, 14 popup, 15/18 hard clicks, 16/19 bubble clicks, 17/20 bubble pops, 21 false,
 /// 22 click, 23 chime, 24 new score) and the 7 looping music tracks (0..5 the environment themes
 /// Snow, Desert, Jungle, City, Factory, Space; 6 the menu theme). Making them is deterministic and
-/// takes a fraction of a second, so it happens once at start-up.
+/// takes a fraction of a second, so it happens on the first start only (see SoundLibrary).
 class SoundBank {
  public:
   using Clip = std::shared_ptr<const engine::AudioClip>;
@@ -30,6 +30,12 @@ class SoundBank {
 
   /// The game's own clips.
   static SoundBank make();
+  /// One of the game's effects or music tracks, made alone (as make() makes it); any thread.
+  static Clip makeEffect(int slot);
+  static Clip makeTrack(int track);
+  /// The names of the clips makeEffect() and makeTrack() make, known without making them.
+  static std::string effectName(int slot);
+  static std::string trackName(int track);
   /// A hash of what make() renders from: the recipe version, the sample rate, the effects' names
   /// and levels, and each theme's name, tempo, length, key and seed.
   static std::uint64_t recipeKey();

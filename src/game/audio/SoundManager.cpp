@@ -3,12 +3,51 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "game/audio/SoundLibrary.h"
 #include "game/state/GameDataManager.h"
 
 namespace petrun::game {
 
 SoundManager::SoundManager() {
   registerInvokable("resetPitch", [this] { pitch_ = 1.0f; });
+}
+
+void SoundManager::setLibrary(SoundLibrary* library) {
+  library_ = library;
+  adoptClips();
+}
+
+void SoundManager::update() {
+  if (library_ != nullptr && instance() == this && library_->poll()) adoptClips();
+}
+
+void SoundManager::adoptClips() {
+  if (library_ == nullptr) return;
+  for (std::size_t slot = 0; slot < sounds_.size(); ++slot) {
+    engine::AudioSource* source = sounds_[slot];
+    if (source->loaded() || source->clip() != nullptr) continue;
+    if (SoundLibrary::Clip clip = library_->effect(static_cast<int>(slot))) {
+      source->setClip(std::move(clip));
+      source->preload();
+    }
+  }
+  library_->releaseEffects();
+  engine::AudioSource* current = currentBackgroundSounds_;
+  if (bgWanted_ && current != nullptr && !current->loaded() && current->clip() == nullptr) {
+    if (SoundLibrary::Clip clip = library_->track(currentTrack_)) {
+      current->setClip(std::move(clip));
+      current->play();
+      handOver(*current, currentTrack_);
+    }
+  }
+}
+
+void SoundManager::handOver(engine::AudioSource& source, int track) {
+  if (library_ == nullptr) return;
+  source.preload();
+  // Until the device holds the track (it may not be made yet), the library keeps it too.
+  if (source.loaded()) library_->keepTracks({followingTrack(track)});
+  else library_->keepTracks({track, followingTrack(track)});
 }
 
 bool SoundManager::soundOff() { return engine().preferences().getInt(GameDataManager::soundTogglePrefKey) != 0; }
@@ -49,17 +88,26 @@ engine::AudioSource* SoundManager::backgroundTrack(int track) {
 
 void SoundManager::playBg(int track) {
   if (engine::AudioSource* source = backgroundTrack(track)) {
-    // Only the playing track keeps a copy in the audio device (each is a few megabytes).
-    if (currentBackgroundSounds_ != nullptr && currentBackgroundSounds_ != source) currentBackgroundSounds_->unload();
+    // Only the playing track has a copy in the audio device (a few megabytes each), and only the
+    // next one's samples stay in the library.
+    if (currentBackgroundSounds_ != nullptr && currentBackgroundSounds_ != source) {
+      if (library_ != nullptr) currentBackgroundSounds_->setClip(nullptr);
+      else currentBackgroundSounds_->unload();
+    }
     currentBackgroundSounds_ = source;
+    currentTrack_ = track;
+    bgWanted_ = true;
+    if (library_ != nullptr && !source->loaded() && source->clip() == nullptr) source->setClip(library_->track(track));
     source->setLoop(true);
     source->play();
+    handOver(*source, track);
     isPlayBgPlaying_ = true;
   }
   if (currentBackgroundSounds_ != nullptr) currentBackgroundSounds_->setMute(soundOff());
 }
 
 void SoundManager::stopBgSound() {
+  bgWanted_ = false;
   if (currentBackgroundSounds_ == nullptr) return;
   currentBackgroundSounds_->setPitch(1.0f);
   currentBackgroundSounds_->stop();

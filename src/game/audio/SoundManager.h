@@ -11,13 +11,19 @@ class AudioSource;
 
 namespace petrun::game {
 
+class SoundLibrary;
+
 /// The game's single sound service: effects by slot, music tracks, the music's pitch ramp.
 ///
 /// Responsible for playing effect slots 0..24 (some with a pitch that climbs by 0.05 for each
 /// repeat within 0.5 s), one current music track that can be switched, muted, stopped and slowed
 /// by a pitch ramp, and for obeying the sound preference ("SoundTogglePrefKey5", non-zero = off).
 /// The first instance lives for the whole app run; a later copy destroys its own object. The audio
-/// sources are set by the scene builder and are not owned.
+/// sources are set by the scene builder and are not owned. With a library, the sources get their
+/// clips from it: the effects once and a music track when it plays, each handed to the device,
+/// which then alone holds its samples; the library is told to keep the track that follows the
+/// playing one. What the library makes or reads later is taken over each frame (an effect not made
+/// yet is silent, a track not made yet starts when it arrives).
 class SoundManager final : public engine::PersistentSingleton<SoundManager> {
   PETRUN_COMPONENT(SoundManager)
 
@@ -34,10 +40,20 @@ class SoundManager final : public engine::PersistentSingleton<SoundManager> {
 
   SoundManager();
 
+  /// The track expected after `track`: the run's first theme after the menu, the next environment's
+  /// theme after an environment's (back to the first after the last).
+  static constexpr int followingTrack(int track) { return track == kMenuTrack ? kRunTrack : (track + 1) % kMenuTrack; }
+
   /// Effect sources by slot; fewer than 2 silences every effect.
   void setSounds(std::vector<engine::AudioSource*> sounds) { sounds_ = std::move(sounds); }
   /// Music sources by track: 0..5 the environment themes, 6 the menu.
   void setBackgroundSounds(std::vector<engine::AudioSource*> tracks) { backgroundSounds_ = std::move(tracks); }
+  /// Where the sources' clips come from (may be null: the sources keep the clips they were given);
+  /// it must outlive this component. Set after the sources.
+  void setLibrary(SoundLibrary* library);
+
+  /// Takes over the clips the library made or read since the last frame.
+  void update() override;
 
   void play(int slot, bool loop, bool rising);
   void stop(int slot);
@@ -89,10 +105,19 @@ class SoundManager final : public engine::PersistentSingleton<SoundManager> {
   engine::AudioSource* effect(int slot) const;
   engine::AudioSource* backgroundTrack(int track);
   engine::Routine bgPitchRamp(float target);
+  /// Gives effect sources without samples the library's clips, and the current track its clip
+  /// when it is meant to play.
+  void adoptClips();
+  /// Lets the device alone hold the playing track's samples and has the library keep the next one.
+  void handOver(engine::AudioSource& source, int track);
 
   std::vector<engine::AudioSource*> sounds_;
   std::vector<engine::AudioSource*> backgroundSounds_;
+  SoundLibrary* library_ = nullptr;
   engine::AudioSource* currentBackgroundSounds_ = nullptr;
+  int currentTrack_ = -1;
+  /// The current track was asked to play and not stopped since (it starts when its clip arrives).
+  bool bgWanted_ = false;
   float pitch_ = 1.0f;
   bool isPlayBgPlaying_ = false;
 };

@@ -10,7 +10,7 @@ class LocalNotifications;
 
 namespace petrun::game {
 
-class SoundBank;
+class SoundLibrary;
 
 /// The app-wide services the scene builders hand to the components they create. Every pointer
 /// outlives all scenes; the app owns them.
@@ -18,7 +18,7 @@ struct GameServices {
   engine::HttpClient* http = nullptr;                  ///< polled once per frame by the app
   const engine::CertificateReader* certificates = nullptr;
   engine::AudioDevice* audio = nullptr;
-  const SoundBank* sounds = nullptr;                   ///< the clips, made once at start-up
+  SoundLibrary* sounds = nullptr;                      ///< the clips, read or made as they are needed
   bool autoplay = false;                               ///< runs are played by the built-in player
   const engine::NetworkReachability* reachability = nullptr;  ///< whether the device has a network
   engine::LocalNotifications* notifications = nullptr;  ///< where the reminders are scheduled

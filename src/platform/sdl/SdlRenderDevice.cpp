@@ -269,6 +269,7 @@ void SdlRenderDevice::present() {
   };
   texts_.evictUnusedBefore(keep(def_.textFramesKept));
   sprites_.evictUnusedBefore(keep(def_.spriteFramesKept));
+  fonts_.closeUnused(def_.fontRoundsKept);
 }
 
 }  // namespace petrun::platform

@@ -32,6 +32,9 @@ struct SdlRenderDeviceDef {
   /// second: the art of an environment left behind goes soon after, and a size a tween passed
   /// through does not stay beside the one it settled on).
   int spriteFramesKept = 180;
+  /// Fonts not used to render or measure a text for this many seconds (rounds of 60 presented
+  /// frames) are closed; they open again when a text needs them.
+  int fontRoundsKept = 2;
 };
 
 /// The render device over an SDL_Renderer (software or accelerated).
@@ -59,6 +62,8 @@ class SdlRenderDevice final : public engine::RenderDevice {
   void present() override;
 
   const TextCache& textCache() const { return texts_; }
+  const SpriteCache& spriteCache() const { return sprites_; }
+  const FontSet& fonts() const { return fonts_; }
   /// Pixels the last presented frame filled: the clear and every drawn part, clipped to the
   /// screen (a rotated quad counts its unrotated rectangle). One screen is width x height.
   std::uint64_t pixelsFilledLastFrame() const { return pixelsFilledLastFrame_; }

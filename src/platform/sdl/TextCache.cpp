@@ -55,6 +55,12 @@ engine::TextureInfo TextCache::get(std::string_view text, const engine::TextStyl
   if (text.empty() || style.pixelSize <= 0) return {};
   auto it = entries_.find(KeyView{text, style});
   if (it == entries_.end()) {
+    // A label whose text changes (a counter) leaves its earlier texts behind: they go now.
+    std::erase_if(entries_, [&](const auto& old) {
+      if (!(old.first.style == style) || old.second.lastUsed + 1 >= frame) return false;
+      table_.remove(old.second.texture.id);
+      return true;
+    });
     Entry entry;
     if (SurfacePtr surface = render(text, style)) {
       entry.sdl.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));

@@ -18,7 +18,8 @@ namespace petrun::platform {
 ///
 /// Responsible for rendering a text once with SDL_ttf (blended, wrapped when asked, with its
 /// outline or drop shadow baked in) and keeping the texture while it is drawn. Texts that change
-/// every frame (counters, timers) leave old entries behind; those are freed once unused for a while.
+/// every frame (counters, timers) would leave old entries behind: a new text frees the texts of
+/// the same style drawn neither in this frame nor the last, and the rest go once unused for a while.
 class TextCache {
  public:
   TextCache(SDL_Renderer* renderer, TextureTable& table, FontSet& fonts) : renderer_(renderer), table_(table), fonts_(fonts) {}

@@ -2,30 +2,31 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <fstream>
+#include <algorithm>
 #include <functional>
 
 #include "engine/services/FileIO.h"
-#include "engine/services/Log.h"
 #include "support/TempDir.h"
+#include "SmallBank.h"
 
 namespace petrun::game {
 namespace {
 
-/// A bank of the game's shape (every slot and track) with a few samples per clip.
-SoundBank smallBank() {
-  const auto clip = [](const std::string& name, float step) {
-    std::vector<float> samples;
-    for (int i = 0; i < 40; ++i) samples.push_back(std::sin(step * static_cast<float>(i)) * 0.8f);
-    samples.push_back(1.5f);  // out of range: stored as full scale, as the device plays it
-    return std::make_shared<const engine::AudioClip>(name, std::move(samples), SoundBank::kSampleRate);
-  };
-  std::vector<SoundBank::Clip> effects;
-  std::vector<SoundBank::Clip> music;
-  for (int i = 0; i < SoundBank::kEffectCount; ++i) effects.push_back(clip("effect-" + std::to_string(i), 0.1f * static_cast<float>(i + 1)));
-  for (int i = 0; i < SoundBank::kTrackCount; ++i) music.push_back(clip("music-" + std::to_string(i), 0.05f * static_cast<float>(i + 1)));
-  return SoundBank(std::move(effects), std::move(music));
+using test::smallBank;
+
+/// The bank's file with its clips in the order of `ids` (effect slots, then the effect count plus a track).
+std::string encodeInOrder(const SoundBank& bank, const std::vector<std::uint32_t>& ids) {
+  std::string out = SoundBankCache::encodeHeader(SoundBank::recipeKey(), SoundBank::kEffectCount, SoundBank::kTrackCount);
+  for (std::uint32_t id : ids) {
+    out += SoundBankCache::encodeClip(id, id < SoundBank::kEffectCount ? *bank.effects()[id] : *bank.music()[id - SoundBank::kEffectCount]);
+  }
+  return out;
+}
+
+std::vector<std::uint32_t> everyId() {
+  std::vector<std::uint32_t> ids(SoundBank::kEffectCount + SoundBank::kTrackCount);
+  for (std::uint32_t i = 0; i < ids.size(); ++i) ids[i] = i;
+  return ids;
 }
 
 class SoundBankCacheTest : public ::testing::Test {
@@ -49,7 +50,21 @@ TEST_F(SoundBankCacheTest, ReadsBackEveryClipAsTheDevicePlaysIt) {
     EXPECT_EQ(got.sampleRate(), want.sampleRate());
     EXPECT_EQ(got.pcm(), want.pcm());
   }
-  EXPECT_EQ(read->effects()[24]->name(), "effect-24");
+  EXPECT_EQ(read->effects()[24]->name(), SoundBank::effectName(24));
+  EXPECT_EQ(read->effects()[24]->pcm(), bank.effects()[24]->pcm());
+}
+
+// The first start writes clips in the order it makes them; any order reads back by id.
+TEST_F(SoundBankCacheTest, ReadsClipsInAnyOrder) {
+  const SoundBank bank = smallBank();
+  std::vector<std::uint32_t> ids = everyId();
+  std::reverse(ids.begin(), ids.end());
+  engine::writeFileAtomically(file, encodeInOrder(bank, ids));
+  std::string reason;
+  const std::optional<SoundBank> read = SoundBankCache::read(file, &reason);
+  ASSERT_TRUE(read) << reason;
+  for (int i = 0; i < SoundBank::kEffectCount; ++i) EXPECT_EQ(read->effects()[i]->pcm(), bank.effects()[i]->pcm()) << i;
+  for (int i = 0; i < SoundBank::kTrackCount; ++i) EXPECT_EQ(read->music()[i]->name(), bank.music()[i]->name()) << i;
 }
 
 // Every way a kept file can be wrong is caught before a sample is played.
@@ -66,6 +81,9 @@ TEST_F(SoundBankCacheTest, RefusesDamagedShortForeignAndStaleFiles) {
       {"checksum only", [&] { return good.substr(good.size() - 8); }, "not a sound bank"},
       {"empty", [] { return std::string(); }, "not a sound bank"},
       {"another file", [] { return std::string("{\"coins\": 12}\n"); }, "not a sound bank"},
+      {"a byte past the end", [&] { return good + '\0'; }, "damaged"},
+      {"header changed", [&] { std::string s = good; s[21] ^= 0x01; return s; }, "damaged"},
+      {"a clip twice, another missing", [&] { auto ids = everyId(); ids[1] = 0; return encodeInOrder(smallBank(), ids); }, "damaged"},
       {"another recipe", [] { return SoundBankCache::encode(smallBank(), SoundBank::recipeKey() + 1); }, "made from another recipe"},
   };
   for (const Case& c : cases) {
@@ -78,24 +96,6 @@ TEST_F(SoundBankCacheTest, RefusesDamagedShortForeignAndStaleFiles) {
   std::string reason;
   EXPECT_FALSE(SoundBankCache::read(dir.path() / "none.bin", &reason));
   EXPECT_EQ(reason, "missing");
-}
-
-// A damaged file is replaced by a fresh bank on the next start, which the start after reads.
-TEST_F(SoundBankCacheTest, ADamagedFileIsMadeAgainAndWrittenBack) {
-  const std::string good = SoundBankCache::encode(smallBank());
-  engine::writeFileAtomically(file, good.substr(0, good.size() / 2));
-  engine::Log log;
-  std::vector<std::string> lines;
-  log.addSink([&](engine::LogLevel, std::string_view text) { lines.emplace_back(text); });
-  const SoundBank made = SoundBankCache::loadOrMake(file, &log);
-  EXPECT_EQ(made.music()[6]->name(), "music-menu");
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NE(lines[0].find("damaged"), std::string::npos) << lines[0];
-
-  std::string reason;
-  const std::optional<SoundBank> kept = SoundBankCache::read(file, &reason);
-  ASSERT_TRUE(kept) << reason;
-  EXPECT_EQ(kept->music()[6]->pcm().size(), made.music()[6]->pcm().size());
 }
 
 }  // namespace

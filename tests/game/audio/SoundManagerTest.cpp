@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "game/audio/SoundBank.h"
+#include "game/audio/SoundLibrary.h"
 #include "game/audio/SoundService.h"
 #include "support/TempDir.h"
 
@@ -42,7 +43,7 @@ class SoundManagerTest : public ::testing::Test {
   petrun::test::TempDir dir;
   Engine engine{EngineDef{.dataFolder = dir.path()}};
   NullAudioDevice device{[this] { return engine.time().realClock(); }};
-  SoundBank bank{clips("effect", 25, 0.3), clips("track", 7, 2.0)};
+  petrun::game::SoundLibrary bank{SoundBank{clips("effect", 25, 0.3), clips("track", 7, 2.0)}};
   SoundManager* manager = nullptr;
 
   // The scenes go before the device their audio sources play on (the device is declared after
@@ -198,6 +199,62 @@ TEST_F(SoundManagerTest, ASecondServiceDestroysItselfAndTheFirstKeepsPlaying) {
 
   manager->playCollectSound();
   EXPECT_TRUE(effect(1).isPlaying());
+}
+
+}  // namespace
+
+namespace {
+
+/// The sound service over the game's own bank file, as the app builds it: made on the first start.
+class SoundManagerOnABankFileTest : public ::testing::Test {
+ protected:
+  void TearDown() override { engine.scenes().unloadAll(); }
+
+  AudioSource& source(const std::string& path) { return *engine.scenes().find(path)->getComponent<AudioSource>(); }
+
+  petrun::test::TempDir dir;
+  Engine engine{EngineDef{.dataFolder = dir.path()}};
+  NullAudioDevice device{[this] { return engine.time().realClock(); }};
+  petrun::game::SoundLibrary library{dir.path() / "sound-bank.bin", {SoundManager::kMenuTrack, SoundManager::kRunTrack}, nullptr};
+};
+
+TEST_F(SoundManagerOnABankFileTest, SoundsNotMadeYetStaySilentAndTheMusicStartsWhenItArrives) {
+  SoundManager& manager = petrun::game::buildSoundService(engine.scenes().activeScene(), device, library);
+  engine.runFrames(1);
+  ASSERT_TRUE(library.making());
+  manager.playMenuBgSound();
+  manager.playJumpSound();
+  AudioSource& menu = source("SoundManager/Music/music-menu");
+  AudioSource& jump = source("SoundManager/Effects/jump");
+  EXPECT_FALSE(menu.isPlaying());
+  EXPECT_FALSE(jump.isPlaying()) << "silent that once";
+
+  library.finishWork();
+  engine.runFrames(1);
+  EXPECT_TRUE(menu.isPlaying()) << "the menu theme starts as soon as it is made";
+  manager.playJumpSound();
+  EXPECT_TRUE(jump.isPlaying());
+  EXPECT_TRUE(jump.loaded());
+  EXPECT_EQ(jump.clip(), nullptr) << "the device holds the effect's samples, nobody else";
+
+  // Going through the environments: only the playing track is in the device, and no source holds
+  // samples of its own.
+  for (int platform = 1; platform <= 6; ++platform) {
+    manager.changeBgSound(platform);
+    engine.runFrames(1);
+    ASSERT_TRUE(manager.currentBackgroundSound()->isPlaying()) << platform;
+    int loaded = 0;
+    for (int track = 0; track < petrun::game::SoundBank::kTrackCount; ++track) {
+      const AudioSource& music = source("SoundManager/Music/" + petrun::game::SoundBank::trackName(track));
+      loaded += music.loaded();
+      EXPECT_EQ(music.clip(), nullptr) << track;
+    }
+    EXPECT_EQ(loaded, 1) << platform;
+    const std::weak_ptr<const AudioClip> next = library.track(SoundManager::followingTrack(platform - 1));
+    EXPECT_FALSE(next.expired()) << "the next environment's theme is kept ready, " << platform;
+    const std::weak_ptr<const AudioClip> menuTheme = library.track(SoundManager::kMenuTrack);
+    EXPECT_TRUE(menuTheme.expired()) << "the menu theme is not kept during a run, " << platform;
+  }
 }
 
 }  // namespace

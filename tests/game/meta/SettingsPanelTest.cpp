@@ -10,6 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/services/Preferences.h"
 #include "game/audio/SoundBank.h"
+#include "game/audio/SoundLibrary.h"
 #include "game/audio/SoundManager.h"
 #include "game/audio/SoundService.h"
 #include "game/state/GameDataManager.h"
@@ -49,7 +50,7 @@ class SettingsPanelTest : public petrun::test::MetaPanelsFixture {
 
   int loaderLoads = 0;
   petrun::engine::NullAudioDevice device{[this] { return engine.time().realClock(); }};
-  SoundBank bank{silentClips("effect", 25), silentClips("track", 7)};
+  petrun::game::SoundLibrary bank{SoundBank{silentClips("effect", 25), silentClips("track", 7)}};
   petrun::game::SoundManager* sound = nullptr;
 };
 

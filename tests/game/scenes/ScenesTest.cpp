@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEventSystem.h"
 #include "game/audio/SoundBank.h"
+#include "game/audio/SoundLibrary.h"
 #include "game/audio/SoundManager.h"
 #include "game/menu/Loader.h"
 #include "game/menu/MesgBar.h"
@@ -120,7 +121,7 @@ class ScenesTest : public ::testing::Test {
   IdleHttpClient http;
   NoCertificates certificates;
   petrun::engine::NullAudioDevice audio;
-  petrun::game::SoundBank sounds{{}, {}};
+  petrun::game::SoundLibrary sounds{petrun::game::SoundBank{{}, {}}};
   petrun::game::GameServices services{&http, &certificates, &audio, &sounds, false};
 };
 
@@ -447,13 +448,14 @@ TEST_F(ScenesTest, TheMenuPlaysTheMenuTheme) {
     tracks.push_back(std::make_shared<const petrun::engine::AudioClip>("track-" + std::to_string(i),
                                                                        std::vector<float>(100, 0.1f), 1000));
   }
-  const petrun::game::SoundBank bank{{}, tracks};
+  petrun::game::SoundLibrary bank{petrun::game::SoundBank{{}, tracks}};
   services.sounds = &bank;
   provideBackends();
   load("MainMenu", 2);
   const auto* sound = petrun::game::SoundManager::instance();
   ASSERT_NE(sound, nullptr);
   ASSERT_NE(sound->currentBackgroundSound(), nullptr);
-  EXPECT_EQ(sound->currentBackgroundSound()->clip().get(), tracks[6].get()) << "track 6 is the menu theme";
+  EXPECT_EQ(sound->currentBackgroundSound()->gameObject().name(), tracks[6]->name()) << "track 6 is the menu theme";
+  EXPECT_TRUE(sound->currentBackgroundSound()->loaded());
   engine.scenes().unloadAll();
 }

@@ -114,18 +114,21 @@ TEST_F(SdlRenderDeviceTest, CountsThePixelsEachFrameFills) {
   }
 }
 
-// A texture knows its longest run of fully opaque rows; a quad given the rows that show fills
-// only those, each pixel as drawing it whole would.
+// A texture knows its longest run of fully opaque rows, also when it is large enough to be
+// rasterised in bands and the run crosses bands; a quad given the rows that show fills only
+// those, each pixel as drawing it whole would.
 TEST_F(SdlRenderDeviceTest, SpritesKnowTheirOpaqueRowsAndQuadsFillOnlyTheRowsThatShow) {
   struct Case {
     const char* art;
-    int height;
+    int width, height;
     int top, bottom;
   };
-  for (const Case& c : {Case{"banded", 40, 20, 40}, Case{"halves", 20, 0, 20}, Case{"inset", 40, 0, 0}, Case{"ball", 40, 0, 0}}) {
-    const engine::TextureInfo texture = screen.device.sprite(c.art, 40, c.height);
-    EXPECT_EQ(texture.opaqueTop, c.top) << c.art;
-    EXPECT_EQ(texture.opaqueBottom, c.bottom) << c.art;
+  for (const Case& c : {Case{"banded", 40, 40, 20, 40}, Case{"halves", 40, 20, 0, 20}, Case{"inset", 40, 40, 0, 0},
+                        Case{"ball", 40, 40, 0, 0}, Case{"banded", 640, 640, 320, 640},
+                        Case{"halves", 1280, 640, 0, 640}}) {
+    const engine::TextureInfo texture = screen.device.sprite(c.art, c.width, c.height);
+    EXPECT_EQ(texture.opaqueTop, c.top) << c.art << " " << c.width;
+    EXPECT_EQ(texture.opaqueBottom, c.bottom) << c.art << " " << c.width;
   }
   const engine::TextureInfo banded = screen.device.sprite("banded", 40, 40);
   QuadDraw quad;
@@ -304,6 +307,91 @@ TEST_F(SdlRenderDeviceTest, SteadySizesGetExactTexturesAndChangingSizesShareLadd
   EXPECT_LE(textures.size(), 16u);
 }
 
+// A new texture frees what the sprite no longer draws; a new large one frees the other large ones
+// not drawn in that frame, unless one of them turned out to be drawn later in the same frames.
+TEST_F(SdlRenderDeviceTest, NewTexturesFreeWhatIsNoLongerDrawn) {
+  const auto& cache = screen.device.spriteCache();
+  for (int px = 50; px <= 150; ++px) {  // a scale tween: each ladder size is drawn a few frames
+    screen.device.sprite("ball", px, px);
+    screen.device.present();
+  }
+  const std::size_t balls = cache.textureCount();
+  EXPECT_LE(balls, 2u) << "the sizes the tween left behind are gone";
+
+  const int big = 600;  // 600 x 600 pixels is a large texture
+  screen.device.sprite("panel", big, big);
+  screen.device.sprite("panel", big, big);  // drawn twice, as a wrapping layer's tiles are
+  screen.device.present();
+  const auto next = screen.device.sprite("ground", big, big);
+  EXPECT_EQ(cache.textureCount(), balls + 1) << "the panel, not drawn in this frame, went; the ball, small, stays";
+  screen.device.present();
+
+  // The panel is drawn again, after the ground in each frame: freed early once, it now stays.
+  for (int frame = 0; frame < 5; ++frame) {
+    EXPECT_EQ(screen.device.sprite("ground", big, big).id, next.id);
+    screen.device.sprite("panel", big, big);
+    screen.device.present();
+  }
+  const auto panel = screen.device.sprite("panel", big, big);
+  screen.device.present();
+  screen.device.sprite("button", big, big);
+  EXPECT_EQ(screen.device.sprite("panel", big, big).id, panel.id) << "kept: it was drawn again soon after being freed";
+  EXPECT_EQ(cache.textureCount(), balls + 2) << "the ground, not drawn in this frame, went";
+  screen.device.present();
+
+  // A large picture drawn behind another that keeps changing size (a zoom) is never freed.
+  screen.device.sprite("inset", big, big);
+  const auto front = screen.device.sprite("halves", big, big);
+  screen.device.present();
+  for (int step = 1; step < 6; ++step) {
+    screen.device.sprite("inset", big + 64 * step, big + 64 * step);
+    EXPECT_EQ(screen.device.sprite("halves", big, big).id, front.id) << step;
+    screen.device.present();
+  }
+}
+
+// A large picture is made in bands; put together they are the picture rasterised whole (the
+// rasteriser's edge stepping may start a band's antialiased edges a little differently).
+TEST(SpriteCacheBands, BandsPutTogetherAreTheWholePicture) {
+  struct Case {
+    const char* file;
+    engine::PixelSize size;
+  };
+  for (const Case& c : {Case{"ball.svg", {600, 600}}, Case{"ground.svg", {1400, 350}}, Case{"halves.svg", {900, 500}}}) {
+    SCOPED_TRACE(c.file);
+    const std::string svg = *engine::readTextFile(test::sdlTestDir() / "fixtures" / c.file);
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    platform::SurfacePtr whole(IMG_LoadSizedSVG_RW(rw, c.size.width, c.size.height));
+    SDL_RWclose(rw);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(platform::SpriteCache::fittedSize(*platform::SpriteCache::svgStatedSize(svg), c.size),
+              (engine::PixelSize{whole->w, whole->h}));
+    int worst = 0;
+    std::size_t differing = 0;
+    for (int top = 0; top < whole->h; top += 128) {
+      const int rows = std::min(128, whole->h - top);
+      const platform::SurfacePtr band = platform::SpriteCache::rasteriseRows(svg, c.size, top, rows);
+      ASSERT_TRUE(band) << top;
+      ASSERT_EQ(band->w, whole->w);
+      ASSERT_GE(band->h, rows);
+      for (int y = 0; y < rows; ++y) {
+        const auto* want = static_cast<const Uint8*>(whole->pixels) + (top + y) * whole->pitch;
+        const auto* got = static_cast<const Uint8*>(band->pixels) + y * band->pitch;
+        for (int x = 0; x < whole->w * 4; ++x) {
+          const int difference = std::abs(int{want[x]} - int{got[x]});
+          worst = std::max(worst, difference);
+          differing += difference != 0;
+        }
+      }
+    }
+    // Only antialiased edge pixels next to a band's first rows may differ, and only slightly.
+    EXPECT_LE(worst, 16) << "largest difference of a colour channel";
+    EXPECT_LT(static_cast<double>(differing), 0.001 * whole->w * whole->h * 4) << "channel values that differ";
+  }
+  EXPECT_FALSE(platform::SpriteCache::rasteriseRows("<svg width=\"10\" height=\"10\"></svg>", {100, 100}, 0, 10))
+      << "no view box: not banded";
+}
+
 TEST(SpriteCacheLadder, RoundsUpByAtMostAnEighth) {
   const std::pair<int, int> cases[] = {{1, 4}, {13, 16}, {17, 18}, {100, 104}, {104, 104}, {1000, 1024}, {1920, 1920}};
   for (const auto& [requested, ladder] : cases) EXPECT_EQ(platform::SpriteCache::ladderSize(requested), ladder) << requested;
@@ -358,6 +446,30 @@ TEST_F(SdlRenderDeviceTest, TextTexturesAreCachedByTextAndStyleAndFreedWhenUnuse
     screen.device.present();
   }
   EXPECT_EQ(screen.device.textCache().size(), 1u) << "only the text drawn every frame stays";
+
+  const engine::TextStyle counter{.pixelSize = 30, .bold = true};
+  const auto kept = screen.device.text("Kept", style);
+  for (int value = 0; value < 50; ++value) {  // a counter counting up every frame, beside a fixed label
+    screen.device.text("Kept", style);
+    screen.device.text(std::to_string(value), counter);
+    screen.device.present();
+  }
+  EXPECT_LE(screen.device.textCache().size(), 3u) << "a counter's earlier values go as new ones come";
+  EXPECT_EQ(screen.device.text("Kept", style).id, kept.id) << "a text of another style drawn every frame stays";
+}
+
+// A closed font opens again for a text that needs it.
+TEST_F(SdlRenderDeviceTest, FontsUnusedForAWhileCloseAndOpenAgainWhenNeeded) {
+  const engine::TextStyle big{.pixelSize = 40, .effect = engine::TextEffect::Outline};
+  const auto before = screen.device.text("Again", big);
+  ASSERT_TRUE(before);
+  ASSERT_GE(screen.device.fonts().openCount(), 2u) << "the text's font and its outline fonts";
+  for (int frame = 0; frame < 300; ++frame) screen.device.present();
+  EXPECT_EQ(screen.device.fonts().openCount(), 0u);
+  EXPECT_EQ(screen.device.textCache().size(), 0u);
+  const auto after = screen.device.text("Again", big);
+  EXPECT_EQ(after.width, before.width);
+  EXPECT_EQ(after.height, before.height);
 }
 
 TEST_F(SdlRenderDeviceTest, WrappedTextGrowsDownwards) {
