@@ -39,9 +39,10 @@ constexpr const char* kSecret = "e2e-client-secret-0123456789abcd";
 constexpr const char* kEmail = "zoe@example.com";
 constexpr const char* kMessage = "MesgBar/SafeArea/Bar/Holder/Text";
 /// How long the game waits for a reply in these journeys; the slow peer answers after 20 s.
-constexpr int kRequestTimeoutMs = 1500;
-/// A frame that took this long would be a frame held up by the network (the slow reply is 20 s).
-constexpr int kStalledFrameMs = 1000;
+constexpr int kRequestTimeoutMs = 8000;
+/// A frame that waited for the slow reply would last the whole request time; this bound leaves
+/// room for a frame that builds a scene or syncs a file on a loaded machine (seen: 2.2 s).
+constexpr int kStalledFrameMs = 3000;
 
 int64_t nowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -128,9 +129,10 @@ struct Flow {
   std::function<void(const Journey&)> check;
 };
 
-/// The common end of a journey: time for a reply (the slow one's wait included), then the dump.
+/// The common end of a journey: time for a reply ({SETTLE} seconds: longer than the game waits for
+/// the slow one), then the dump.
 std::string settleAndDump(const std::string& extra = "") {
-  return "wait 3\ndump {OUT}/end.json\n" + extra + "quit\n";
+  return "wait {SETTLE}\ndump {OUT}/end.json\n" + extra + "quit\n";
 }
 
 /// The stored profile still belongs to the signed-in player with the coins and lives of `before`.
@@ -314,11 +316,13 @@ class HostileService : public ::testing::TestWithParam<std::tuple<std::size_t, s
     writeFileAtomically(dir / "settings.json", settings.dump());
   }
 
-  petrun::test::ProcessResult play(const std::string& script, bool paced) {
+  /// Plays a script headless at the pace of the wall clock, so its waits are real seconds however
+  /// loaded the machine (the service answers in real time); `paced` off runs frames flat out.
+  petrun::test::ProcessResult play(const std::string& script, bool paced = true) {
     writeFileAtomically(dir / "journey.script", std::regex_replace(script, std::regex("\\{OUT\\}"), dir.path().string()));
     std::vector<std::string> command{PETRUN_BINARY, "--headless", "--data-dir", (dir / "data").string(), "--config",
                                      (dir / "settings.json").string(), "--script", (dir / "journey.script").string(),
-                                     "--seed", "7", "--max-frames", "30000"};
+                                     "--seed", "7", "--max-frames", "30000", "--window", "480x270"};
     if (paced) command.push_back("--paced");
     return petrun::test::runProcess(command);
   }
@@ -331,12 +335,14 @@ class HostileService : public ::testing::TestWithParam<std::tuple<std::size_t, s
   void signInFirst(const Player& player) {
     seedPlayer(player);
     writeSettings(service->port());
-    const auto result = play("expect-active Canvas/LoginPanel 10\n"
+    // Flat out, with waits of game time long enough for a loaded machine's replies.
+    const auto result = play("expect-active Canvas/LoginPanel 60\n"
                              "type Canvas/LoginPanel/Window/Email " + std::string(kEmail) + "\n"
                              "click Canvas/LoginPanel/Window/SendButton\n"
+                             "expect-active Canvas/OTPPanel 60\n"
                              "type Canvas/OTPPanel/Window/Code @file:outbox/" + kEmail + ".txt\n"
                              "click Canvas/OTPPanel/Window/SubmitButton\n"
-                             "expect-text Canvas/SafeArea/Coins/Text " + std::to_string(player.coins) + " 10\n"
+                             "expect-text Canvas/SafeArea/Coins/Text " + std::to_string(player.coins) + " 60\n"
                              "quit\n",
                              false);
     ASSERT_EQ(result.exitCode, 0) << result.output;
@@ -366,8 +372,8 @@ TEST_P(HostileService, TheFlowSurvivesTheMisbehavingRoute) {
   peer->misbehave(flow.route, behaviour);
   writeSettings(peer->port());
 
-  const bool slow = hostility.behaviour.kind == Misbehaviour::Slow;
-  const auto result = play(flow.script, slow);
+  const bool slow = hostility.behaviour.kind == Misbehaviour::Slow;  // the game gives up first
+  const auto result = play(std::regex_replace(flow.script, std::regex("\\{SETTLE\\}"), slow ? "9.5" : "2"));
   ASSERT_EQ(result.exitCode, 0) << result.output;
   std::string asked;
   for (const auto& path : peer->requestedPaths()) asked += path + " ";
@@ -408,8 +414,7 @@ TEST_F(HostileService, WithTheServiceOutOfReachTheStoredPlayerIsShownAndSigningI
                              "expect-text Canvas/SafeArea/Coins/Text 400 10\n"
                              "wait 1\n"
                              "dump {OUT}/end.json\n"
-                             "quit\n",
-                             false);
+                             "quit\n");
     ASSERT_EQ(result.exitCode, 0) << result.output;
     const Hostility hostility{down.name, {}, Outcome::Transport, down.transportText};
     Journey journey{hostility, before, storedProfile(), nlohmann::json::parse(readTextFile(dir / "end.json").value_or("{}"))};
@@ -432,8 +437,7 @@ TEST_F(HostileService, WithTheServiceOutOfReachTheStoredPlayerIsShownAndSigningI
                              "dump {OUT}/end.json\n"
                              "click Canvas/LoginPanel/Window/GuestButton\n"
                              "expect-text Canvas/SafeArea/NamePlate/Text Guest\n"
-                             "quit\n",
-                             false);
+                             "quit\n");
     ASSERT_EQ(result.exitCode, 0) << result.output;
     const Hostility hostility{down.name, {}, Outcome::Transport, down.transportText};
     Journey journey{hostility, {}, storedProfile(), nlohmann::json::parse(readTextFile(dir / "end.json").value_or("{}"))};
