@@ -226,7 +226,12 @@ std::vector<Flow> flows() {
        "expect-text " + menu + "Coins/Text 400 10\n"
        "click " + menu + "ShopBtn\n"
        "click " + shop + "Items/Item0/BuyButton\n" + settleAndDump("click " + shop + "CloseButton\n"),
-       [](const Journey& j) { expectNotPaid(j); }},
+       [](const Journey& j) {
+         expectNotPaid(j);
+         if (j.hostility.outcome != Outcome::Unusable) {
+           EXPECT_EQ(Journey::owned(j.after, "magnet"), 0) << "nothing was bought";
+         }
+       }},
       {"LivesPurchase", {.lives = 2}, "/api/v1/profile/updatePlayerData", 1,
        "expect-text " + menu + "Coins/Text 400 10\n"
        "wait 4\n"
