@@ -127,6 +127,8 @@ struct Flow {
   int fromRequest;    ///< the first request to it that misbehaves (earlier ones in the journey are served)
   std::string script; ///< from the start of the game to the moment of the check; ends with a dump to {OUT}/end.json
   std::function<void(const Journey&)> check;
+  /// Changes the stored profile an earlier start left, before the journey.
+  std::function<void(nlohmann::json&)> prepare = {};
 };
 
 /// The common end of a journey: time for a reply ({SETTLE} seconds: longer than the game waits for
@@ -162,6 +164,17 @@ std::vector<Flow> flows() {
   return {
       {"StartUpSessionCheck", {}, "/api/v2/auth/check", 1, "expect-scene MainMenu 10\n" + settleAndDump(),
        [](const Journey& j) { expectKept(j); }},
+      {"StartUpTokenRenewal", {}, "/api/v2/auth/refresh", 1, "expect-scene MainMenu 10\n" + settleAndDump(),
+       [](const Journey& j) {
+         if (j.hostility.outcome != Outcome::Refused) {
+           expectKept(j);
+           EXPECT_EQ(dumpedText(j.dump, "Canvas/SafeArea/Coins/Text"), "400") << "the stored balance is shown";
+           return;
+         }
+         EXPECT_EQ(j.message(), "Session Expired") << "a renewal the service refused signs the player out";
+         EXPECT_TRUE(j.active("Canvas/LoginPanel"));
+       },
+       [](nlohmann::json& stored) { stored["data"]["access_token"] = "expired-access-token"; }},
       {"StartUpGameSignIn", {}, "/api/v1/auth/login", 1, "expect-scene MainMenu 10\n" + settleAndDump(),
        [](const Journey& j) { expectKept(j); }},
       {"ProfileSync", {}, "/api/v1/profile/getPlayerData", 1, "expect-scene MainMenu 10\n" + settleAndDump(),
@@ -369,6 +382,11 @@ TEST_P(HostileService, TheFlowSurvivesTheMisbehavingRoute) {
     ASSERT_NO_FATAL_FAILURE(signInFirst(flow.player));
   } else {
     seedPlayer(flow.player);
+  }
+  if (flow.prepare) {
+    nlohmann::json stored = storedProfile();
+    flow.prepare(stored);
+    writeFileAtomically(dir / "data" / "PlayerData.JSON", stored.dump());
   }
   const nlohmann::json before = storedProfile();
   peer = std::make_unique<petrun::test::HostileHttpsPeer>(certificate, service->port());
