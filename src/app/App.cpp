@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
@@ -69,6 +71,12 @@ nlohmann::ordered_json gameState() {
   return state;
 }
 
+/// The service's requests are bounded by the settings' request time, connecting by at most 10 s of it.
+platform::CurlHttpClientDef httpLimits(const game::Settings& settings) {
+  const std::chrono::milliseconds request{settings.requestTimeoutMs};
+  return {.connectTimeout = std::min(request, std::chrono::milliseconds{10'000}), .requestTimeout = request, .caFile = {}};
+}
+
 game::Settings loadSettings(const std::filesystem::path& resources, const AppOptions& options) {
   game::Settings settings;
   overlayFile(settings, resources / "settings.json");
@@ -103,6 +111,7 @@ struct App::Parts {
         settings(loadSettings(resources, options)),
         audio(platform::OpenAlAudioDevice::openOrSilent(&log)),
         haptics(&log),
+        http(httpLimits(settings)),
         // Synthesised on a worker on the first start only (the menu theme and the run's first one
         // first); later starts read the bank kept in the data folder, a music track at a time.
         sounds(dataFolder / game::SoundBankCache::kFileName, {game::SoundManager::kMenuTrack, game::SoundManager::kRunTrack}, &log),
@@ -149,6 +158,7 @@ App::App(const AppOptions& options) : options_(options) {
   frontendDef.video.width = options.windowWidth;
   frontendDef.video.height = options.windowHeight;
   frontendDef.video.headless = options.headless;
+  frontendDef.pacedHeadless = options.paced;
   frontendDef.spriteFolders = {p.resources / "sprites"};
   frontendDef.rasterCacheFolder = p.dataFolder / "sprite-rasters";
   p.frontend = std::make_unique<platform::SdlFrontend>(*p.engine, frontendDef);
@@ -190,7 +200,11 @@ void App::startScript(const std::filesystem::path& file) {
   def.screenshot = [&p](const std::filesystem::path& shot) { p.frontend->renderSystem().requestScreenshot(shot); };
   def.screenshotSaved = [&p] { return p.frontend->renderSystem().lastScreenshotSaved(); };
   def.keyDown = [&p](const std::string& key) { p.frontend->ui().keyDown(key); };
-  def.state = gameState;
+  def.state = [&p] {
+    auto state = gameState();
+    state["longestFrameMs"] = static_cast<int64_t>(p.frontend->longestFrameSeconds() * 1000.0);
+    return state;
+  };
   def.hitAt = [&p](engine::Vec2 at) { return p.frontend->ui().raycast(at); };
   p.script = std::make_unique<engine::ScriptRunner>(*p.engine, std::move(actions), file.string(), std::move(def));
 }
@@ -198,6 +212,8 @@ void App::startScript(const std::filesystem::path& file) {
 int App::run() {
   const int limit = options_.maxFrames ? static_cast<int>(*options_.maxFrames) : 0;
   parts_->frontend->run(limit);
+  log_.info("longest frame " + std::to_string(static_cast<int64_t>(parts_->frontend->longestFrameSeconds() * 1000.0)) +
+            " ms");
   if (parts_->script && !parts_->script->failed() && !parts_->script->finished()) {
     parts_->script->abandon("the script had not finished after " + std::to_string(limit) + " frames (--max-frames)");
   }

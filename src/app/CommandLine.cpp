@@ -38,6 +38,7 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
   cli.add_option("--scene", options.scene, "start in this scene: Loader, MainMenu or Gameplay")
       ->check(CLI::IsMember({"Loader", "MainMenu", "Gameplay"}));
   cli.add_flag("--autoplay", options.autoplay, "let the built-in player play the runs");
+  cli.add_flag("--paced", options.paced, "headless: run frames no faster than the wall clock (a script's waits last as long as a player's)");
   cli.add_flag("--live-run", options.liveRun, "with --scene Gameplay: a live run of the stored player instead of a practice run");
   try {
     cli.parse(argc, argv);

@@ -23,6 +23,7 @@ struct AppOptions {
   std::string scene;                 ///< start in this scene, through the loader
   bool autoplay = false;
   bool liveRun = false;              ///< with scene "Gameplay": a live run of the stored profile
+  bool paced = false;                ///< headless frames keep pace with the wall clock
 };
 
 /// Outcome of parsing: options to run with, or an exit code (help shown, or an error reported).

@@ -105,6 +105,8 @@ void MainMenu::init() {
     setActive(loginPanel, true);
     return;
   }
+  // The stored profile shows while the service is asked, and stays shown when it cannot be reached.
+  showStoredProfile();
   // The game-service sign-in carries the access token: confirm (or renew) it first, so a stored
   // player whose access token has expired is still signed in.
   checkSession(lifetime_.guard([this, email] { loginWithGS(email); }));
@@ -134,23 +136,25 @@ void MainMenu::loginWithGS(const std::string& email) {
 }
 
 void MainMenu::fetchProfile() {
-  WebServiceManager* web = WebServiceManager::instance();
-  if (web == nullptr) return;
-  web->APIRequest("GS", "profile/getPlayerData", RequestMethod::Get, {},
-                  lifetime_.guard([this](const std::string& body, int64_t) { onProfileResponse(body); }), nullptr, true);
+  // Only a 200 reply that is a profile replaces the stored one; without one (no reply, an error
+  // status, a body that is no profile) the menu shows the profile it kept.
+  ProfileSync::FetchPlayerData(lifetime_.guard([this] { onProfileApplied(); }),
+                               lifetime_.guard([this](const std::string&) { showStoredProfile(); }));
 }
 
-void MainMenu::onProfileResponse(const std::string& body) {
-  if (body == "Invalid Token") return;
-  GameDataManager::ApplyServerProfile(body);
+void MainMenu::onProfileApplied() {
   if (LogText != nullptr) LogText->setText(LogText->text() + "\nFrom PlayerAttribute " + GameDataManager::GetEmail());
+  showStoredProfile();
+  const auto& name = GameDataManager::GetPlayerData().name;
+  if ((!name || name->empty()) && UserNamePanel != nullptr) UserNamePanel->setActive(true);
+  checkAutoLivePopup();
+}
+
+void MainMenu::showStoredProfile() {
   udpateCoins();
   refreshLives();
   showPracticeButton();
   showName();
-  const auto& name = GameDataManager::GetPlayerData().name;
-  if ((!name || name->empty()) && UserNamePanel != nullptr) UserNamePanel->setActive(true);
-  checkAutoLivePopup();
 }
 
 void MainMenu::udpateCoins() {

@@ -43,7 +43,11 @@ class MainMenu final : public engine::SceneSingleton<MainMenu> {
   void init();
   void loginWithGS(const std::string& email);
   void fetchProfile();
-  void onProfileResponse(const std::string& body);
+  /// After the fetched profile was applied: shows it and asks a player without a name for one.
+  void onProfileApplied();
+  /// Shows the stored profile's name, balance and lives (the fetched one, or the one kept when
+  /// the service sent none).
+  void showStoredProfile();
   void udpateCoins();
   void UpdateUIInfo();
   void UpdateUI();

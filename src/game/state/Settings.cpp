@@ -1,5 +1,6 @@
 #include "game/state/Settings.h"
 
+#include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <variant>
@@ -9,7 +10,7 @@
 namespace petrun::game {
 
 namespace {
-using Member = std::variant<std::string Settings::*, bool Settings::*>;
+using Member = std::variant<std::string Settings::*, bool Settings::*, int Settings::*>;
 
 const std::map<std::string, Member, std::less<>>& members() {
   static const std::map<std::string, Member, std::less<>> table = {
@@ -27,6 +28,7 @@ const std::map<std::string, Member, std::less<>>& members() {
       {"websiteURL", &Settings::websiteURL},
       {"storePageURL", &Settings::storePageURL},
       {"storeLinkURL", &Settings::storeLinkURL},
+      {"requestTimeoutMs", &Settings::requestTimeoutMs},
   };
   return table;
 }
@@ -35,9 +37,14 @@ void assign(Settings& settings, const std::string& key, const Member& member, co
   if (const auto* text = std::get_if<std::string Settings::*>(&member)) {
     if (!value.is_string()) throw std::invalid_argument("setting \"" + key + "\" must be text");
     settings.*(*text) = value.get<std::string>();
-  } else {
+  } else if (const auto* flag = std::get_if<bool Settings::*>(&member)) {
     if (!value.is_boolean()) throw std::invalid_argument("setting \"" + key + "\" must be true or false");
-    settings.*std::get<bool Settings::*>(member) = value.get<bool>();
+    settings.*(*flag) = value.get<bool>();
+  } else {
+    if (!value.is_number_integer() || value.get<int64_t>() < 1 || value.get<int64_t>() > 600'000) {
+      throw std::invalid_argument("setting \"" + key + "\" must be a whole number from 1 to 600000");
+    }
+    settings.*std::get<int Settings::*>(member) = value.get<int>();
   }
 }
 }  // namespace

@@ -22,6 +22,9 @@ struct Settings {
   std::string websiteURL;
   std::string storePageURL;
   std::string storeLinkURL;
+  /// Longest a request to the service may take, connection and reply included, in milliseconds;
+  /// a request still running then fails as a transport failure.
+  int requestTimeoutMs = 30'000;
 
   /// Overlays the members present in a JSON object text. Unknown keys are refused, so a typo in a
   /// config file is reported instead of silently ignored. Throws std::invalid_argument naming the

@@ -23,6 +23,8 @@ struct CurlHttpClient::Transfer {
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   std::string body;
+  std::size_t maxBody = 0;
+  bool bodyTooLarge = false;
   char errorBuffer[CURL_ERROR_SIZE] = {};
   /// The check's answer for this connection's leaf; OpenSSL may ask about the leaf more than once.
   std::optional<bool> leafAccepted;
@@ -72,8 +74,14 @@ TransportFailure classify(CURLcode code) {
   }
 }
 
+/// Keeps the body up to the transfer's limit; beyond it, a short count makes curl end the transfer.
 size_t appendBody(char* data, size_t size, size_t count, void* userData) {
-  static_cast<std::string*>(userData)->append(data, size * count);
+  auto& transfer = *static_cast<CurlHttpClient::Transfer*>(userData);
+  if (transfer.body.size() + size * count > transfer.maxBody) {
+    transfer.bodyTooLarge = true;
+    return 0;
+  }
+  transfer.body.append(data, size * count);
   return size * count;
 }
 
@@ -152,6 +160,8 @@ HttpReply replyOf(CurlHttpClient::Transfer& transfer, CURLcode code) {
   if (reply.failure == TransportFailure::None) {
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &reply.status);
     reply.body = std::move(transfer.body);
+  } else if (transfer.bodyTooLarge) {
+    reply.errorText = "Reply from server larger than " + std::to_string(transfer.maxBody) + " bytes";
   } else {
     reply.errorText = transfer.errorBuffer[0] != '\0' ? transfer.errorBuffer : curl_easy_strerror(code);
   }
@@ -197,7 +207,8 @@ void CurlHttpClient::startTransfer(std::unique_ptr<Transfer> transfer) {
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(def_.connectTimeout.count()));
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(def_.requestTimeout.count()));
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
+  transfer->maxBody = def_.maxReplyBytes;
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
   setMethodAndBody(easy, request);
   for (const auto& [name, value] : request.headers) {

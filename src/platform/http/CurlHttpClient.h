@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -14,6 +15,9 @@ struct CurlHttpClientDef {
   std::chrono::milliseconds connectTimeout{10'000};
   /// Limit for the whole request, reply included.
   std::chrono::milliseconds requestTimeout{30'000};
+  /// Largest reply body taken, in bytes; a longer one ends the transfer as a failure, so a reply
+  /// of megabytes is neither kept in memory nor parsed on the main thread.
+  std::size_t maxReplyBytes = 1u << 20;
   /// PEM file of trusted CAs for requests without a certificate check; empty: the system's store.
   std::filesystem::path caFile;
 };
@@ -21,7 +25,8 @@ struct CurlHttpClientDef {
 /// HTTP transfers on libcurl's multi interface, advanced by poll() once per frame.
 ///
 /// Responsible for turning HttpRequests into libcurl transfers (one fresh easy handle per request),
-/// running a request's certificate check inside the OpenSSL handshake, classifying failures, and
+/// running a request's certificate check inside the OpenSSL handshake, bounding reply bodies,
+/// classifying failures, and
 /// delivering each reply from poll(). Destroying the client aborts what is in flight without
 /// calling completions.
 class CurlHttpClient final : public engine::HttpClient {

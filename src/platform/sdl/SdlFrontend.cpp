@@ -1,5 +1,8 @@
 #include "platform/sdl/SdlFrontend.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "engine/core/Engine.h"
 
 namespace petrun::platform {
@@ -14,7 +17,8 @@ SdlFrontend::SdlFrontend(engine::Engine& engine, SdlFrontendDef def)
       urlOpener_(&engine.log()),
       ui_(engine, [this] { return device_.outputSize(); }, false),
       pump_(engine, video_, &ui_),
-      render_(device_, &engine.log()) {
+      render_(device_, &engine.log()),
+      pacedHeadless_(def.pacedHeadless) {
   limiter_.setTargetFrameRate(def.targetFrameRate);
   engine_.services().provide<engine::Display>(&display_);
   engine_.services().provide<engine::Clipboard>(&clipboard_);
@@ -33,12 +37,17 @@ SdlFrontend::~SdlFrontend() {
 }
 
 void SdlFrontend::runFrame() {
-  if (video_.headless()) {
+  using Clock = std::chrono::steady_clock;
+  const bool headless = video_.headless();
+  const double elapsed = headless && !pacedHeadless_ ? 0.0 : limiter_.waitForNextFrame();
+  const Clock::time_point start = Clock::now();
+  if (headless) {
     engine_.runFrames(1);
   } else {
-    engine_.frame(static_cast<float>(limiter_.waitForNextFrame()));
+    engine_.frame(static_cast<float>(elapsed));
   }
   render_.draw(engine_);
+  longestFrameSeconds_ = std::max(longestFrameSeconds_, std::chrono::duration<double>(Clock::now() - start).count());
 }
 
 int SdlFrontend::run(int maxFrames) {

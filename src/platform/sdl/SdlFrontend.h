@@ -27,6 +27,9 @@ struct SdlFrontendDef {
   std::filesystem::path rasterCacheFolder{};
   /// Windowed runs wait for this frame rate; 0 or less runs as fast as possible.
   int targetFrameRate = 60;
+  /// Headless runs also wait for the target frame rate, so the game's clock keeps pace with the
+  /// wall clock (a script's waits then last as long as a player's).
+  bool pacedHeadless = false;
 };
 
 /// The engine's front end on SDL: a window (or a headless offscreen frame), its input and
@@ -35,7 +38,8 @@ struct SdlFrontendDef {
 /// Responsible for owning and wiring the SDL backends: each frame pumps SDL's events and
 /// routes the pointer to the UI (one engine frame hook, in that order), runs the engine frame
 /// (the real, capped frame time paced by the frame limiter when windowed; the engine's fixed
-/// frame time when headless), then draws it with the render pass. Its display, clipboard and
+/// frame time when headless, paced on request), then draws it with the render pass, and keeps the
+/// longest wall time a frame's work took (the wait for the next frame not counted). Its display, clipboard and
 /// URL opener are offered to the engine's services while it exists. The engine must outlive it.
 class SdlFrontend {
  public:
@@ -48,6 +52,9 @@ class SdlFrontend {
   /// Runs frames until quit is requested or `maxFrames` ran (0: no limit), then delivers the
   /// application quit once. Returns the number of frames run.
   int run(int maxFrames = 0);
+
+  /// Wall-clock seconds of the slowest frame so far: the engine frame and its drawing.
+  double longestFrameSeconds() const { return longestFrameSeconds_; }
 
   SdlVideo& video() { return video_; }
   SdlRenderDevice& device() { return device_; }
@@ -69,6 +76,8 @@ class SdlFrontend {
   SdlEventPump pump_;
   engine::RenderSystem render_;
   int frameHook_ = 0;
+  bool pacedHeadless_ = false;
+  double longestFrameSeconds_ = 0.0;
 };
 
 }  // namespace petrun::platform

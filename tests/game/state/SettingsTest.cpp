@@ -11,8 +11,10 @@ TEST(Settings, BuiltInDefaultsLoadAndAnOverlayReplacesOnlyItsKeys) {
   Settings settings;
   settings.overlay(petrun::engine::Resources(PETRUN_RESOURCE_DIR).loadText("settings").value());
   EXPECT_EQ(settings.baseURLGS.substr(settings.baseURLGS.size() - 8), "/api/v1/");
-  settings.overlay(R"({"clientSecret":"0123456789abcdef0123456789abcdef","debug":true})");
+  EXPECT_EQ(settings.requestTimeoutMs, 30'000);
+  settings.overlay(R"({"clientSecret":"0123456789abcdef0123456789abcdef","debug":true,"requestTimeoutMs":2500})");
   EXPECT_EQ(settings.clientSecret.size(), 32u);
+  EXPECT_EQ(settings.requestTimeoutMs, 2500);
   EXPECT_TRUE(settings.debug);
   EXPECT_TRUE(settings.sslPinning);
 }
@@ -24,6 +26,9 @@ TEST(Settings, BadOverlaysAreRefusedWholeNamingTheKey) {
       {R"({"debug":true,"baseURLgs":"x"})", "unknown setting \"baseURLgs\""},
       {R"({"debug":"yes"})", "setting \"debug\" must be true or false"},
       {R"({"appVersion":2})", "setting \"appVersion\" must be text"},
+      {R"({"requestTimeoutMs":0})", "setting \"requestTimeoutMs\" must be a whole number from 1 to 600000"},
+      {R"({"requestTimeoutMs":1.5})", "setting \"requestTimeoutMs\" must be a whole number from 1 to 600000"},
+      {R"({"requestTimeoutMs":"2000"})", "setting \"requestTimeoutMs\" must be a whole number from 1 to 600000"},
       {"[1]", "settings are not a JSON object"},
   };
   for (const auto& [text, message] : cases) {
@@ -34,6 +39,7 @@ TEST(Settings, BadOverlaysAreRefusedWholeNamingTheKey) {
       EXPECT_EQ(error.what(), message);
     }
     EXPECT_EQ(settings.debug, before.debug);
+    EXPECT_EQ(settings.requestTimeoutMs, before.requestTimeoutMs);
   }
 }
 

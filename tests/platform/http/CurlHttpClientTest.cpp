@@ -219,6 +219,24 @@ TEST_F(CurlHttpClientTest, ASlowServerEndsInATimeout) {
   EXPECT_FALSE(reply.errorText.empty());
 }
 
+TEST_F(CurlHttpClientTest, AReplyBeyondTheBodyLimitFailsAndOneAtTheLimitArrivesWhole) {
+  CurlHttpClientDef def;
+  def.maxReplyBytes = 64 * 1024;
+  CurlHttpClient bounded(def);
+  server.script("/at-limit", 200, std::string(def.maxReplyBytes, 'a'));
+  server.script("/beyond", 200, std::string(def.maxReplyBytes + 1, 'b'));
+  HttpRequest request = get("/at-limit");
+  request.certificateCheck = pinnedTo(serverCert->publicKeyHex());
+  const HttpReply whole = exchange(request, bounded);
+  EXPECT_EQ(whole.failure, TransportFailure::None);
+  EXPECT_EQ(whole.body.size(), def.maxReplyBytes);
+  request.url = server.url("/beyond");
+  const HttpReply cut = exchange(request, bounded);
+  EXPECT_NE(cut.failure, TransportFailure::None);
+  EXPECT_TRUE(cut.body.empty());
+  EXPECT_EQ(cut.errorText, "Reply from server larger than 65536 bytes");
+}
+
 TEST_F(CurlHttpClientTest, AStoppedServerIsNotReachable) {
   server.script("/any", 200, "ok");
   server.stop();

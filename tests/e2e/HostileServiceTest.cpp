@@ -1,0 +1,482 @@
+// Journeys of the real petrun binary through every flow that talks to the service, with a peer in
+// front of a real petrun-service that misbehaves on the flow's route: the connection dropped, a
+// reply far slower than the game waits, garbage, a truncated body, a body of megabytes, wrongly
+// typed JSON and error statuses. Each journey must end normally, with no frame held up by the
+// network, the flow's message shown, and the stored profile kept as the flow promises.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "api/ServiceApp.h"
+#include "engine/services/FileIO.h"
+#include "engine/services/Resources.h"
+#include "storage/SqliteDatabase.h"
+#include "storage/Storage.h"
+#include "support/HostileHttpsPeer.h"
+#include "support/ProcessRun.h"
+#include "support/SceneDumpJson.h"
+#include "support/TempDir.h"
+#include "support/TestCertificate.h"
+
+namespace {
+using petrun::engine::readTextFile;
+using petrun::engine::writeFileAtomically;
+using petrun::test::Behaviour;
+using petrun::test::dumpedObject;
+using petrun::test::dumpedText;
+using petrun::test::Misbehaviour;
+using namespace std::chrono_literals;
+
+constexpr const char* kSecret = "e2e-client-secret-0123456789abcd";
+constexpr const char* kEmail = "zoe@example.com";
+constexpr const char* kMessage = "MesgBar/SafeArea/Bar/Holder/Text";
+/// How long the game waits for a reply in these journeys; the slow peer answers after 20 s.
+constexpr int kRequestTimeoutMs = 8000;
+/// A frame that waited for the slow reply would last the whole request time; this bound leaves
+/// room for a frame that builds a scene or syncs a file on a loaded machine (seen: 2.2 s).
+constexpr int kStalledFrameMs = 3000;
+
+int64_t nowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+/// What a misbehaviour is to the game: no reply at all, a reply it cannot use, a refusal, or a
+/// token refused again after the pipeline signed in anew (the request then fails as with no reply).
+enum class Outcome { Transport, Unusable, Refused, TokenRefused };
+
+struct Hostility {
+  const char* name;
+  Behaviour behaviour;
+  Outcome outcome;
+  /// What the message bar shows for a transport failure (the transfer's own error text).
+  const char* transportText = "";
+};
+
+const std::string kWrongTypes =
+    R"({"data":{"access_token":7,"refresh_token":null},"auth_token":["x"],"coins":{"n":1},"lives":"three",)"
+    R"("inventory":[1,2],"name":{"first":"Z"},"currentTime":"soon","nextlifetime":null,"message":5,)"
+    R"("error":{"code":"ERR"},"android":{"v":"9.9"},"ios":[9],"data2":[[[]]]})";
+
+const std::vector<Hostility>& hostilities() {
+  static const std::vector<Hostility> table = {
+      {"Dropped", {Misbehaviour::Dropped}, Outcome::Transport, "Empty reply from server|Server returned nothing"},
+      {"Slow", {Misbehaviour::Slow, 200, "", 20s}, Outcome::Transport, "timed out|Timeout"},
+      {"Truncated", {Misbehaviour::Truncated}, Outcome::Transport, "transfer closed|partial|remaining"},
+      {"Garbage", {Misbehaviour::Garbage}, Outcome::Unusable},
+      {"Oversized", {Misbehaviour::Oversized}, Outcome::Transport, "Reply from server larger than 1048576 bytes"},
+      {"WrongTypes", {Misbehaviour::Reply, 200, kWrongTypes}, Outcome::Unusable},
+      {"Status500", {Misbehaviour::Reply, 500, R"({"error":"ERR_INTERNAL","message":"Internal error"})"}, Outcome::Refused},
+      {"Status502", {Misbehaviour::Reply, 502, "<html><body>Bad Gateway</body></html>"}, Outcome::Refused},
+      {"Status401", {Misbehaviour::Reply, 401, R"({"error":"ERR_UNAUTHORIZED"})"}, Outcome::Refused},
+      {"InvalidToken", {Misbehaviour::Reply, 200, "Invalid Token"}, Outcome::TokenRefused},
+  };
+  return table;
+}
+
+/// The stored profile before and after a journey, the last dump, and what the peer was asked.
+struct Journey {
+  const Hostility& hostility;
+  nlohmann::json before;
+  nlohmann::json after;
+  nlohmann::json dump;
+  int routeRequests = 0;
+
+  bool transport() const { return hostility.outcome == Outcome::Transport; }
+  /// The request ended in its failure callback: the flow's local change is undone.
+  bool failed() const { return transport() || hostility.outcome == Outcome::TokenRefused; }
+  /// The message bar's text (the last message; it stays after the bar slid away).
+  std::string message() const { return dumpedText(nlohmann::json{{"objects", dump["persistent"]}}, kMessage); }
+  static double coins(const nlohmann::json& profile) {
+    const auto& data = profile["PlayerData"];
+    return data.is_object() && data["coins"].is_string() ? std::stod(data["coins"].get<std::string>()) : -1;
+  }
+  static int lives(const nlohmann::json& profile) {
+    const auto& data = profile["PlayerData"];
+    return data.is_object() && data["lives"].is_number() ? data["lives"].get<int>() : -1;
+  }
+  static int owned(const nlohmann::json& profile, const char* powerUp) {
+    const auto& data = profile["PlayerData"];
+    return data.is_object() && data["inventory"].is_object() ? data["inventory"][powerUp].get<int>() : -1;
+  }
+  bool active(const std::string& path) const {
+    const nlohmann::json* object = dumpedObject(dump, path);
+    return object != nullptr && (*object)["activeInHierarchy"].get<bool>();
+  }
+};
+
+/// The player a flow starts with.
+struct Player {
+  bool signedIn = true;
+  int coins = 400;
+  int lives = 3;
+  bool named = true;
+};
+
+struct Flow {
+  const char* name;
+  Player player;
+  std::string route;  ///< the path that misbehaves
+  int fromRequest;    ///< the first request to it that misbehaves (earlier ones in the journey are served)
+  std::string script; ///< from the start of the game to the moment of the check; ends with a dump to {OUT}/end.json
+  std::function<void(const Journey&)> check;
+  /// Changes the stored profile an earlier start left, before the journey.
+  std::function<void(nlohmann::json&)> prepare = {};
+};
+
+/// The common end of a journey: time for a reply ({SETTLE} seconds: longer than the game waits for
+/// the slow one), then the dump.
+std::string settleAndDump(const std::string& extra = "") {
+  return "wait {SETTLE}\ndump {OUT}/end.json\n" + extra + "quit\n";
+}
+
+/// The stored profile still belongs to the signed-in player with the coins and lives of `before`.
+void expectKept(const Journey& j) {
+  EXPECT_EQ(j.after.value("email", nlohmann::json()), j.before["email"]);
+  EXPECT_EQ(Journey::coins(j.after), Journey::coins(j.before));
+  EXPECT_EQ(Journey::lives(j.after), Journey::lives(j.before));
+  EXPECT_TRUE(j.after["data"].is_object() && j.after["data"]["refresh_token"].is_string()) << j.after.dump();
+}
+
+/// A purchase the service refused says so; one it never confirmed costs nothing. A 200 reply
+/// whatever its body counts as bought.
+void expectNotPaid(const Journey& j) {
+  if (j.hostility.outcome == Outcome::Refused) {
+    EXPECT_EQ(j.message(), "Purchase failed, please try again");
+  }
+  if (j.hostility.outcome == Outcome::Unusable) return;
+  EXPECT_EQ(Journey::coins(j.after), 400) << "nothing was paid";
+}
+
+std::vector<Flow> flows() {
+  const std::string menu = "Canvas/SafeArea/";
+  const std::string shop = "Canvas/ShopUIPanel/Window/";
+  const std::string lives = "Canvas/PurchaseLivesPanel/Window/";
+  const std::string board = "Canvas/LeaderBoardUIPanel/Window/";
+  const std::string claim = "Canvas/ClaimPanel/Window/";
+  return {
+      {"StartUpSessionCheck", {}, "/api/v2/auth/check", 1, "expect-scene MainMenu 10\n" + settleAndDump(),
+       [](const Journey& j) { expectKept(j); }},
+      {"StartUpTokenRenewal", {}, "/api/v2/auth/refresh", 1, "expect-scene MainMenu 10\n" + settleAndDump(),
+       [](const Journey& j) {
+         if (j.hostility.outcome != Outcome::Refused) {
+           expectKept(j);
+           EXPECT_EQ(dumpedText(j.dump, "Canvas/SafeArea/Coins/Text"), "400") << "the stored balance is shown";
+           return;
+         }
+         EXPECT_EQ(j.message(), "Session Expired") << "a renewal the service refused signs the player out";
+         EXPECT_TRUE(j.active("Canvas/LoginPanel"));
+       },
+       [](nlohmann::json& stored) { stored["data"]["access_token"] = "expired-access-token"; }},
+      {"StartUpGameSignIn", {}, "/api/v1/auth/login", 1, "expect-scene MainMenu 10\n" + settleAndDump(),
+       [](const Journey& j) { expectKept(j); }},
+      {"ProfileSync", {}, "/api/v1/profile/getPlayerData", 1, "expect-scene MainMenu 10\n" + settleAndDump(),
+       [](const Journey& j) {
+         expectKept(j);
+         EXPECT_EQ(dumpedText(j.dump, "Canvas/SafeArea/Coins/Text"), "400") << "the stored balance is shown";
+       }},
+      {"VersionCheck", {.signedIn = false}, "/api/v2/general/version", 1,
+       "expect-active Canvas/LoginPanel 10\n" + settleAndDump(),
+       [](const Journey& j) {
+         EXPECT_FALSE(j.active("Canvas/UpdatePopup")) << "no update is offered on a reply that names no version";
+         EXPECT_TRUE(j.active("Canvas/LoginPanel"));
+       }},
+      {"RequestCode", {.signedIn = false}, "/api/v2/auth/login", 1,
+       "expect-active Canvas/LoginPanel 10\n"
+       "type Canvas/LoginPanel/Window/Email " + std::string(kEmail) + "\n"
+       "click Canvas/LoginPanel/Window/SendButton\n" + settleAndDump(),
+       [](const Journey& j) {
+         if (j.hostility.outcome == Outcome::Refused) {
+           EXPECT_EQ(j.message(), "Login Response Error " + std::to_string(j.hostility.behaviour.status));
+         }
+         if (j.hostility.outcome != Outcome::Unusable) {
+           EXPECT_FALSE(j.active("Canvas/OTPPanel")) << "no code was sent";
+           EXPECT_TRUE(j.active("Canvas/LoginPanel"));
+         }
+       }},
+      {"EnterCode", {.signedIn = false}, "/api/v2/auth/authenicate", 1,
+       "expect-active Canvas/LoginPanel 10\n"
+       "type Canvas/LoginPanel/Window/Email " + std::string(kEmail) + "\n"
+       "click Canvas/LoginPanel/Window/SendButton\n"
+       "type Canvas/OTPPanel/Window/Code @file:outbox/" + std::string(kEmail) + ".txt\n"
+       "click Canvas/OTPPanel/Window/SubmitButton\n" + settleAndDump("click Canvas/OTPPanel/Window/CloseButton\n"
+                                                                   "expect-active Canvas/LoginPanel\n"),
+       [](const Journey& j) {
+         if (!j.failed()) {
+           EXPECT_EQ(j.message(), "Authenicate code may be wrong or expired");
+         }
+         EXPECT_TRUE(j.active("Canvas/OTPPanel")) << "the code can be entered again";
+         EXPECT_TRUE(j.after.value("email", nlohmann::json()).is_null() || j.after["email"] == "") << j.after.dump();
+       }},
+      {"RunStartSpendsALife", {}, "/api/v1/profile/updatePlayerData", 1,
+       "expect-text " + menu + "Coins/Text 400 10\n"
+       "click " + menu + "PlayButton\n"
+       "expect-scene Gameplay 10\n"
+       "wait 6\n" + settleAndDump(),
+       [](const Journey& j) {
+         if (j.hostility.outcome == Outcome::Unusable) return;  // taken as spent: the run goes on
+         EXPECT_EQ(j.dump["scene"], "MainMenu") << "a run the service did not start returns to the menu";
+         EXPECT_EQ(Journey::lives(j.after), 3) << "a life the service did not take is not lost";
+         EXPECT_EQ(Journey::coins(j.after), 400);
+       }},
+      {"RunEndSavesTheResult", {}, "/api/v1/profile/updatePlayerData", 2,
+       "expect-text " + menu + "Coins/Text 400 10\n"
+       "click " + menu + "PlayButton\n"
+       "expect-active GameOverPanel 120\n" + settleAndDump(),
+       [](const Journey& j) {
+         const int earned = std::stoi(dumpedText(j.dump, "GameOverPanel/SafeArea/Panel/Figures/CoinsFigure/Value"));
+         EXPECT_EQ(Journey::lives(j.after), 2) << "the run took its life";
+         EXPECT_EQ(Journey::coins(j.after), j.failed() ? 400 : 400 + earned) << "earned " << earned;
+       }},
+      {"ShopPurchase", {}, "/api/v1/profile/updatePlayerData", 1,
+       "expect-text " + menu + "Coins/Text 400 10\n"
+       "click " + menu + "ShopBtn\n"
+       "click " + shop + "Items/Item0/BuyButton\n" + settleAndDump("click " + shop + "CloseButton\n"),
+       [](const Journey& j) {
+         expectNotPaid(j);
+         if (j.hostility.outcome != Outcome::Unusable) {
+           EXPECT_EQ(Journey::owned(j.after, "magnet"), 0) << "nothing was bought";
+         }
+       }},
+      {"LivesPurchase", {.lives = 2}, "/api/v1/profile/updatePlayerData", 1,
+       "expect-text " + menu + "Coins/Text 400 10\n"
+       "wait 4\n"
+       "click " + menu + "LifeBtn\n"
+       "click " + lives + "Offer1/BuyButton\n" + settleAndDump("click " + lives + "CloseButton\n"),
+       [](const Journey& j) {
+         expectNotPaid(j);
+         if (j.hostility.outcome != Outcome::Unusable) {
+           EXPECT_EQ(Journey::lives(j.after), 2);
+         }
+       }},
+      {"LeaderboardSignedIn", {}, "/api/v1/leaderboard/getTop100", 1,
+       "expect-text " + menu + "Coins/Text 400 10\n"
+       "click " + menu + "LeaderBoardBtn\n" + settleAndDump("click " + board + "CloseButton\n"),
+       [](const Journey& j) { expectKept(j); }},
+      {"LeaderboardGuest", {.signedIn = false}, "/api/v1/leaderboard-guest/getTop100", 1,
+       "expect-active Canvas/LoginPanel 10\n"
+       "click Canvas/LoginPanel/Window/GuestButton\n"
+       "click " + menu + "LeaderBoardBtn\n" + settleAndDump("click " + board + "CloseButton\n"),
+       [](const Journey& j) { EXPECT_TRUE(j.active("Canvas/LeaderBoardUIPanel")); }},
+      {"RewardClaim", {.coins = 5200}, "/api/v1/rewards/updateUserRewards", 1,
+       "expect-text " + menu + "Coins/Text 5200 10\n"
+       "click " + menu + "ClaimBtn\n"
+       "click " + claim + "ClaimButton\n" + settleAndDump("click " + claim + "CloseButton\n"),
+       [](const Journey& j) {
+         EXPECT_EQ(Journey::coins(j.after), 5200) << "no reward was granted: the coins stay";
+       }},
+      {"NameChange", {.named = false}, "/api/v1/profile/updatePlayerData", 1,
+       "expect-active Canvas/UserNamePanel 10\n"
+       "type Canvas/UserNamePanel/Window/NameInput Zoe_1\n"
+       "click Canvas/UserNamePanel/Window/SaveButton\n" + settleAndDump(),
+       [](const Journey& j) {
+         if (j.hostility.outcome == Outcome::Unusable) return;  // taken as saved
+         EXPECT_TRUE(j.active("Canvas/UserNamePanel")) << "the name was not saved: the panel stays for another try";
+         const auto& name = j.after["PlayerData"]["name"];
+         EXPECT_TRUE(name.is_null() || name == "") << name;
+       }},
+  };
+}
+
+class HostileService : public ::testing::TestWithParam<std::tuple<std::size_t, std::size_t>> {
+ protected:
+  void SetUp() override {
+    writeFileAtomically(dir / "cert.pem", certificate.pem());
+    writeFileAtomically(dir / "key.pem", certificate.keyPem());
+    petrun::service::ServiceOptions options;
+    options.database = "sqlite:" + database();
+    options.cert = dir / "cert.pem";
+    options.key = dir / "key.pem";
+    options.clientSecret = kSecret;
+    options.outbox = dir / "outbox";
+    options.shopCatalogueJson = resources.loadText("Data/ShopData").value();
+    service = std::make_unique<petrun::service::ServiceApp>(std::move(options), serviceLog);
+    ASSERT_TRUE(service->bind("127.0.0.1", 0));
+    serving = std::thread([this] { service->serve(); });
+    while (!service->running()) std::this_thread::sleep_for(1ms);
+  }
+  void TearDown() override {
+    peer.reset();
+    service->stop();
+    serving.join();
+  }
+
+  std::string database() const { return (dir / "service.sqlite").string(); }
+
+  void seedPlayer(const Player& player) {
+    petrun::service::Storage storage(std::make_unique<petrun::service::SqliteDatabaseFactory>(database()), 1);
+    storage.transaction(true, [&](petrun::service::StorageSession& session) {
+      auto profile = *session.profile(session.playerForEmail(kEmail, nowMs(), player.lives));
+      profile.coinsCents = int64_t{player.coins} * 100;
+      if (player.named) profile.name = "Zoe";
+      session.saveProfile(profile);
+    });
+  }
+
+  /// Points the game at `port` (the service itself or the peer in front of it).
+  void writeSettings(int port) {
+    const std::string root = "https://127.0.0.1:" + std::to_string(port);
+    const nlohmann::json settings{{"baseURLGS", root + "/api/v1/"},
+                                  {"baseURLAuth", root + "/api/v2/auth/"},
+                                  {"baseURLWithoutAuth", root + "/api/v2/"},
+                                  {"clientSecret", kSecret},
+                                  {"pinnedPublicKey", certificate.publicKeyHex()},
+                                  {"sslPinning", true},
+                                  {"storeLinkURL", ""},
+                                  {"requestTimeoutMs", kRequestTimeoutMs}};
+    writeFileAtomically(dir / "settings.json", settings.dump());
+  }
+
+  /// Plays a script headless at the pace of the wall clock, so its waits are real seconds however
+  /// loaded the machine (the service answers in real time); `paced` off runs frames flat out.
+  petrun::test::ProcessResult play(const std::string& script, bool paced = true) {
+    writeFileAtomically(dir / "journey.script", std::regex_replace(script, std::regex("\\{OUT\\}"), dir.path().string()));
+    std::vector<std::string> command{PETRUN_BINARY, "--headless", "--data-dir", (dir / "data").string(), "--config",
+                                     (dir / "settings.json").string(), "--script", (dir / "journey.script").string(),
+                                     "--seed", "7", "--max-frames", "30000", "--window", "480x270"};
+    if (paced) command.push_back("--paced");
+    return petrun::test::runProcess(command);
+  }
+
+  nlohmann::json storedProfile() const {
+    return nlohmann::json::parse(readTextFile(dir / "data" / "PlayerData.JSON").value_or("{}"), nullptr, false);
+  }
+
+  /// A player signed in through the service itself, as an earlier start of the game left them.
+  void signInFirst(const Player& player) {
+    seedPlayer(player);
+    writeSettings(service->port());
+    // Flat out, with waits of game time long enough for a loaded machine's replies.
+    const auto result = play("expect-active Canvas/LoginPanel 60\n"
+                             "type Canvas/LoginPanel/Window/Email " + std::string(kEmail) + "\n"
+                             "click Canvas/LoginPanel/Window/SendButton\n"
+                             "expect-active Canvas/OTPPanel 60\n"
+                             "type Canvas/OTPPanel/Window/Code @file:outbox/" + kEmail + ".txt\n"
+                             "click Canvas/OTPPanel/Window/SubmitButton\n"
+                             "expect-text Canvas/SafeArea/Coins/Text " + std::to_string(player.coins) + " 60\n"
+                             "quit\n",
+                             false);
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+  }
+
+  petrun::test::TempDir dir;
+  petrun::test::TestCertificate certificate;
+  petrun::engine::Resources resources{PETRUN_RESOURCE_DIR};
+  petrun::service::ServiceLog serviceLog;
+  std::unique_ptr<petrun::service::ServiceApp> service;
+  std::thread serving;
+  std::unique_ptr<petrun::test::HostileHttpsPeer> peer;
+};
+
+TEST_P(HostileService, TheFlowSurvivesTheMisbehavingRoute) {
+  const Flow flow = flows()[std::get<0>(GetParam())];
+  const Hostility& hostility = hostilities()[std::get<1>(GetParam())];
+  if (flow.player.signedIn) {
+    ASSERT_NO_FATAL_FAILURE(signInFirst(flow.player));
+  } else {
+    seedPlayer(flow.player);
+  }
+  if (flow.prepare) {
+    nlohmann::json stored = storedProfile();
+    flow.prepare(stored);
+    writeFileAtomically(dir / "data" / "PlayerData.JSON", stored.dump());
+  }
+  const nlohmann::json before = storedProfile();
+  peer = std::make_unique<petrun::test::HostileHttpsPeer>(certificate, service->port());
+  Behaviour behaviour = hostility.behaviour;
+  behaviour.fromRequest = flow.fromRequest;
+  peer->misbehave(flow.route, behaviour);
+  writeSettings(peer->port());
+
+  const bool slow = hostility.behaviour.kind == Misbehaviour::Slow;  // the game gives up first
+  const auto result = play(std::regex_replace(flow.script, std::regex("\\{SETTLE\\}"), slow ? "9.5" : "2"));
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  std::string asked;
+  for (const auto& path : peer->requestedPaths()) asked += path + " ";
+  SCOPED_TRACE("asked for: " + asked);
+  Journey journey{hostility, before, storedProfile(), nlohmann::json::parse(readTextFile(dir / "end.json").value_or("{}")),
+                  peer->requestsTo(flow.route)};
+  ASSERT_GE(journey.routeRequests, flow.fromRequest) << "the journey reached the misbehaving route";
+  ASSERT_FALSE(journey.after.is_discarded()) << "the stored profile is whole";
+  EXPECT_LT(journey.dump["state"]["longestFrameMs"].get<int>(), kStalledFrameMs) << "a frame waited for the network";
+  if (journey.transport()) {
+    EXPECT_TRUE(std::regex_search(journey.message(), std::regex(hostility.transportText))) << journey.message();
+  }
+  flow.check(journey);
+  EXPECT_FALSE(HasFailure()) << "the journey's output:\n" << result.output << "\nthe stored profile: " << journey.after.dump()
+                             << "\nthe message shown: " << journey.message();
+}
+
+/// The whole service out of reach at start-up, for a signed-in player and for one signing in.
+TEST_F(HostileService, WithTheServiceOutOfReachTheStoredPlayerIsShownAndSigningInSaysWhy) {
+  struct Down {
+    const char* name;
+    std::function<void(petrun::test::HostileHttpsPeer&)> apply;
+    const char* transportText;
+  };
+  const std::vector<Down> downs = {
+      {"nothing listening", [](petrun::test::HostileHttpsPeer& p) { p.stopListening(); }, "connect|Connection refused"},
+      {"closed on accept", [](petrun::test::HostileHttpsPeer& p) { p.misbehaveEverywhere({Misbehaviour::ClosedOnAccept}); },
+       "SSL|TLS|reset|closed|connect"},
+  };
+  ASSERT_NO_FATAL_FAILURE(signInFirst({}));
+  const nlohmann::json before = storedProfile();
+  for (const auto& down : downs) {
+    SCOPED_TRACE(down.name);
+    peer = std::make_unique<petrun::test::HostileHttpsPeer>(certificate, service->port());
+    down.apply(*peer);
+    writeSettings(peer->port());
+    const auto result = play("expect-scene MainMenu 10\n"
+                             "expect-text Canvas/SafeArea/Coins/Text 400 10\n"
+                             "wait 1\n"
+                             "dump {OUT}/end.json\n"
+                             "quit\n");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const Hostility hostility{down.name, {}, Outcome::Transport, down.transportText};
+    Journey journey{hostility, before, storedProfile(), nlohmann::json::parse(readTextFile(dir / "end.json").value_or("{}"))};
+    EXPECT_TRUE(std::regex_search(journey.message(), std::regex(down.transportText))) << journey.message();
+    expectKept(journey);
+    EXPECT_LT(journey.dump["state"]["longestFrameMs"].get<int>(), kStalledFrameMs);
+  }
+
+  // Nobody stored: the code request fails and says why; the sign-in panel stays.
+  std::filesystem::remove(dir / "data" / "PlayerData.JSON");
+  for (const auto& down : downs) {
+    SCOPED_TRACE(std::string("signing in, ") + down.name);
+    peer = std::make_unique<petrun::test::HostileHttpsPeer>(certificate, service->port());
+    down.apply(*peer);
+    writeSettings(peer->port());
+    const auto result = play("expect-active Canvas/LoginPanel 10\n"
+                             "type Canvas/LoginPanel/Window/Email " + std::string(kEmail) + "\n"
+                             "click Canvas/LoginPanel/Window/SendButton\n"
+                             "wait 2\n"
+                             "dump {OUT}/end.json\n"
+                             "click Canvas/LoginPanel/Window/GuestButton\n"
+                             "expect-text Canvas/SafeArea/NamePlate/Text Guest\n"
+                             "quit\n");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const Hostility hostility{down.name, {}, Outcome::Transport, down.transportText};
+    Journey journey{hostility, {}, storedProfile(), nlohmann::json::parse(readTextFile(dir / "end.json").value_or("{}"))};
+    EXPECT_TRUE(std::regex_search(journey.message(), std::regex(down.transportText))) << journey.message();
+    EXPECT_TRUE(journey.active("Canvas/LoginPanel"));
+    EXPECT_FALSE(journey.active("Canvas/OTPPanel"));
+  }
+}
+
+std::string caseName(const ::testing::TestParamInfo<HostileService::ParamType>& info) {
+  return std::string(flows()[std::get<0>(info.param)].name) + "_" + hostilities()[std::get<1>(info.param)].name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFlowAndMisbehaviour, HostileService,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, flows().size()),
+                                            ::testing::Range<std::size_t>(0, hostilities().size())),
+                         caseName);
+
+}  // namespace
