@@ -293,12 +293,15 @@ TEST(SqliteStorage, TheWriteAheadLogStaysBoundedUnderSustainedWritesAndReads) {
     });
   }
   constexpr std::uintmax_t kBound = 64u << 20;
+  // 20 s of writes, or until the database holds 320 MiB, so a fast disk is not filled.
+  constexpr std::uintmax_t kDatabaseCap = 320u << 20;
   std::uintmax_t largest = 0;
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < until) {
     std::error_code error;
     const auto size = std::filesystem::file_size(dir.path() / "service.sqlite-wal", error);
     if (!error) largest = std::max(largest, size);
+    if (std::filesystem::file_size(file, error) >= kDatabaseCap && !error) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   stop = true;
