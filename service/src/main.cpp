@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
                   std::to_string(options.config.maxConnections) + ") plus the database's files: raise it");
     }
     ServiceApp app(std::move(options), log);
-    if (!app.bind(host, port)) throw std::runtime_error("cannot serve HTTPS on " + listen + " (address or certificate)");
+    if (!app.bind(host, port)) throw std::runtime_error("cannot serve HTTPS on " + listen + " (address in use or not local, or certificate)");
     std::thread waiter([&] {
       int signal = 0;
       sigwait(&signals, &signal);

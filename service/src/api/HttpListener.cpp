@@ -30,6 +30,15 @@ void HttpListener::open(const tcp::endpoint& at) {
   acceptor_.listen(kBacklog);
 }
 
+void HttpListener::ensureUnused(net::io_context& loop, const tcp::endpoint& at) {
+  // Without SO_REUSEPORT the bind fails while any socket listens there; SO_REUSEADDR still lets
+  // it take a port whose old connections linger in TIME_WAIT.
+  tcp::acceptor probe(loop);
+  probe.open(at.protocol());
+  probe.set_option(net::socket_base::reuse_address(true));
+  probe.bind(at);
+}
+
 void HttpListener::start() { net::post(loop_, [this] { accept(); }); }
 
 void HttpListener::accept() {

@@ -20,6 +20,10 @@ class HttpListener {
 
   /// Binds with SO_REUSEPORT so that every I/O thread's listener shares the port; throws on failure.
   void open(const boost::asio::ip::tcp::endpoint& at);
+  /// Throws when another socket, of this process or another, already listens at `at`: a socket
+  /// with SO_REUSEPORT would silently share the port with it (a second service started by the
+  /// same user) instead of failing.
+  static void ensureUnused(boost::asio::io_context& loop, const boost::asio::ip::tcp::endpoint& at);
   int port() const { return acceptor_.local_endpoint().port(); }
   /// Starts the accept loop; it runs on the listener's event loop.
   void start();

@@ -58,6 +58,7 @@ bool HttpServer::bind(const std::string& host, int port) {
     const auto found = resolver.resolve(host, std::to_string(port), net::ip::tcp::resolver::numeric_service);
     if (found.empty()) return false;
     net::ip::tcp::endpoint at = found.begin()->endpoint();
+    if (at.port() != 0) HttpListener::ensureUnused(*loops_.front(), at);
     listeners_.front()->open(at);
     at.port(static_cast<unsigned short>(listeners_.front()->port()));  // port 0: the others join the chosen one
     for (std::size_t i = 1; i < listeners_.size(); ++i) listeners_[i]->open(at);

@@ -2,9 +2,12 @@
 #include <condition_variable>
 #include <mutex>
 
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
 #include <gtest/gtest.h>
 
 #include "api/ConnectionLimiter.h"
+#include "api/HttpListener.h"
 #include "api/UrlForm.h"
 #include "api/WorkPool.h"
 
@@ -34,6 +37,23 @@ TEST(UrlForm, DecodesFormsAndPathsLikeTheGameEncodesThem) {
   EXPECT_EQ(form.count("coins"), 2U) << "a field given twice stays twice, so the reader can refuse it";
   EXPECT_EQ(form.find("")->second, "v");
   EXPECT_EQ(form.size(), 5U);
+}
+
+// A second service started on a port that one already serves must fail, not share the port
+// through SO_REUSEPORT and take half of its connections.
+TEST(HttpListener, APortAnotherListenerServesIsRefusedEvenWhenItSharesPorts) {
+  namespace net = boost::asio;
+  using tcp = net::ip::tcp;
+  net::io_context loop;
+  tcp::acceptor other(loop);
+  other.open(tcp::v4());
+  other.set_option(net::detail::socket_option::boolean<SOL_SOCKET, SO_REUSEPORT>(true));
+  other.bind({net::ip::make_address("127.0.0.1"), 0});
+  other.listen();
+  const tcp::endpoint taken = other.local_endpoint();
+  EXPECT_THROW(HttpListener::ensureUnused(loop, taken), boost::system::system_error);
+  other.close();
+  EXPECT_NO_THROW(HttpListener::ensureUnused(loop, taken)) << "free again once the other listener closed";
 }
 
 TEST(ConnectionLimiter, BoundsEachAddressAndTheTotalAndCountsSlotsBack) {
