@@ -34,6 +34,8 @@ struct HttpRequest {
   /// When set it replaces the ordinary CA validation, and the request gets a fresh connection
   /// with no TLS session reuse, so the check runs on every request.
   CertificateCheck certificateCheck;
+  /// Largest reply body this request takes, in bytes; 0: the client's own limit.
+  std::size_t maxReplyBytes = 0;
 };
 
 struct HttpReply {

@@ -17,6 +17,7 @@ void CheckAppVertionUsingStoreLink::start() {
 void CheckAppVertionUsingStoreLink::readStoreVersion(const std::string& pageUrl) {
   engine::HttpRequest request;
   request.url = pageUrl;
+  request.maxReplyBytes = kMaxPageBytes;
   http_->send(std::move(request), [this, alive = std::weak_ptr<int>(lifetime_)](const engine::HttpReply& reply) {
     if (alive.expired() || reply.failure != engine::TransportFailure::None || reply.status != 200) return;
     onStorePage(reply.body);

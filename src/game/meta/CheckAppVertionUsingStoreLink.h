@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,9 @@ namespace petrun::game {
 class CheckAppVertionUsingStoreLink final : public engine::Component {
   PETRUN_COMPONENT(CheckAppVertionUsingStoreLink)
  public:
+  /// Largest store page read, in bytes: a public web page can be larger than any service reply.
+  static constexpr std::size_t kMaxPageBytes = 8u << 20;
+
   CheckAppVertionUsingStoreLink(engine::HttpClient* http, std::string storePageUrl)
       : http_(http), storePageUrl_(std::move(storePageUrl)) {}
 

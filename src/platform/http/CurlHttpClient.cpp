@@ -207,7 +207,7 @@ void CurlHttpClient::startTransfer(std::unique_ptr<Transfer> transfer) {
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(def_.connectTimeout.count()));
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(def_.requestTimeout.count()));
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-  transfer->maxBody = def_.maxReplyBytes;
+  transfer->maxBody = request.maxReplyBytes != 0 ? request.maxReplyBytes : def_.maxReplyBytes;
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
   setMethodAndBody(easy, request);

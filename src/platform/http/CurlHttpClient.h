@@ -15,8 +15,9 @@ struct CurlHttpClientDef {
   std::chrono::milliseconds connectTimeout{10'000};
   /// Limit for the whole request, reply included.
   std::chrono::milliseconds requestTimeout{30'000};
-  /// Largest reply body taken, in bytes; a longer one ends the transfer as a failure, so a reply
-  /// of megabytes is neither kept in memory nor parsed on the main thread.
+  /// Largest reply body taken, in bytes, unless the request sets its own; a longer one ends the
+  /// transfer as a failure, so a reply of megabytes is neither kept in memory nor parsed on the
+  /// main thread.
   std::size_t maxReplyBytes = 1u << 20;
   /// PEM file of trusted CAs for requests without a certificate check; empty: the system's store.
   std::filesystem::path caFile;

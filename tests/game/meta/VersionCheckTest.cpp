@@ -13,6 +13,7 @@
 #include "game/scenes/GameServices.h"
 #include "engine/net/HttpClient.h"
 #include "game/state/GameDataManager.h"
+#include "platform/http/CurlHttpClient.h"
 #include "game/meta/MetaPanelsFixture.h"
 
 namespace {
@@ -69,6 +70,7 @@ class StorePages final : public petrun::engine::HttpClient {
  public:
   void send(petrun::engine::HttpRequest request, Completion onComplete) override {
     asked.push_back(request.url);
+    pageLimit = request.maxReplyBytes;
     queued_.push_back(std::move(onComplete));
   }
   void poll() override {
@@ -80,6 +82,7 @@ class StorePages final : public petrun::engine::HttpClient {
 
   std::string page;
   std::vector<std::string> asked;
+  std::size_t pageLimit = 0;  ///< the last request's reply limit
 
  private:
   std::vector<Completion> queued_;
@@ -170,6 +173,8 @@ TEST_F(VersionCheckTest, TheStorePageIsReadOnlyWhenSetAndComparedAsText) {
     EXPECT_FALSE(popupShown()) << "the service's check has its own pop-up";
   }
   EXPECT_EQ(store.asked, std::vector<std::string>(2, "https://store.example.com/details?id=petrun&hl=en"));
+  EXPECT_GT(store.pageLimit, petrun::platform::CurlHttpClientDef{}.maxReplyBytes)
+      << "a store page may be larger than the service replies the client is bounded to";
   withApp("1.2", "");
   rebuild();
   EXPECT_EQ(engine.scenes().find("Canvas/CheckAppVertionUsingStoreLink"), nullptr);

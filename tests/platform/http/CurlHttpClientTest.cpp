@@ -235,6 +235,10 @@ TEST_F(CurlHttpClientTest, AReplyBeyondTheBodyLimitFailsAndOneAtTheLimitArrivesW
   EXPECT_NE(cut.failure, TransportFailure::None);
   EXPECT_TRUE(cut.body.empty());
   EXPECT_EQ(cut.errorText, "Reply from server larger than 65536 bytes");
+  request.maxReplyBytes = def.maxReplyBytes + 1;
+  const HttpReply allowed = exchange(request, bounded);
+  EXPECT_EQ(allowed.failure, TransportFailure::None) << "a request may take more than the client's limit";
+  EXPECT_EQ(allowed.body.size(), def.maxReplyBytes + 1);
 }
 
 TEST_F(CurlHttpClientTest, AStoppedServerIsNotReachable) {
