@@ -24,6 +24,7 @@
 #include "support/ProcessRun.h"
 #include "support/SceneDumpJson.h"
 #include "support/TempDir.h"
+#include "support/LoopbackServiceOptions.h"
 #include "support/TestCertificate.h"
 
 namespace {
@@ -288,15 +289,8 @@ std::vector<Flow> flows() {
 class HostileService : public ::testing::TestWithParam<std::tuple<std::size_t, std::size_t>> {
  protected:
   void SetUp() override {
-    writeFileAtomically(dir / "cert.pem", certificate.pem());
-    writeFileAtomically(dir / "key.pem", certificate.keyPem());
-    petrun::service::ServiceOptions options;
-    options.database = "sqlite:" + database();
-    options.cert = dir / "cert.pem";
-    options.key = dir / "key.pem";
-    options.clientSecret = kSecret;
-    options.outbox = dir / "outbox";
-    options.shopCatalogueJson = resources.loadText("Data/ShopData").value();
+    petrun::service::ServiceOptions options =
+        petrun::test::loopbackServiceOptions(dir.path(), database(), certificate, resources, kSecret);
     service = std::make_unique<petrun::service::ServiceApp>(std::move(options), serviceLog);
     ASSERT_TRUE(service->bind("127.0.0.1", 0));
     serving = std::thread([this] { service->serve(); });

@@ -22,6 +22,7 @@
 #include "support/ProcessRun.h"
 #include "support/SceneDumpJson.h"
 #include "support/TempDir.h"
+#include "support/LoopbackServiceOptions.h"
 #include "support/TestCertificate.h"
 
 namespace {
@@ -40,10 +41,6 @@ int64_t nowMs() {
 
 class MenuJourneys : public ::testing::Test {
  protected:
-  void SetUp() override {
-    writeFileAtomically(dir / "cert.pem", certificate.pem());
-    writeFileAtomically(dir / "key.pem", certificate.keyPem());
-  }
   void TearDown() override { stopService(); }
 
   std::string database() const { return (dir / "service.sqlite").string(); }
@@ -69,13 +66,8 @@ class MenuJourneys : public ::testing::Test {
   }
 
   void startService() {
-    petrun::service::ServiceOptions options;
-    options.database = "sqlite:" + database();
-    options.cert = dir / "cert.pem";
-    options.key = dir / "key.pem";
-    options.clientSecret = kSecret;
-    options.outbox = dir / "outbox";
-    options.shopCatalogueJson = resources.loadText("Data/ShopData").value();
+    petrun::service::ServiceOptions options =
+        petrun::test::loopbackServiceOptions(dir.path(), database(), certificate, resources, kSecret);
     options.config = serviceConfig;
     service = std::make_unique<petrun::service::ServiceApp>(std::move(options), serviceLog);
     ASSERT_TRUE(service->bind("127.0.0.1", 0));

@@ -27,6 +27,7 @@
 #include "platform/http/OpenSslCertificateReader.h"
 #include "storage/Storage.h"
 #include "protocol/PlayerJson.h"
+#include "support/LoopbackServiceOptions.h"
 #include "support/TempDir.h"
 #include "support/TestCertificate.h"
 
@@ -44,15 +45,8 @@ class ServiceAppFixture : public ::testing::Test {
   virtual void configure(service::ServiceConfig&) {}
 
   void SetUp() override {
-    engine::writeFileAtomically(dir / "cert.pem", certificate.pem());
-    engine::writeFileAtomically(dir / "key.pem", certificate.keyPem());
-    service::ServiceOptions options;
-    options.database = "sqlite:" + (dir / "service.sqlite").string();
-    options.cert = dir / "cert.pem";
-    options.key = dir / "key.pem";
-    options.clientSecret = kSecret;
-    options.outbox = dir / "outbox";
-    options.shopCatalogueJson = resources.loadText("Data/ShopData").value();
+    service::ServiceOptions options =
+        loopbackServiceOptions(dir.path(), (dir / "service.sqlite").string(), certificate, resources, kSecret);
     options.clock = [this] { return service::systemMillis() + serviceClockAheadMs.load(); };
     configure(options.config);
     service = std::make_unique<service::ServiceApp>(std::move(options), serviceLog);
