@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/JsonText.h"
+
 namespace petrun::protocol::player_json {
 
 namespace {
@@ -180,8 +182,8 @@ std::optional<PlayerAttributes::Counts> countsFrom(const Json& object, const cha
 }
 
 Json parseObject(std::string_view text) {
-  Json parsed = Json::parse(text, nullptr, false);
-  if (parsed.is_discarded()) throw PlayerJsonError("not valid JSON");
+  Json parsed = common::parseJson(text);
+  if (parsed.is_discarded()) throw PlayerJsonError("not valid JSON, or nested too deep");
   if (!parsed.is_object()) throw PlayerJsonError("expected a JSON object");
   return parsed;
 }
@@ -236,7 +238,7 @@ PlayerAttributes readPlayerAttributes(std::string_view text) {
 PlayerData readPlayerData(std::string_view text) { return playerDataFrom(parseObject(text)); }
 
 std::optional<std::string> readAuthToken(std::string_view text) {
-  const Json reply = Json::parse(text, nullptr, false);
+  const Json reply = common::parseJson(text);
   if (!reply.is_object()) return std::nullopt;
   return readText(reply, "auth_token", std::nullopt);
 }

@@ -2,10 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/JsonText.h"
+
 namespace petrun::game {
 
 std::string claimReplyMessage(std::string_view text) {
-  const auto reply = nlohmann::json::parse(text, nullptr, false);
+  const auto reply = common::parseJson(text);
   if (!reply.is_object()) return "";
   const auto message = reply.find("message");
   if (message == reply.end() || message->is_null()) return "";

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/JsonText.h"
+
 namespace petrun::game {
 
 namespace {
@@ -51,8 +53,8 @@ bool isPlainDecimal(std::string_view text) {
 }  // namespace
 
 VersionInfo VersionInfo::read(std::string_view text) {
-  const auto document = nlohmann::json::parse(text, nullptr, false);
-  if (document.is_discarded()) throw std::invalid_argument("not valid JSON");
+  const auto document = common::parseJson(text);
+  if (document.is_discarded()) throw std::invalid_argument("not valid JSON, or nested too deep");
   if (!document.is_object()) throw std::invalid_argument("expected a JSON object");
   VersionInfo info;
   readVersion(document, "android", info.android);

@@ -276,6 +276,26 @@ TEST_F(WebServiceManagerTest, DebugLogsMaskTokensAndSecrets) {
   }
 }
 
+/// A JSON text whose arrays nest `depth` levels deep inside an object: 585 KB at 100,000 levels.
+std::string nestedReply(int depth) { return "{\"a\":" + std::string(depth, '[') + std::string(depth, ']') + "}"; }
+
+TEST_F(WebServiceManagerTest, AReplyNestedDeeperThanAnyRealOneReachesTheCallerAndIsPrintedOnlyWithDebug) {
+  const std::string deep = nestedReply(100'000);
+  server.script("/api/v2/general/version", 200, deep);
+  for (const bool debug : {false, true}) {
+    SCOPED_TRACE(debug ? "debug on" : "debug off");
+    manager().debug = debug;
+    lines.clear();
+    CallRecord calls;
+    manager().APIRequest("WithoutAuth", "general/version", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail(), true);
+    poll();
+    ASSERT_EQ(calls.successes.size(), 1u);
+    EXPECT_EQ(calls.successes[0].first, deep);
+    if (debug) continue;  // with the switch on the body itself is logged, as it came
+    for (const auto& line : lines) EXPECT_EQ(line.find("[[[["), std::string::npos) << line.substr(0, 200);
+  }
+}
+
 TEST_F(WebServiceManagerTest, FirstManagerStaysTheInstanceAcrossScenes) {
   auto& first = manager();
   engine.scenes().registerScene("Next", [this](petrun::engine::Scene& scene) {
