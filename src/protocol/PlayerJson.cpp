@@ -65,7 +65,11 @@ OrderedJson toJson(const AuthData& auth) {
 OrderedJson toJson(const std::optional<PlayerAttributes::Counts>& counts) {
   if (!counts) return nullptr;
   OrderedJson out = OrderedJson::object();
-  for (const auto& [key, value] : *counts) out[key] = value;
+  // The map's keys are unique and sorted: appending skips the ordered object's search for the key,
+  // which would make writing a large map quadratic.
+  auto& members = out.get_ref<OrderedJson::object_t&>();
+  members.reserve(counts->size());
+  for (const auto& [key, value] : *counts) members.emplace_back(key, value);
   return out;
 }
 
@@ -176,6 +180,7 @@ std::optional<PlayerAttributes::Counts> countsFrom(const Json& object, const cha
   if (!counts) return std::nullopt;
   PlayerAttributes::Counts out;
   for (const auto& [name, value] : counts->items()) {
+    if (out.size() == kMaxCountEntries) break;
     if (!value.is_null()) out[name] = readInteger(*counts, name.c_str(), 0);
   }
   return out;
