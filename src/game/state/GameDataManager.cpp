@@ -46,6 +46,7 @@ void GameDataManager::bind(GameDataManagerDef def) {
   onPauseFromFlag = false;
   onPauseCoin = 0;
   onPauseMiles = 0;
+  livesFetchedAt.reset();
 }
 
 const Settings& GameDataManager::settings() { return bound.settings; }
