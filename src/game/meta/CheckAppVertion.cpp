@@ -1,6 +1,7 @@
 #include "game/meta/CheckAppVertion.h"
 
 #include <exception>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -29,7 +30,7 @@ void CheckAppVertion::start() {
                   [this, alive = std::weak_ptr<int>(lifetime_)](const std::string& text, int64_t code) {
                     if (!alive.expired()) onVersionResponse(text, code);
                   },
-                  nullptr, true);
+                  nullptr, false);
 }
 
 void CheckAppVertion::onVersionResponse(const std::string& text, int64_t) {
@@ -44,15 +45,15 @@ void CheckAppVertion::onVersionResponse(const std::string& text, int64_t) {
   const std::string platform = GameDataManager::GetPlatform();
   GameDataManager::log().info(info.android + " | " + appVersion + " " + platform);
   GameDataManager::log().info(info.ios + " | " + appVersion + " " + platform);
-  localAppVersion = VersionInfo::parseVersion(appVersion);
+  std::string_view current;
   if (platform == "android") {
-    apiAppVersion = VersionInfo::parseVersion(info.android);
+    current = info.android;
   } else if (platform == "ios") {
-    apiAppVersion = VersionInfo::parseVersion(info.ios);
+    current = info.ios;
   } else {
     return;
   }
-  if (localAppVersion < apiAppVersion && updatePopup) updatePopup->setActive(true);
+  if (VersionInfo::isOlder(appVersion, current) && updatePopup) updatePopup->setActive(true);
 }
 
 void CheckAppVertion::updateHandler() { openStoreLink(engine()); }
