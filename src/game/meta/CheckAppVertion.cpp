@@ -5,23 +5,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/device/UrlOpener.h"
 #include "engine/services/Log.h"
+#include "game/menu/BrowserPage.h"
 #include "game/meta/VersionInfo.h"
 #include "game/net/WebServiceManager.h"
 #include "game/state/GameDataManager.h"
 
 namespace petrun::game {
-
-void openStoreLink(engine::Engine& engine) {
-  const std::string& address = GameDataManager::settings().storeLinkURL;
-  engine::UrlOpener* opener = engine.services().find<engine::UrlOpener>();
-  if (address.empty() || !opener) {
-    GameDataManager::log().warning("No store link to open");
-    return;
-  }
-  opener->openUrl(address);
-}
 
 void CheckAppVertion::start() {
   WebServiceManager* web = WebServiceManager::instance();

@@ -37,7 +37,4 @@ class CheckAppVertion final : public engine::SceneSingleton<CheckAppVertion> {
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
 
-/// Opens the app's store link in the system browser (the update pop-up's button).
-void openStoreLink(engine::Engine& engine);
-
 }  // namespace petrun::game

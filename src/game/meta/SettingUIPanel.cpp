@@ -3,13 +3,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/device/UrlOpener.h"
 #include "engine/services/Log.h"
 #include "engine/services/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
+#include "game/menu/BrowserPage.h"
 #include "game/meta/PanelPopIn.h"
 #include "game/net/WebServiceManager.h"
 #include "game/state/GameDataManager.h"
@@ -77,15 +77,7 @@ void SettingUIPanel::OnNotificationBtnClicked() {
   showSwitch(NotificationImage, off);
 }
 
-void SettingUIPanel::OnTermsandConditionBtnClicked() {
-  const std::string& address = GameDataManager::settings().privacyPolicyURL;
-  engine::UrlOpener* opener = engine().services().find<engine::UrlOpener>();
-  if (address.empty() || !opener) {
-    GameDataManager::log().warning("No privacy-policy page to open");
-    return;
-  }
-  opener->openUrl(address);
-}
+void SettingUIPanel::OnTermsandConditionBtnClicked() { openInBrowser(engine(), GameDataManager::settings().privacyPolicyURL); }
 
 void SettingUIPanel::OnLogoutBtnClicked() {
   if (loggingOutNow_) return;

@@ -311,11 +311,14 @@ void buildGameOverPanel(engine::Scene& scene, GameplayUIManager& hud) {
   restartAndQuit(practice, over);
   over.popupWinPractice = &practice;
 
+  // Below the run's figures, where the other cards keep their hints, and the two ways on.
   GameObject& update = card(panel, "VersionUpdatePopup", "UPDATE NEEDED");
-  auto& note = label(update, "Text", at({0.5f, 0.5f}, {0.0f, -40.0f}, {900.0f, 160.0f}),
-                     "This version of the game is too old. Please update it to keep playing online.", 44.0f, kInk);
+  auto& note = label(update, "Text", at({0.5f, 0.0f}, {0.0f, 255.0f}, {900.0f, 110.0f}),
+                     "This version is too old to keep runs. Update it to play online again.", 40.0f, kInk);
   note.setWrap(true);
-  button(update, "QuitButton", at({0.5f, 0.0f}, {0.0f, 90.0f}, {420.0f, 130.0f}), "button_gray", "icon_home", "MENU",
+  button(update, "UpdateButton", at({0.5f, 0.0f}, {-190.0f, 90.0f}, {320.0f, 130.0f}), "button_green", "icon_check", "UPDATE",
+         [&over] { over.updateBtnHandler(); }, 46.0f);
+  button(update, "QuitButton", at({0.5f, 0.0f}, {150.0f, 90.0f}, {320.0f, 130.0f}), "button_gray", "icon_home", "MENU",
          [&over] { over.onQuit(); });
   over.versionUpdatePopup = &update;
 
