@@ -14,4 +14,11 @@ std::string claimReplyMessage(std::string_view text) {
   return message->is_string() ? message->get<std::string>() : message->dump();
 }
 
+std::string claimRefusalText(std::string_view text) {
+  const auto reply = common::parseJson(text);
+  const auto error = reply.is_object() ? reply.find("error") : reply.end();
+  if (error != reply.end() && *error == "ERR_BALANCE") return "Your coins on the service do not reach a reward yet";
+  return "The reward could not be claimed";
+}
+
 }  // namespace petrun::game
