@@ -9,14 +9,14 @@
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
 #include "game/hud/GameplayUIManager.h"
-#include "game/hud/MilesText.h"
 #include "game/menu/BrowserPage.h"
 #include "game/net/ProfileSync.h"
 #include "game/net/WebServiceManager.h"
 #include "game/run/GameplayManager.h"
-#include "game/run/RunPowerUps.h"
 #include "game/run/PlatformManager.h"
+#include "game/run/RunPowerUps.h"
 #include "game/state/GameDataManager.h"
+#include "game/state/MilesText.h"
 
 namespace petrun::game {
 
