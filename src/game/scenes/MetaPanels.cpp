@@ -24,6 +24,7 @@
 #include "game/scenes/GameServices.h"
 #include "game/scenes/UiBuild.h"
 #include "game/state/GameDataManager.h"
+#include "protocol/DisplayName.h"
 
 namespace petrun::game {
 
@@ -38,8 +39,6 @@ using engine::Vec2;
 constexpr float kPanelBorder = 64.0f;
 constexpr float kButtonBorder = 48.0f;
 constexpr float kRowHeight = 86.0f;
-/// Characters a name may have: the service refuses longer ones.
-constexpr int kNameMaxLength = 24;
 const Color kDimLayer{0.0f, 0.0f, 0.0f, 0.6f};
 const Color kTextShadow = Color::bytes(20, 14, 40, 200);
 const Color kRowTint = Color::bytes(255, 255, 255, 28);
@@ -208,7 +207,7 @@ GameObject& buildUserName(GameObject& canvas) {
   auto& box = image(*p.frame, "NameInput", at({0.5f, 0.5f}, {0.0f, -10.0f}, {760.0f, 120.0f}), "panel");
   box.setSliced(kPanelBorder);
   auto& input = box.gameObject().addComponent<engine::InputField>();
-  input.setMaxLength(kNameMaxLength);
+  input.setMaxLength(static_cast<int>(protocol::kDisplayNameMaxLength));  // the service refuses longer ones
   Text& typed = leftLabel(box.gameObject(), "Text", stretched({40.0f, 10.0f}), "", 56.0f, Color::bytes(58, 42, 74));
   typed.setKeepEndVisible(true);
   Text& hint = leftLabel(box.gameObject(), "Placeholder", stretched({40.0f, 10.0f}), "Your name", 56.0f, Color::bytes(58, 42, 74, 120));
