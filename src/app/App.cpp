@@ -150,7 +150,8 @@ App::App(const AppOptions& options) : options_(options) {
                 .sounds = &p.sounds,
                 .autoplay = options.autoplay,
                 .reachability = &p.reachability,
-                .notifications = &p.notifications};
+                .notifications = &p.notifications,
+                .offersQuit = true};
   p.engine->services().provide<game::GameServices>(&p.services);
   p.engine->services().provide<engine::Haptics>(&p.haptics);
   p.webViews = std::make_unique<platform::BrowserWebViewFactory>(p.dataFolder / "WebPage.html", p.engine->services(), &log_);

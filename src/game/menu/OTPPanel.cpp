@@ -147,6 +147,7 @@ void OTPPanel::onResendResponse(const std::string& /*body*/, int64_t status) {
 }
 
 void OTPPanel::onAuthenticateResponse(const std::string& body, int64_t status) {
+  if (!gameObject().activeInHierarchy()) return;  // closed while the code was checked: back at the e-mail
   if (status != 200) {
     showError("Authenicate code may be wrong or expired");
     return;

@@ -47,11 +47,18 @@ void SettingUIPanel::awake() {
   if (NotificationBtn) NotificationBtn->addListener([this] { OnNotificationBtnClicked(); });
   if (TermsandConditionBtn) TermsandConditionBtn->addListener([this] { OnTermsandConditionBtnClicked(); });
   if (LogoutBtn) LogoutBtn->addListener([this] { OnLogoutBtnClicked(); });
+  if (HowToPlayBtn) HowToPlayBtn->addListener([this] { OnHowToPlayBtnClicked(); });
+  if (QuitBtn) QuitBtn->addListener([this] { OnQuitBtnClicked(); });
 }
 
 void SettingUIPanel::onEnable() {
   popInPanel(gameObject());
   if (LogoutBtn) LogoutBtn->gameObject().setActive(!GameDataManager::isGuest);
+  // QUIT stands beside LOG OUT, or alone in the middle for a guest.
+  if (QuitBtn && LogoutBtn) {
+    const engine::Vec2 at = QuitBtn->transform().localPosition();
+    QuitBtn->transform().setLocalPosition({GameDataManager::isGuest ? 0.0f : -LogoutBtn->transform().localPosition().x, at.y});
+  }
 }
 
 void SettingUIPanel::onDisable() {
@@ -78,6 +85,13 @@ void SettingUIPanel::OnNotificationBtnClicked() {
 }
 
 void SettingUIPanel::OnTermsandConditionBtnClicked() { openInBrowser(engine(), GameDataManager::settings().privacyPolicyURL); }
+
+void SettingUIPanel::OnHowToPlayBtnClicked() {
+  if (howToPlayPanel) howToPlayPanel->setActive(true);
+  if (SoundManager* sound = SoundManager::instance()) sound->playHardClickSound();
+}
+
+void SettingUIPanel::OnQuitBtnClicked() { engine().requestQuit(); }
 
 void SettingUIPanel::OnLogoutBtnClicked() {
   if (loggingOutNow_) return;
