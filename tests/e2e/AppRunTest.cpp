@@ -19,14 +19,19 @@ using petrun::engine::readTextFile;
 using petrun::test::runProcess;
 
 TEST(AppRun, HeadlessRunLoadsTheProfileRunsTheFramesAndExitsCleanly) {
-  petrun::test::TempDir dir;
-  const auto log = dir / "petrun.log";
-  const auto result = runProcess({PETRUN_BINARY, "--headless", "--data-dir", (dir / "data").string(), "--max-frames",
-                                  "20", "--log-file", log.string()});
-  EXPECT_EQ(result.exitCode, 0) << result.output;
-  const auto profile = readTextFile(dir / "data" / "PlayerData.JSON");
-  ASSERT_TRUE(profile.has_value()) << "a first start writes the default profile";
-  EXPECT_NE(readTextFile(log).value_or("").find("playerJSON: " + *profile), std::string::npos);
+  // The profile read is logged for the developer only, with the debug setting.
+  for (const bool debug : {false, true}) {
+    SCOPED_TRACE(debug ? "debug" : "no debug");
+    petrun::test::TempDir dir;
+    const auto log = dir / "petrun.log";
+    petrun::engine::writeFileAtomically(dir / "settings.json", debug ? R"({"debug":true})" : "{}");
+    const auto result = runProcess({PETRUN_BINARY, "--headless", "--data-dir", (dir / "data").string(), "--max-frames",
+                                    "20", "--log-file", log.string(), "--config", (dir / "settings.json").string()});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    const auto profile = readTextFile(dir / "data" / "PlayerData.JSON");
+    ASSERT_TRUE(profile.has_value()) << "a first start writes the default profile";
+    EXPECT_EQ(readTextFile(log).value_or("").find("playerJSON: " + *profile) != std::string::npos, debug);
+  }
 }
 
 TEST(AppRun, BadCommandLinesAndSettingsAreRefusedWithAMessage) {

@@ -144,6 +144,7 @@ void OTPPanel::onResendResponse(const std::string& /*body*/, int64_t status) {
   countdownTime = kCodeSeconds;
   countdownInternal = kCodeSeconds;
   if (buttonTxt != nullptr) buttonTxt->setText("Submit");
+  if (MesgBar* bar = MesgBar::instance()) bar->show("A new code is on its way", false);
 }
 
 void OTPPanel::onAuthenticateResponse(const std::string& body, int64_t status) {

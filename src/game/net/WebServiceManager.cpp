@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "common/JsonText.h"
+#include "engine/net/CertificateReader.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/NetworkReachability.h"
 #include "engine/net/UrlEncoding.h"
@@ -107,6 +108,11 @@ WebServiceManager::WebServiceManager(WebServiceManagerDef def) : def_(checked(st
 }
 
 void WebServiceManager::start() {
+  // Said once per app run (a later scene's copy never starts), in a form an operator can compare
+  // with the certificate's: the key itself is 540 characters.
+  log().info(SSLPinning ? "Service key pinned, SHA-256 " +
+                              def_.certificates->fingerprint(def_.settings.pinnedPublicKey).value_or("unknown")
+                        : std::string("Service key pinning is off"));
   addResponseHandler([this](const nlohmann::json& reply, const std::string&) { PrintResponse(reply); });
   addErrorHandler([this](const std::string& error) { ShowServiceError(error); });
 }
