@@ -46,8 +46,11 @@ void SdlFrontend::runFrame() {
   } else {
     engine_.frame(static_cast<float>(elapsed));
   }
+  const Clock::time_point drawn = Clock::now();
   render_.draw(engine_);
-  longestFrameSeconds_ = std::max(longestFrameSeconds_, std::chrono::duration<double>(Clock::now() - start).count());
+  const Clock::time_point end = Clock::now();
+  lastFrame_ = {std::chrono::duration<double>(drawn - start).count(), std::chrono::duration<double>(end - drawn).count()};
+  longestFrameSeconds_ = std::max(longestFrameSeconds_, std::chrono::duration<double>(end - start).count());
 }
 
 int SdlFrontend::run(int maxFrames) {

@@ -32,6 +32,14 @@ struct SdlFrontendDef {
   bool pacedHeadless = false;
 };
 
+/// Wall-clock seconds of the two parts of one frame's work (the wait for the frame not counted).
+struct FrameTiming {
+  /// The engine frame: events, UI routing, components, physics.
+  double logicSeconds = 0.0;
+  /// The render pass with the present.
+  double drawSeconds = 0.0;
+};
+
 /// The engine's front end on SDL: a window (or a headless offscreen frame), its input and
 /// drawing, and the frame loop.
 ///
@@ -55,6 +63,8 @@ class SdlFrontend {
 
   /// Wall-clock seconds of the slowest frame so far: the engine frame and its drawing.
   double longestFrameSeconds() const { return longestFrameSeconds_; }
+  /// What the last frame's work took.
+  const FrameTiming& lastFrame() const { return lastFrame_; }
 
   SdlVideo& video() { return video_; }
   SdlRenderDevice& device() { return device_; }
@@ -78,6 +88,7 @@ class SdlFrontend {
   int frameHook_ = 0;
   bool pacedHeadless_ = false;
   double longestFrameSeconds_ = 0.0;
+  FrameTiming lastFrame_;
 };
 
 }  // namespace petrun::platform
