@@ -18,6 +18,7 @@ void PlatformManager::awake() {
 void PlatformManager::start() {
   currentPlatformCount += 1;
   currentPlatforms = platformsSnow;
+  placedBefore_ = startPlatform;
   if (engine::GameObject* object = gameObject().scene().find("GameplayManager")) {
     gameplayManager = object->getComponent<GameplayManager>();
   }
@@ -32,6 +33,10 @@ void PlatformManager::spawnStep(float heroX) {
   if (levelBoardOnStart && levelBoardOnStart->activeSelf()) levelBoardOnStart->setActive(false);
 
   currentPlatform = currentPlatforms[static_cast<std::size_t>(currentPlatformsIndex)];
+  // The one placed two placements ago now lies a whole platform behind the hero, out of view.
+  if (placedTwoBefore_ && placedTwoBefore_ != currentPlatform) putAway(*placedTwoBefore_);
+  placedTwoBefore_ = placedBefore_;
+  placedBefore_ = currentPlatform;
   currentPlatform->setActive(true);
   currentPlatform->transform().setPosition({platformWidth * static_cast<float>(count + 1), platformY});
   if (auto* items = currentPlatform->getComponent<PlatformItemRandomization>()) {
@@ -47,6 +52,14 @@ void PlatformManager::spawnStep(float heroX) {
     currentPlatformCount = 0;
     currentPlatformID = currentPlatformID == 6 ? 1 : currentPlatformID + 1;
     queueMergePlatform(currentPlatformID);
+  }
+}
+
+void PlatformManager::putAway(engine::GameObject& platform) {
+  if (auto* items = platform.getComponent<PlatformItemRandomization>()) {
+    items->hideShown();
+  } else if (&platform == startPlatform) {
+    platform.setActive(false);
   }
 }
 

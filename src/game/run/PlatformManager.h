@@ -24,7 +24,9 @@ class PlatformItemRandomization;
 /// trigger.
 ///
 /// No platform is created or destroyed during a run: the same scene objects are moved forward and
-/// their item layouts swapped.
+/// their item layouts swapped. A platform left two placements behind the newest is put away (its
+/// layout hidden, or the platform itself when its items are its own) until it is placed again, so
+/// what the hero has passed costs no updates or bodies.
 class PlatformManager final : public engine::SceneSingleton<PlatformManager> {
   PETRUN_COMPONENT(PlatformManager)
 
@@ -60,6 +62,8 @@ class PlatformManager final : public engine::SceneSingleton<PlatformManager> {
   int currentPlatformsIndex = 1;
   engine::GameObject* currentPlatform = nullptr;
   engine::GameObject* levelBoardOnStart = nullptr;
+  /// The platform the run starts on, never placed again.
+  engine::GameObject* startPlatform = nullptr;
   std::unique_ptr<UniqueRandom> uniqueRandom;
   PlatformItemRandomization* platformItemRandomization = nullptr;
 
@@ -77,6 +81,11 @@ class PlatformManager final : public engine::SceneSingleton<PlatformManager> {
 
  private:
   const Objects& environmentPlatforms(int index) const;
+  void putAway(engine::GameObject& platform);
+
+  /// The platforms placed one and two placements before the newest.
+  engine::GameObject* placedBefore_ = nullptr;
+  engine::GameObject* placedTwoBefore_ = nullptr;
 };
 
 }  // namespace petrun::game

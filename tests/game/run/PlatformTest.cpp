@@ -148,6 +148,34 @@ TEST_F(PlatformTest, ChunkSwapHidesThePreviousLayout) {
   EXPECT_FALSE(shown->activeSelf());
 }
 
+// What the hero has passed stops costing updates and bodies: every platform but the last two
+// placed shows no layout (the start platform goes whole), while the two show theirs.
+TEST_F(PlatformTest, PlatformsLeftBehindShowNoLayout) {
+  auto& p = platforms();
+  const PlatformManager::Objects* lists[] = {&p.platformsSnow, &p.platformsDesert, &p.platformsJungle,
+                                             &p.platformsCity, &p.platformsFactory, &p.platformsSpace};
+  const auto showsLayout = [](GameObject& platform) {
+    const auto* items = platform.getComponent<PlatformItemRandomization>();
+    return std::any_of(items->Chunks.begin(), items->Chunks.end(), [](GameObject* c) { return c->activeInHierarchy(); });
+  };
+  GameObject* start = world.scene().find("Platforms/StartPlatform");
+  ASSERT_NE(start, nullptr);
+  std::vector<GameObject*> placed;
+  while (p.enviromentCount < 8) {
+    placed.push_back(placeNext());
+    if (placed.size() >= 2) {
+      EXPECT_FALSE(start->activeSelf()) << "placement " << placed.size();
+    }
+    const std::size_t n = placed.size();
+    for (const auto* list : lists) {
+      for (GameObject* platform : *list) {
+        const bool recent = platform == placed[n - 1] || (n >= 2 && platform == placed[n - 2]);
+        EXPECT_EQ(showsLayout(*platform), recent) << platform->name() << " at placement " << n;
+      }
+    }
+  }
+}
+
 TEST_F(PlatformTest, FloorWithoutRandomFlagIsAlwaysShown) {
   int hidden = 0;
   for (int i = 0; i < 40; ++i) {
