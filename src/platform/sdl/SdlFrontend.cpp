@@ -23,6 +23,7 @@ SdlFrontend::SdlFrontend(engine::Engine& engine, SdlFrontendDef def)
   engine_.services().provide<engine::Display>(&display_);
   engine_.services().provide<engine::Clipboard>(&clipboard_);
   engine_.services().provide<engine::UrlOpener>(&urlOpener_);
+  engine_.services().provide<engine::SpritePreparer>(&render_);
   frameHook_ = engine_.addFrameHook([this] {
     pump_.pump();
     ui_.routePointer();
@@ -34,6 +35,7 @@ SdlFrontend::~SdlFrontend() {
   engine_.services().provide<engine::Display>(nullptr);
   engine_.services().provide<engine::Clipboard>(nullptr);
   engine_.services().provide<engine::UrlOpener>(nullptr);
+  engine_.services().provide<engine::SpritePreparer>(nullptr);
 }
 
 void SdlFrontend::runFrame() {

@@ -47,8 +47,8 @@ struct FrameTiming {
 /// routes the pointer to the UI (one engine frame hook, in that order), runs the engine frame
 /// (the real, capped frame time paced by the frame limiter when windowed; the engine's fixed
 /// frame time when headless, paced on request), then draws it with the render pass, and keeps the
-/// longest wall time a frame's work took (the wait for the next frame not counted). Its display, clipboard and
-/// URL opener are offered to the engine's services while it exists. The engine must outlive it.
+/// longest wall time a frame's work took (the wait for the next frame not counted). Its display, clipboard,
+/// URL opener and sprite preparer (the render pass) are offered to the engine's services while it exists. The engine must outlive it.
 class SdlFrontend {
  public:
   SdlFrontend(engine::Engine& engine, SdlFrontendDef def);
