@@ -70,6 +70,7 @@ void PlatformManager::queueMergePlatform(int id) {
   currentPlatforms.clear();
   currentPlatforms.push_back(mergePlatforms[static_cast<std::size_t>(merge)]);
   platformParallaxIndex = id - 1;
+  mergeQueued.emit(platformParallaxIndex);
 }
 
 void PlatformManager::changePlatformsParallax() {

@@ -42,6 +42,9 @@ class PlatformManager final : public engine::SceneSingleton<PlatformManager> {
   /// Raised by the change trigger after `enviromentCount` has been raised and the level board
   /// updated (the HUD's level effect listens).
   engine::Event<> levelChanged;
+  /// Raised when the merge platform into an environment is queued, with that environment's index
+  /// (0..5); the switch to it comes when the hero meets that platform's change trigger.
+  engine::Event<int> mergeQueued;
   int lap = 1;
   /// Environment index (0..5) the next change trigger switches to.
   int platformParallaxIndex = 0;

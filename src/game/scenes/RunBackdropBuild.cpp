@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "game/run/EnvironmentArt.h"
 #include "game/run/GroundSkin.h"
 #include "game/run/GroundTextureManager.h"
 #include "game/run/ParallaxBackground.h"
@@ -71,7 +72,7 @@ void backgrounds(engine::Scene& scene, GameplayRefs& refs) {
 }
 
 /// The two leapfrogging ground strips under the hero: ground tiles with the surface strip on top.
-void groundStrips(engine::Scene& scene, const TrackDef& track) {
+GroundSkin& groundStrips(engine::Scene& scene, const TrackDef& track) {
   GameObject& root = scene.createObject("GroundStrips");
   root.transform().setPosition({0.0f, track.platformY + track.groundTop});
   auto& strips = root.addComponent<GroundTextureManager>();
@@ -99,13 +100,24 @@ void groundStrips(engine::Scene& scene, const TrackDef& track) {
     }
     (s == 0 ? strips.groundTexture1 : strips.groundTexture2) = &strip;
   }
+  return skin;
+}
+
+/// The next environment's backgrounds and ground are made while the merge platform into it comes.
+void environmentArt(engine::Scene& scene, PlatformManager& platforms, GroundSkin& ground) {
+  auto& art = scene.createObject("EnvironmentArt").addComponent<EnvironmentArt>();
+  art.backgrounds = platforms.platformsParallax;
+  art.ground = &ground;
+  art.restingOrthographicSize = kRestingViewHalfHeight;
+  art.mergeQueued = platforms.mergeQueued.connect([&art](int environment) { art.prepare(environment); });
 }
 
 }  // namespace
 
 void buildRunBackdrop(engine::Scene& scene, GameplayRefs& refs) {
   backgrounds(scene, refs);
-  groundStrips(scene, *refs.track);
+  GroundSkin& ground = groundStrips(scene, *refs.track);
+  environmentArt(scene, *refs.platforms, ground);
 }
 
 }  // namespace petrun::game

@@ -6,6 +6,8 @@
 #include "RunFixture.h"
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/SpritePreparer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/run/CollitionSpeedTrigger.h"
 #include "game/run/Floor.h"
@@ -174,6 +176,43 @@ TEST_F(PlatformTest, PlatformsLeftBehindShowNoLayout) {
       }
     }
   }
+}
+
+class RecordingPreparer final : public engine::SpritePreparer {
+ public:
+  struct Call {
+    std::string sprite;
+    engine::Vec2 size;
+    float orthographicSize;
+  };
+  void prepare(std::string_view sprite, engine::Vec2 worldSize, float orthographicSize) override {
+    calls.push_back({std::string(sprite), worldSize, orthographicSize});
+  }
+  std::vector<Call> calls;
+};
+
+// When the merge platform into the next environment is queued, well before the switch, that
+// environment's backgrounds and ground are asked for at the sizes the resting view draws them.
+TEST_F(PlatformTest, TheNextEnvironmentsArtIsPreparedWhenItsMergePlatformIsQueued) {
+  RecordingPreparer preparer;
+  world.engine->services().provide<engine::SpritePreparer>(&preparer);
+  auto& p = platforms();
+  while (preparer.calls.empty() && p.count < 10) placeNext();
+  EXPECT_EQ(p.currentPlatforms.at(0), p.mergePlatforms[0]) << "queued, not placed yet";
+  EXPECT_EQ(p.shownEnvironment(), 0);
+  std::set<std::string> sprites;
+  const auto* ground = world.scene().find("GroundStrips/Strip1/Ground")->getComponent<engine::SpriteRenderer>();
+  const auto* strip = world.scene().find("GroundStrips/Strip1/Cap")->getComponent<engine::SpriteRenderer>();
+  for (const auto& call : preparer.calls) {
+    sprites.insert(call.sprite);
+    EXPECT_FLOAT_EQ(call.orthographicSize, 5.0f) << call.sprite;
+    const engine::Vec2 size = call.sprite == "desert_ground" ? ground->size()
+                              : call.sprite == "desert_strip" ? strip->size()
+                                                              : engine::Vec2{20.0f, 10.0f};
+    EXPECT_EQ(call.size, size) << call.sprite;
+  }
+  EXPECT_EQ(sprites, (std::set<std::string>{"desert_bg_far", "desert_bg_mid", "desert_bg_near", "desert_ground", "desert_strip"}));
+  world.engine->services().provide<engine::SpritePreparer>(nullptr);
 }
 
 TEST_F(PlatformTest, FloorWithoutRandomFlagIsAlwaysShown) {
