@@ -96,37 +96,62 @@ double peakResidentMb() {
 /// Slots of `slot` seconds a frame's work of `seconds` makes its frame miss.
 int slotsMissed(double seconds, double slot) { return std::max(0, static_cast<int>(std::ceil(seconds / slot)) - 1); }
 
+/// A frame's logic times, wall clock and the frame loop thread's CPU clock, microseconds.
+struct LogicTimes {
+  std::vector<double> wall;
+  std::vector<double> cpu;
+  void add(const petrun::platform::FrameTiming& timing) {
+    wall.push_back(timing.logicSeconds * 1e6);
+    cpu.push_back(timing.logicCpuSeconds * 1e6);
+  }
+  std::size_t size() const { return wall.size(); }
+  void report(benchmark::State& state, const std::string& name) const {
+    state.counters["logic_median_" + name + "_us"] = percentile(wall, 0.5);
+    state.counters["logic_p99_" + name + "_us"] = percentile(wall, 0.99);
+    state.counters["logic_cpu_median_" + name + "_us"] = percentile(cpu, 0.5);
+  }
+};
+
 void BM_AppLoopLogic(benchmark::State& state) {
-  constexpr int kWindow = 1800;
+  constexpr std::size_t kWindow = 1800;
   constexpr int kMaxFrames = 90'000;
   for (auto _ : state) {
     if (!prepareDataFolder()) state.SkipWithError("petrun failed to prepare the data folder");
     App app(runOptions(true));
     auto& frontend = app.frontend();
-    std::vector<double> first;
-    std::vector<double> at1km;
-    std::vector<double> at10km;
+    LogicTimes first, at1km, at10km;
     std::vector<double> draw;
-    for (int frame = 0; frame < kMaxFrames && static_cast<int>(at10km.size()) < kWindow; ++frame) {
+    for (int frame = 0; frame < kMaxFrames && at10km.size() < kWindow; ++frame) {
       frontend.runFrame();
+      const auto& timing = frontend.lastFrame();
       const double distance = heroDistance();
-      const double logicUs = frontend.lastFrame().logicSeconds * 1e6;
-      if (distance > 0.0 && first.size() < 3000) first.push_back(logicUs);
-      if (distance >= 1000.0 && at1km.size() < kWindow) at1km.push_back(logicUs);
-      if (distance >= 10000.0) at10km.push_back(logicUs);
-      draw.push_back(frontend.lastFrame().drawSeconds * 1e3);
+      if (distance > 0.0 && first.size() < 3000) first.add(timing);
+      if (distance >= 1000.0 && at1km.size() < kWindow) at1km.add(timing);
+      if (distance >= 10000.0) at10km.add(timing);
+      draw.push_back(timing.drawSeconds * 1e3);
     }
     if (at10km.size() < kWindow) state.SkipWithError("the run did not reach 10 km");
-    state.counters["logic_median_first_3000_us"] = percentile(first, 0.5);
-    state.counters["logic_median_1km_us"] = percentile(at1km, 0.5);
-    state.counters["logic_p99_1km_us"] = percentile(at1km, 0.99);
-    state.counters["logic_median_10km_us"] = percentile(at10km, 0.5);
-    state.counters["logic_p99_10km_us"] = percentile(at10km, 0.99);
+    first.report(state, "first_3000");
+    at1km.report(state, "1km");
+    at10km.report(state, "10km");
     state.counters["draw_median_ms"] = percentile(draw, 0.5);
     state.counters["distance_m"] = heroDistance();
   }
 }
 BENCHMARK(BM_AppLoopLogic)->Iterations(1)->Unit(benchmark::kSecond);
+
+/// The frames of a run over one 60 Hz slot: how many, the slots they miss, the longest.
+struct SlowFrames {
+  int frames = 0;
+  int missed = 0;
+  double worstMs = 0.0;
+  void add(double seconds) {
+    worstMs = std::max(worstMs, seconds * 1e3);
+    if (seconds <= kSlotSeconds) return;
+    ++frames;
+    missed += slotsMissed(seconds, kSlotSeconds);
+  }
+};
 
 void BM_DrawnRunThirtyMinutes(benchmark::State& state) {
   constexpr int kFrames = 30 * 60 * kFramesPerSecond;
@@ -135,9 +160,7 @@ void BM_DrawnRunThirtyMinutes(benchmark::State& state) {
     App app(runOptions(true));
     auto& frontend = app.frontend();
     double worstMs = 0.0;
-    double worstAfterFirstSecondMs = 0.0;
-    int slowFrames = 0;
-    int missed = 0;
+    SlowFrames wall, cpu;
     double residentAt5Minutes = 0.0;
     for (int frame = 0; frame < kFrames; ++frame) {
       frontend.runFrame();
@@ -146,20 +169,21 @@ void BM_DrawnRunThirtyMinutes(benchmark::State& state) {
       worstMs = std::max(worstMs, seconds * 1e3);
       if (frame == 5 * 60 * kFramesPerSecond) residentAt5Minutes = residentMb();
       if (frame < kFramesPerSecond) continue;
-      worstAfterFirstSecondMs = std::max(worstAfterFirstSecondMs, seconds * 1e3);
+      wall.add(seconds);
+      cpu.add(timing.logicCpuSeconds + timing.drawCpuSeconds);
       if (seconds > kSlotSeconds) {
-        ++slowFrames;
-        missed += slotsMissed(seconds, kSlotSeconds);
-        std::fprintf(stderr, "slow frame %d (%.1f s): %.1f ms (logic %.1f, drawing %.1f) at %.0f m\n", frame,
+        std::fprintf(stderr, "slow frame %d (%.1f s): %.1f ms (logic %.1f, drawing %.1f; CPU %.1f) at %.0f m\n", frame,
                      frame / static_cast<double>(kFramesPerSecond), seconds * 1e3, timing.logicSeconds * 1e3,
-                     timing.drawSeconds * 1e3, heroDistance());
+                     timing.drawSeconds * 1e3, (timing.logicCpuSeconds + timing.drawCpuSeconds) * 1e3, heroDistance());
       }
     }
     state.counters["worst_frame_ms"] = worstMs;
-    state.counters["worst_frame_after_first_second_ms"] = worstAfterFirstSecondMs;
-    state.counters["frames_over_16_7_ms"] = slowFrames;
-    state.counters["slots_missed"] = missed;
-    state.counters["slots_missed_share"] = static_cast<double>(missed) / (kFrames - kFramesPerSecond);
+    state.counters["worst_frame_after_first_second_ms"] = wall.worstMs;
+    state.counters["frames_over_16_7_ms"] = wall.frames;
+    state.counters["slots_missed"] = wall.missed;
+    state.counters["slots_missed_share"] = static_cast<double>(wall.missed) / (kFrames - kFramesPerSecond);
+    state.counters["cpu_worst_frame_after_first_second_ms"] = cpu.worstMs;
+    state.counters["cpu_frames_over_16_7_ms"] = cpu.frames;
     state.counters["peak_rss_mb"] = peakResidentMb();
     state.counters["rss_growth_kib_per_minute"] = (residentMb() - residentAt5Minutes) * 1e6 / 1024.0 / 25.0;
     state.counters["distance_m"] = heroDistance();
@@ -186,8 +210,8 @@ void BM_RealWindowFiveMinutes(benchmark::State& state) {
     Clock::time_point previous = start;
     int frames = 0;
     int missed = 0;
-    double worstWorkMs = 0.0;
     double worstGapMs = 0.0;
+    SlowFrames work, cpu;
     while (std::chrono::duration<double>(previous - start).count() < kSeconds) {
       frontend.runFrame();
       const Clock::time_point now = Clock::now();
@@ -197,14 +221,22 @@ void BM_RealWindowFiveMinutes(benchmark::State& state) {
       missed += std::max(0, static_cast<int>(std::lround(gap / kSlotSeconds)) - 1);
       worstGapMs = std::max(worstGapMs, gap * 1e3);
       const auto& timing = frontend.lastFrame();
-      worstWorkMs = std::max(worstWorkMs, (timing.logicSeconds + timing.drawSeconds) * 1e3);
+      work.add(timing.logicSeconds + timing.drawSeconds);
+      cpu.add(timing.logicCpuSeconds + timing.drawCpuSeconds);
+      if (gap > 1.5 * kSlotSeconds) {
+        std::fprintf(stderr, "late frame %d (%.1f s): %.1f ms after the last (work %.1f ms, CPU %.1f) at %.0f m\n", frames,
+                     std::chrono::duration<double>(now - start).count(), gap * 1e3,
+                     (timing.logicSeconds + timing.drawSeconds) * 1e3, (timing.logicCpuSeconds + timing.drawCpuSeconds) * 1e3,
+                     heroDistance());
+      }
     }
     const double slots = std::chrono::duration<double>(previous - start).count() / kSlotSeconds;
     state.counters["frames"] = frames;
     state.counters["slots_missed"] = missed;
     state.counters["slots_missed_share"] = missed / slots;
     state.counters["worst_gap_ms"] = worstGapMs;
-    state.counters["worst_frame_ms"] = worstWorkMs;
+    state.counters["worst_frame_ms"] = work.worstMs;
+    state.counters["cpu_worst_frame_ms"] = cpu.worstMs;
     state.counters["peak_rss_mb"] = peakResidentMb();
     state.counters["distance_m"] = heroDistance();
   }

@@ -32,12 +32,16 @@ struct SdlFrontendDef {
   bool pacedHeadless = false;
 };
 
-/// Wall-clock seconds of the two parts of one frame's work (the wait for the frame not counted).
+/// Seconds of the two parts of one frame's work (the wait for the frame not counted): on the
+/// wall clock, and on the frame loop thread's own CPU clock (what the work cost, however busy the
+/// machine; 0 where the system has no such clock).
 struct FrameTiming {
   /// The engine frame: events, UI routing, components, physics.
   double logicSeconds = 0.0;
   /// The render pass with the present.
   double drawSeconds = 0.0;
+  double logicCpuSeconds = 0.0;
+  double drawCpuSeconds = 0.0;
 };
 
 /// The engine's front end on SDL: a window (or a headless offscreen frame), its input and
