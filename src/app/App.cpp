@@ -180,7 +180,8 @@ void App::registerScenes(engine::SceneManager& scenes) {
   scenes.registerScene("Loader", game::buildLoaderScene);
   scenes.registerScene("MainMenu", game::buildMainMenuScene);
   const game::GameplaySceneDef gameplay{.autoplay = options_.autoplay, .runFlow = true};
-  scenes.registerScene("Gameplay", [gameplay](engine::Scene& scene) { game::buildGameplayScene(scene, gameplay); });
+  scenes.registerScene("Gameplay", [gameplay](engine::Scene& scene) { game::buildGameplayScene(scene, gameplay); },
+                       game::prepareGameplayScene);
 }
 
 /// Every start goes through the loading screen; "Gameplay" alone starts a practice run of the

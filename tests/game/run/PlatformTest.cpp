@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "RunFixture.h"
@@ -15,6 +16,7 @@
 #include "game/run/LevelBoard.h"
 #include "game/run/PlatformItemRandomization.h"
 #include "game/run/UniqueRandom.h"
+#include "game/scenes/GameplayScene.h"
 
 namespace petrun::game {
 namespace {
@@ -213,6 +215,28 @@ TEST_F(PlatformTest, TheNextEnvironmentsArtIsPreparedWhenItsMergePlatformIsQueue
   }
   EXPECT_EQ(sprites, (std::set<std::string>{"desert_bg_far", "desert_bg_mid", "desert_bg_near", "desert_ground", "desert_strip"}));
   world.engine->services().provide<engine::SpritePreparer>(nullptr);
+}
+
+// The loading screen has the run's first backdrop made ahead at the sizes the built scene draws.
+TEST_F(PlatformTest, TheRunsFirstBackdropCanBePreparedBeforeTheSceneIsBuilt) {
+  RecordingPreparer preparer;
+  world.engine->services().provide<engine::SpritePreparer>(&preparer);
+  prepareGameplayScene(*world.engine);
+  world.engine->services().provide<engine::SpritePreparer>(nullptr);
+  std::map<std::string, engine::Vec2> asked;
+  for (const auto& call : preparer.calls) {
+    EXPECT_FLOAT_EQ(call.orthographicSize, 5.0f) << call.sprite;
+    asked[call.sprite] = call.size;
+  }
+  std::map<std::string, engine::Vec2> built;
+  for (const char* path : {"GroundStrips/Strip1/Ground", "GroundStrips/Strip1/Cap", "Backgrounds/snowBackground/far/Tile",
+                           "Backgrounds/snowBackground/mid/Tile", "Backgrounds/snowBackground/near/Tile"}) {
+    GameObject* object = world.scene().find(path);
+    ASSERT_NE(object, nullptr) << path;
+    const auto* sprite = object->getComponent<engine::SpriteRenderer>();
+    built[sprite->sprite()] = sprite->size();
+  }
+  EXPECT_EQ(asked, built);
 }
 
 TEST_F(PlatformTest, FloorWithoutRandomFlagIsAlwaysShown) {
