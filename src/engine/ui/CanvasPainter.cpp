@@ -155,8 +155,13 @@ void CanvasPainter::paintSliced(const Image& image, const UiElement& element, Co
 }
 
 void CanvasPainter::paintText(const Text& text, const UiElement& element) {
+  // A label scaled by its own transform (a scale tween) is rendered at its unscaled size and drawn
+  // scaled: one text texture for the whole tween instead of a new one every frame.
+  const Vec2 ownScale = element.object.transform().localScale();
+  const float drawScale = ownScale.y != 0.0f ? std::abs(ownScale.y) : 1.0f;
+  const float pixelScale = element.pixelScale / drawScale;
   TextStyle style;
-  style.pixelSize = static_cast<int>(std::lround(text.fontSize() * element.pixelScale));
+  style.pixelSize = static_cast<int>(std::lround(text.fontSize() * pixelScale));
   if (style.pixelSize <= 0) return;
   // Alpha (fades) goes through the tint so a fading label keeps its one texture.
   Color color = text.color();
@@ -166,8 +171,8 @@ void CanvasPainter::paintText(const Text& text, const UiElement& element) {
   style.bold = text.bold();
   style.effect = text.effect();
   style.effectColor = text.effectColor();
-  style.effectPixels = std::max(1, static_cast<int>(std::lround(text.effectDistance() * element.pixelScale)));
-  style.wrapWidth = text.wrap() ? std::max(1, static_cast<int>(element.rect.w)) : 0;
+  style.effectPixels = std::max(1, static_cast<int>(std::lround(text.effectDistance() * pixelScale)));
+  style.wrapWidth = text.wrap() ? std::max(1, static_cast<int>(element.rect.w / drawScale)) : 0;
   style.lineAlign = lineAlign(text.alignment());
 
   const PixelRect& rect = element.rect;
@@ -180,27 +185,30 @@ void CanvasPainter::paintText(const Text& text, const UiElement& element) {
       measured.pixelSize = pixelSize;
       return static_cast<float>(device_.measureText(candidate, measured).width + shadow);
     };
-    // One pixel of slack: the rectangle's edges are rounded separately from the text's width.
-    const int room = static_cast<int>(std::floor(rect.w + 1.0f));
-    const int minPixelSize = std::max(1, static_cast<int>(std::lround(text.minFontSize() * element.pixelScale)));
+    // In the label's own (unscaled) pixels; one pixel of slack: the rectangle's edges are rounded
+    // separately from the text's width.
+    const int room = static_cast<int>(std::floor(rect.w / drawScale + 1.0f));
+    const int minPixelSize = std::max(1, static_cast<int>(std::lround(text.minFontSize() * pixelScale)));
     const TextFit& fit = text.fitTo(room, style.pixelSize, minPixelSize, width);
     style.pixelSize = fit.pixelSize;
     shown = &fit.text;
     if ((!fit.fits || fit.cut) && firstReportOf(text)) {
       const std::string label = pathOf(element.object) + " \"" + text.text() + "\"";
       if (!fit.fits) {
-        log_->warning("Text wider than its box: " + label + " is " + std::to_string(std::lround(width(fit.text, fit.pixelSize))) +
-                      " px in " + std::to_string(std::lround(rect.w)) + " px");
+        log_->warning("Text wider than its box: " + label + " is " +
+                      std::to_string(std::lround(width(fit.text, fit.pixelSize) * drawScale)) + " px in " +
+                      std::to_string(std::lround(rect.w)) + " px");
       } else {
         log_->info("Text cut to fit its box: " + label + " shows \"" + fit.text + "\"");
       }
     }
   }
   const TextureInfo texture = device_.text(*shown, style);
-  const float margin = style.effect == TextEffect::Outline ? static_cast<float>(style.effectPixels) : 0.0f;
-  const float w = texture ? static_cast<float>(texture.width) - 2.0f * margin : 0.0f;
-  const float h = texture ? static_cast<float>(texture.height) - 2.0f * margin
-                          : static_cast<float>(device_.measureText("", style).height);
+  const float margin = style.effect == TextEffect::Outline ? static_cast<float>(style.effectPixels) * drawScale : 0.0f;
+  const float textureW = texture ? static_cast<float>(texture.width) * drawScale : 0.0f;
+  const float textureH = texture ? static_cast<float>(texture.height) * drawScale : 0.0f;
+  const float w = texture ? textureW - 2.0f * margin : 0.0f;
+  const float h = texture ? textureH - 2.0f * margin : static_cast<float>(device_.measureText("", style).height) * drawScale;
   const float caretWidth = std::max(2.0f, std::round(3.0f * element.pixelScale));
   const bool showEnd = text.keepEndVisible() && w + 2.0f * caretWidth > rect.w;
   const float x = std::round(showEnd ? rect.right() - w - 2.0f * caretWidth : rect.x + (rect.w - w) * alignX(text.alignment()));
@@ -208,7 +216,7 @@ void CanvasPainter::paintText(const Text& text, const UiElement& element) {
   if (texture && tint.a > 0.0f) {
     QuadDraw quad;
     quad.texture = texture;
-    quad.dest = {x - margin, y - margin, static_cast<float>(texture.width), static_cast<float>(texture.height)};
+    quad.dest = {x - margin, y - margin, textureW, textureH};
     quad.tint = tint;
     device_.drawQuad(quad);
   }
