@@ -11,7 +11,8 @@
 namespace petrun::game {
 
 void sayNoBrowserFor(std::string_view address) {
-  GameDataManager::log().warning("No browser opened " + std::string(address));
+  GameDataManager::log().warning(address.empty() ? std::string("No address is set for this page")
+                                                 : "No browser opened " + std::string(address));
   if (MesgBar* bar = MesgBar::instance()) {
     bar->show(address.empty() ? std::string("This page is not available") : "No browser could be opened for " + std::string(address),
               true);
