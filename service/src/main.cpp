@@ -51,13 +51,14 @@ bool splitListen(const std::string& listen, std::string& host, int& port) {
   } catch (const std::exception&) {
     return false;
   }
-  return !host.empty() && port > 0 && port < 65536;
+  return !host.empty() && port >= 0 && port < 65536;  // 0: a free port, named in the log
 }
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App cli{"petrun-service: the Pet Run game service"};
   std::string listen = "127.0.0.1:8443";
+  std::string adminListen = "127.0.0.1:9464";
   std::string cert, key, database, secretFile, outbox, smtp, configFile, logFile;
   cli.add_option("--listen", listen, "HOST:PORT to serve HTTPS on")->capture_default_str();
   cli.add_option("--cert", cert, "TLS certificate (PEM)")->required();
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
   cli.add_option("--smtp", smtp, "smtp://host:587 or smtps://host:465 for one-time codes");
   cli.add_option("--config", configFile, "JSON file of service settings");
   cli.add_option("--log-file", logFile, "append the log to this file as well");
+  cli.add_option("--admin-listen", adminListen, "HOST:PORT of the plain-HTTP admin listener (metrics, health)")
+      ->capture_default_str();
   CLI11_PARSE(cli, argc, argv);
 
   ServiceLog log;
@@ -89,6 +92,11 @@ int main(int argc, char** argv) {
     std::string host;
     int port = 0;
     if (!splitListen(listen, host, port)) throw std::runtime_error("--listen must be HOST:PORT");
+    std::string adminHost;
+    int adminPort = 0;
+    if (!splitListen(adminListen, adminHost, adminPort)) throw std::runtime_error("--admin-listen must be HOST:PORT");
+    options.adminHost = adminHost;
+    options.adminPort = adminPort;
     if (smtp.empty() && outbox.empty()) throw std::runtime_error("give --smtp URL or --otp-outbox DIR");
     options.database = database;
     options.cert = cert;
@@ -122,14 +130,19 @@ int main(int argc, char** argv) {
                   std::to_string(options.config.maxConnections) + ") plus the database's files: raise it");
     }
     ServiceApp app(std::move(options), log);
-    if (!app.bind(host, port)) throw std::runtime_error("cannot serve HTTPS on " + listen + " (address in use or not local, or certificate)");
+    if (!app.bind(host, port)) {
+      throw std::runtime_error("cannot serve HTTPS on " + listen + " and the admin listener on " + adminListen +
+                               " (address in use or not local, the same port, or certificate)");
+    }
     std::thread waiter([&] {
       int signal = 0;
       sigwait(&signals, &signal);
       log.info("stopping on signal " + std::to_string(signal));
       app.stop();
     });
-    log.info("petrun-service listening on https://" + listen + (smtp.empty() ? ", one-time codes in " + outbox : ""));
+    log.info("petrun-service listening on https://" + host + ":" + std::to_string(app.port()) + ", admin on http://" +
+             adminHost + ":" + std::to_string(app.adminPort()) +
+             (smtp.empty() ? ", one-time codes in " + outbox : ""));
     const bool served = app.serve();
     pthread_kill(waiter.native_handle(), SIGTERM);
     waiter.join();

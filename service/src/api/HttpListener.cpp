@@ -57,6 +57,8 @@ void HttpListener::accept() {
       if (auto slot = server_.limiter().tryAcquire(peer.address().to_string())) {
         socket.set_option(tcp::no_delay(true), peerError);
         std::make_shared<HttpSession>(std::move(socket), server_, std::move(*slot))->start();
+      } else {
+        server_.connectionRefused();
       }
     }
     accept();  // a refused socket closes as it goes out of scope

@@ -38,7 +38,7 @@ HttpServer::HttpServer(HttpServerDef def, HttpHandlers handlers, const std::file
       handlers_(std::move(handlers)),
       tls_(std::make_unique<net::ssl::context>(net::ssl::context::tls_server)),
       limiter_(def.maxConnections, def.maxConnectionsPerAddress),
-      workers_(def.workers, def.workQueueLimit) {
+      workers_(def.workers, def.workQueueLimit, handlers_.queueWaited) {
   valid_ = setUpTls(*tls_, cert, key);
   for (std::size_t i = 0; i < std::max<std::size_t>(def_.ioThreads, 1); ++i) {
     loops_.push_back(std::make_unique<net::io_context>(1));

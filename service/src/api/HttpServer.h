@@ -47,6 +47,10 @@ struct HttpHandlers {
   /// Answers a request the transport refused (400, 413, 431, 503). Runs on an I/O thread and
   /// must not block; `request` holds what was read of it (maybe only the address).
   std::function<ApiReply(int status, const HttpRequest& request)> refuse;
+  /// Told, on a worker, how long a request waited for it; may be empty.
+  WorkPool::WaitObserver queueWaited;
+  /// Told, on an I/O thread, of a connection closed at once by a connection limit; may be empty.
+  std::function<void()> connectionRefused;
 };
 
 /// An event-driven HTTPS/1.1 server: a fixed set of I/O threads, each with its own event loop
@@ -81,6 +85,11 @@ class HttpServer {
   const HttpServerDef& def() const { return def_; }
   boost::asio::ssl::context& tls() { return *tls_; }
   ConnectionLimiter& limiter() { return limiter_; }
+  /// Requests waiting for a worker now.
+  std::size_t queuedRequests() const { return workers_.queued(); }
+  void connectionRefused() const {
+    if (handlers_.connectionRefused) handlers_.connectionRefused();
+  }
   /// Runs `respond` for the request on a worker and hands the reply to `done` there; false
   /// when the workers' queue is full.
   bool submit(HttpRequest request, std::function<void(ApiReply)> done);

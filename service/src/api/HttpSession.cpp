@@ -89,6 +89,7 @@ HttpRequest HttpSession::partialRequest() const {
 void HttpSession::dispatch() {
   const bool keepAlive = parser_->get().keep_alive();
   HttpRequest request = toHttpRequest(parser_->release(), slot_.address());
+  request.arrived = std::chrono::steady_clock::now();
   HttpRequest refused{request.method, request.target, request.path, {}, {}, {}, request.remoteAddress};
   tcp().expires_never();  // the workers may queue; the write sets the next deadline
   auto done = [self = shared_from_this(), keepAlive](ApiReply reply) {

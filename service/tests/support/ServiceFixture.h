@@ -117,6 +117,9 @@ class ServiceFixture : public ::testing::TestWithParam<Backend> {
   }
 
   int port() const { return app_->port(); }
+  /// The admin listener's port; -1 unless `withAdminListener` was set before the start.
+  int adminPort() const { return app_->adminPort(); }
+  const ServiceApp& app() const { return *app_; }
 
   std::unique_ptr<httplib::SSLClient> client(bool peer = false) const {
     auto c = std::make_unique<httplib::SSLClient>("127.0.0.1", peer ? peer_->port() : app_->port());
@@ -204,6 +207,7 @@ class ServiceFixture : public ::testing::TestWithParam<Backend> {
 
   std::atomic<int64_t> now{kStart};
   ServiceConfig config;
+  bool withAdminListener = false;  ///< on a free loopback port
   ServiceLog log_;
 
  private:
@@ -217,6 +221,7 @@ class ServiceFixture : public ::testing::TestWithParam<Backend> {
     options.outbox = dir_ / "outbox";
     options.shopCatalogueJson = *common::readTextFile(std::filesystem::path(PETRUN_RESOURCE_DIR) / "Data/ShopData.json");
     options.clock = [this] { return now.load(); };
+    if (withAdminListener) options.adminPort = 0;
     auto app = std::make_unique<ServiceApp>(std::move(options), log_);
     EXPECT_TRUE(app->bind("127.0.0.1", 0));
     ServiceApp& serving = *app;
