@@ -137,8 +137,8 @@ int main(int argc, char** argv) {
     std::thread waiter([&] {
       int signal = 0;
       sigwait(&signals, &signal);
-      log.info("stopping on signal " + std::to_string(signal));
-      app.stop();
+      log.info("stopping on signal " + std::to_string(signal) + ": finishing the requests under way");
+      app.shutdown();
     });
     log.info("petrun-service listening on https://" + host + ":" + std::to_string(app.port()) + ", admin on http://" +
              adminHost + ":" + std::to_string(app.adminPort()) +

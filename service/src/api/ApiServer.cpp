@@ -63,6 +63,7 @@ HttpServerDef transportOf(const ServiceConfig& config) {
   def.handshakeDeadline = std::chrono::milliseconds(config.handshakeDeadlineMs);
   def.requestDeadline = std::chrono::milliseconds(config.requestDeadlineMs);
   def.writeDeadline = std::chrono::milliseconds(config.writeDeadlineMs);
+  def.proxyPeers = config.proxyProtocolFrom;
   return def;
 }
 }  // namespace
@@ -180,5 +181,7 @@ bool ApiServer::serve() { return server_->serve(); }
 bool ApiServer::running() const { return server_->running(); }
 
 void ApiServer::stop() { server_->stop(); }
+
+void ApiServer::drain(std::chrono::milliseconds within) { server_->drain(within); }
 
 }  // namespace petrun::service

@@ -41,6 +41,8 @@ class ApiServer {
   bool serve();
   bool running() const;
   void stop();
+  /// Stops gently (see HttpServer::drain); from any thread but the server's.
+  void drain(std::chrono::milliseconds within);
 
  private:
   using Req = HttpRequest;

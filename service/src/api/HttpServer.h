@@ -10,12 +10,16 @@
 #include <vector>
 
 #include "api/ApiReply.h"
+#include "api/ConnectionDrain.h"
 #include "api/ConnectionLimiter.h"
 #include "api/HttpRequest.h"
 #include "api/WorkPool.h"
 
 namespace boost::asio {
 class io_context;
+namespace ip {
+class address;
+}
 namespace ssl {
 class context;
 }
@@ -38,6 +42,9 @@ struct HttpServerDef {
   std::chrono::milliseconds handshakeDeadline{5'000};
   std::chrono::milliseconds requestDeadline{10'000};
   std::chrono::milliseconds writeDeadline{10'000};
+  /// Load balancers whose connections start with a PROXY protocol header naming the client
+  /// (required from them, never believed from anyone else).
+  std::vector<std::string> proxyPeers;
 };
 
 /// What the server does with requests; both are called from several threads at once.
@@ -80,6 +87,15 @@ class HttpServer {
   bool running() const { return running_; }
   /// Safe from any thread, also before serve().
   void stop();
+  /// Stops gently, from any thread but the loops': accepts no more connections, answers the
+  /// requests under way and any that arrive on an open connection within `idleGrace`, each
+  /// with "Connection: close", closes the connections that wait for a request after that, and
+  /// returns once every connection has ended or `within` has passed (the rest are cut); then
+  /// serve() returns.
+  void drain(std::chrono::milliseconds within, std::chrono::milliseconds idleGrace = std::chrono::milliseconds(250));
+  /// Connections open now (after their handshake started).
+  std::size_t openSessions() const;
+  bool isProxy(const boost::asio::ip::address& peer) const;
 
   // Used by the connections.
   const HttpServerDef& def() const { return def_; }
@@ -101,6 +117,8 @@ class HttpServer {
   std::unique_ptr<boost::asio::ssl::context> tls_;
   bool valid_ = false;
   ConnectionLimiter limiter_;
+  /// One per loop; before the loops, so that connections destroyed with a loop can leave theirs.
+  std::vector<std::unique_ptr<ConnectionSet>> connections_;
   std::vector<std::unique_ptr<boost::asio::io_context>> loops_;
   std::vector<std::unique_ptr<HttpListener>> listeners_;
   WorkPool workers_;  ///< after the loops: stopped and destroyed before them

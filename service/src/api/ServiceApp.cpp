@@ -82,6 +82,16 @@ void ServiceApp::stop() {
   server_->stop();
 }
 
+void ServiceApp::shutdown() {
+  if (readiness_) readiness_->stopping();
+  {
+    std::unique_lock lock(mutex_);
+    wake_.wait_for(lock, std::chrono::milliseconds(options_.config.stopGraceMs), [this] { return stopping_; });
+  }
+  server_->drain(std::chrono::milliseconds(options_.config.drainTimeoutMs));
+  stop();
+}
+
 void ServiceApp::maintenanceLoop() {
   const auto refreshEvery = std::chrono::milliseconds(options_.config.leaderboardRefreshMs);
   auto nextPurge = std::chrono::steady_clock::now() + kPurgeEvery;

@@ -54,6 +54,10 @@ class ServiceApp {
   bool serve();
   bool running() const { return server_->running(); }
   void stop();
+  /// The stop on SIGTERM: /readyz answers "stopping" for `stopGraceMs` while requests are still
+  /// served, then no connection is accepted, what is under way is answered and idle connections
+  /// are closed within `drainTimeoutMs`, and serve() returns. Blocks; from another thread.
+  void shutdown();
 
  private:
   void maintenanceLoop();

@@ -116,6 +116,12 @@ class ServiceFixture : public ::testing::TestWithParam<Backend> {
     stopApp(peer_, peerServer_);
   }
 
+  /// The stop on SIGTERM; returns once the service stopped serving.
+  void stopGently() {
+    app_->shutdown();
+    server_.join();
+  }
+
   int port() const { return app_->port(); }
   /// The admin listener's port; -1 unless `withAdminListener` was set before the start.
   int adminPort() const { return app_->adminPort(); }
@@ -233,7 +239,7 @@ class ServiceFixture : public ::testing::TestWithParam<Backend> {
   static void stopApp(std::unique_ptr<ServiceApp>& app, std::thread& thread) {
     if (!app) return;
     app->stop();
-    thread.join();
+    if (thread.joinable()) thread.join();
     app.reset();
   }
 
