@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include "api/ServiceApp.h"
+#include "cli/OperatorCommands.h"
 #include "common/FileIO.h"
 
 namespace {
@@ -56,22 +57,38 @@ bool splitListen(const std::string& listen, std::string& host, int& port) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App cli{"petrun-service: the Pet Run game service"};
+  // A write to a connection the peer has closed fails with EPIPE instead of ending the process.
+  std::signal(SIGPIPE, SIG_IGN);
+  // Blocked before any thread starts (the log's writer is the first), so that every thread
+  // inherits the mask and SIGINT and SIGTERM reach only the waiting thread below.
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+  CLI::App cli{"petrun-service: the Pet Run game service (serves HTTPS unless a subcommand is given)"};
   std::string listen = "127.0.0.1:8443";
   std::string adminListen = "127.0.0.1:9464";
   std::string cert, key, database, secretFile, outbox, smtp, configFile, logFile;
   cli.add_option("--listen", listen, "HOST:PORT to serve HTTPS on")->capture_default_str();
-  cli.add_option("--cert", cert, "TLS certificate (PEM)")->required();
-  cli.add_option("--key", key, "TLS private key (PEM)")->required();
-  cli.add_option("--db", database, "sqlite:PATH or postgresql://...")->required();
-  cli.add_option("--client-secret-file", secretFile, "file holding the game's client secret")->required();
+  cli.add_option("--cert", cert, "TLS certificate (PEM)");
+  cli.add_option("--key", key, "TLS private key (PEM)");
+  cli.add_option("--db", database, "sqlite:PATH or postgresql://...");
+  cli.add_option("--client-secret-file", secretFile, "file holding the game's client secret");
   cli.add_option("--otp-outbox", outbox, "folder for one-time codes when no SMTP server is set");
   cli.add_option("--smtp", smtp, "smtp://host:587 or smtps://host:465 for one-time codes");
   cli.add_option("--config", configFile, "JSON file of service settings");
   cli.add_option("--log-file", logFile, "append the log to this file as well");
   cli.add_option("--admin-listen", adminListen, "HOST:PORT of the plain-HTTP admin listener (metrics, health)")
       ->capture_default_str();
+  const OperatorCommands operatorCommands(cli);
   CLI11_PARSE(cli, argc, argv);
+  if (operatorCommands.chosen()) return operatorCommands.run(std::cout, std::cerr);
+  if (cert.empty() || key.empty() || database.empty() || secretFile.empty()) {
+    std::cerr << "petrun-service: serving needs --cert, --key, --db and --client-secret-file (see --help)\n";
+    return 2;
+  }
 
   ServiceLog log;
   log.log().setEchoToStderr(true);
@@ -115,14 +132,6 @@ int main(int argc, char** argv) {
     if (!shop) throw std::runtime_error("cannot read the shop catalogue " + catalogue.string());
     options.shopCatalogueJson = *shop;
 
-    // A write to a connection the peer has closed fails with EPIPE instead of ending the process.
-    std::signal(SIGPIPE, SIG_IGN);
-    // Signals are taken by one waiting thread, so the request threads never see them.
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     const rlim_t files = raiseOpenFileLimit();
     if (files < static_cast<rlim_t>(options.config.maxConnections) + 256) {
