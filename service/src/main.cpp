@@ -11,6 +11,7 @@
 #include "api/ServiceApp.h"
 #include "cli/OperatorCommands.h"
 #include "common/FileIO.h"
+#include "common/InstallLayout.h"
 
 namespace {
 using namespace petrun::service;
@@ -95,7 +96,8 @@ int main(int argc, char** argv) {
   log.log().openFile(logFile);
   try {
     ServiceOptions options;
-    const std::filesystem::path levels = std::filesystem::path(PETRUN_RESOURCE_DIR) / "levels";
+    const std::filesystem::path resources = petrun::common::resourceFolder("petrun-service", PETRUN_RESOURCE_DIR);
+    const std::filesystem::path levels = resources / "levels";
     const petrun::protocol::RunLimitsRead limits = petrun::protocol::RunLimitsReader::read([&levels](std::string_view name) {
       return petrun::common::readTextFile(levels / (std::string(name) + ".json"));
     });
@@ -126,7 +128,7 @@ int main(int argc, char** argv) {
       options.smtp.password = readSecretFile(options.config.smtpPasswordFile, "SMTP password");
     }
     const std::filesystem::path catalogue = options.config.shopCatalogue.empty()
-                                                ? std::filesystem::path(PETRUN_RESOURCE_DIR) / "Data/ShopData.json"
+                                                ? resources / "Data/ShopData.json"
                                                 : options.config.shopCatalogue;
     const auto shop = petrun::common::readTextFile(catalogue);
     if (!shop) throw std::runtime_error("cannot read the shop catalogue " + catalogue.string());

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "common/InstallLayout.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/script/ScriptParser.h"
@@ -35,10 +36,7 @@
 namespace petrun::app {
 
 namespace {
-std::filesystem::path resourceRoot() {
-  const char* override = std::getenv("PETRUN_RESOURCE_DIR");
-  return override && *override ? std::filesystem::path(override) : std::filesystem::path(PETRUN_RESOURCE_DIR);
-}
+std::filesystem::path resourceRoot() { return common::resourceFolder("petrun", PETRUN_RESOURCE_DIR); }
 
 std::filesystem::path configFile(const AppOptions& options) {
   if (!options.configFile.empty()) return options.configFile;
