@@ -2,6 +2,8 @@
 # service in component "service". A -DPETRUN_BUILD_GAME=OFF build installs and packages the
 # service alone.
 include(GNUInstallDirs)
+# cpack (and the packaging test) installs what is built; it does not walk every target first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 set(PETRUN_BIN_DIR ${CMAKE_INSTALL_FULL_BINDIR})
 set(PETRUN_SYSCONF_DIR ${CMAKE_INSTALL_FULL_SYSCONFDIR})

@@ -1,11 +1,10 @@
 #include <fstream>
-#include <regex>
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include "support/ChildProcess.h"
 #include "support/ProcessRun.h"
+#include "support/ServiceBinary.h"
 #include "support/TempDir.h"
 
 namespace petrun::test {
@@ -51,21 +50,11 @@ class Packages : public ::testing::Test {
   static inline ProcessResult* made_ = nullptr;
 };
 
-/// The unpacked service started with throwaway credentials; its output in `log`.
+/// The unpacked service started with throwaway credentials and the package's settings.
 std::unique_ptr<ChildProcess> startService(const std::filesystem::path& root, const std::filesystem::path& work) {
-  std::filesystem::create_directories(work);
-  const std::string certificate = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout '" +
-                                  (work / "key.pem").string() + "' -out '" + (work / "cert.pem").string() +
-                                  "' -days 2 -subj /CN=127.0.0.1 2>/dev/null";
-  EXPECT_EQ(std::system(certificate.c_str()), 0);
-  std::ofstream(work / "secret") << "package-test-secret-0123456789ab\n";
-  std::filesystem::permissions(work / "secret", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_TRUE(makeServiceCredentials(work));
   return std::make_unique<ChildProcess>(
-      std::vector<std::string>{(root / "usr/bin/petrun-service").string(), "--listen", "127.0.0.1:0", "--admin-listen",
-                               "127.0.0.1:0", "--cert", (work / "cert.pem").string(), "--key", (work / "key.pem").string(),
-                               "--db", "sqlite:" + (work / "db.sqlite").string(), "--client-secret-file",
-                               (work / "secret").string(), "--otp-outbox", (work / "outbox").string(), "--config",
-                               (root / "etc/petrun/service.json").string()},
+      serviceCommand((root / "usr/bin/petrun-service").string(), work, root / "etc/petrun/service.json"),
       work / "log.txt");
 }
 
@@ -84,10 +73,7 @@ TEST_F(Packages, TheServiceRunsFromItsUnpackedPackageAndComesWithItsUnitUserAndS
 
   const auto service = startService(root, folder() / "service-run");
   ASSERT_TRUE(service->waitForOutput("listening on", 20s)) << service->output();
-  std::smatch port;
-  const std::string output = service->output();
-  ASSERT_TRUE(std::regex_search(output, port, std::regex("https://127\\.0\\.0\\.1:([0-9]+)")));
-  httplib::SSLClient client("127.0.0.1", std::stoi(port[1]));
+  httplib::SSLClient client("127.0.0.1", servicePort(*service));
   client.enable_server_certificate_verification(false);
   const auto version = client.Get("/api/v2/general/version");
   ASSERT_TRUE(version);

@@ -1,6 +1,7 @@
 #include <fstream>
 
 #include "support/ProcessRun.h"
+#include "support/ServiceBinary.h"
 #include "support/ServiceFixture.h"
 
 namespace petrun::service::test {
@@ -83,12 +84,9 @@ TEST(AdminListenerPort, TheAdminListenerNeverSharesThePublicPort) {
   petrun::test::TempDir dir;
   ServiceOptions options;
   options.database = "sqlite:" + (dir / "db.sqlite").string();
+  ASSERT_TRUE(petrun::test::makeServiceCredentials(dir.path()));
   options.cert = dir / "cert.pem";
   options.key = dir / "key.pem";
-  const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout '" +
-                              options.key.string() + "' -out '" + options.cert.string() +
-                              "' -days 2 -subj /CN=127.0.0.1 2>/dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0);
   options.clientSecret = "test-client-secret-0123456789abcd";
   options.outbox = dir / "outbox";
   options.shopCatalogueJson = *common::readTextFile(std::filesystem::path(PETRUN_RESOURCE_DIR) / "Data/ShopData.json");
@@ -103,6 +101,18 @@ TEST(AdminListenerPort, TheAdminListenerNeverSharesThePublicPort) {
   ServiceLog log;
   ServiceApp app(std::move(options), log);
   EXPECT_FALSE(app.bind("127.0.0.1", port));
+}
+
+TEST(DeployFiles, HaproxyAndPrometheusAcceptTheShippedConfiguration) {
+  petrun::test::TempDir dir;
+  const std::filesystem::path deploy = std::filesystem::path(PETRUN_SOURCE_DIR) / "deploy";
+  // As an operator completes it: one server line per node at the end.
+  std::filesystem::copy_file(deploy / "haproxy/petrun.cfg", dir / "haproxy.cfg");
+  std::ofstream(dir / "haproxy.cfg", std::ios::app) << "    server node1 127.0.0.1:8443 check port 9464\n";
+  const auto haproxy = petrun::test::runProcess({"haproxy", "-c", "-f", (dir / "haproxy.cfg").string()});
+  EXPECT_EQ(haproxy.exitCode, 0) << haproxy.output;
+  const auto prometheus = petrun::test::runProcess({"promtool", "check", "config", (deploy / "prometheus/petrun.yml").string()});
+  EXPECT_EQ(prometheus.exitCode, 0) << prometheus.output;
 }
 
 }  // namespace

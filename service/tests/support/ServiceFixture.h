@@ -15,6 +15,7 @@
 #include "api/ServiceApp.h"
 #include "common/FileIO.h"
 #include "core/Crypto.h"
+#include "support/ServiceBinary.h"
 #include "support/TempDir.h"
 
 namespace petrun::service::test {
@@ -243,12 +244,7 @@ class ServiceFixture : public ::testing::TestWithParam<Backend> {
     app.reset();
   }
 
-  void makeCertificate() {
-    const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout '" +
-                                (dir_ / "key.pem").string() + "' -out '" + (dir_ / "cert.pem").string() +
-                                "' -days 2 -subj /CN=127.0.0.1 2>/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-  }
+  void makeCertificate() { ASSERT_TRUE(petrun::test::makeServiceCredentials(dir_.path())); }
 
   petrun::test::TempDir dir_;
   std::unique_ptr<TestDatabase> database_;
