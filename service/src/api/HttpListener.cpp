@@ -6,7 +6,7 @@
 
 #include "api/HttpServer.h"
 #include "api/HttpSession.h"
-#include "api/ProxyProtocol.h"
+#include "api/ProxyHandshake.h"
 
 namespace petrun::service {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "api/ProxyProtocol.h"
+#include "api/ProxyHeader.h"
 #include "support/ServiceFixture.h"
 #include "support/TlsProbe.h"
 
