@@ -95,7 +95,7 @@ void HttpServer::stop() {
   for (auto& loop : loops_) loop->stop();
 }
 
-void HttpServer::drain(std::chrono::milliseconds within, std::chrono::milliseconds idleGrace) {
+void HttpServer::drain(std::chrono::milliseconds within) {
   const auto deadline = std::chrono::steady_clock::now() + within;
   for (std::size_t i = 0; i < loops_.size(); ++i) {
     net::post(*loops_[i], [this, i] {
@@ -103,7 +103,7 @@ void HttpServer::drain(std::chrono::milliseconds within, std::chrono::millisecon
       connections_[i]->drainAll();
     });
   }
-  std::this_thread::sleep_until(std::min(deadline, std::chrono::steady_clock::now() + idleGrace));
+  std::this_thread::sleep_until(std::min(deadline, std::chrono::steady_clock::now() + def_.drainedWait));
   for (std::size_t i = 0; i < loops_.size(); ++i) net::post(*loops_[i], [this, i] { connections_[i]->closeIdle(); });
   while (openSessions() > 0 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

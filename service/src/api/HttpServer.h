@@ -45,6 +45,8 @@ struct HttpServerDef {
   /// Load balancers whose connections start with a PROXY protocol header naming the client
   /// (required from them, never believed from anyone else).
   std::vector<std::string> proxyPeers;
+  /// While draining: how long a connection may take to send its next request before it is closed.
+  std::chrono::milliseconds drainedWait{250};
 };
 
 /// What the server does with requests; both are called from several threads at once.
@@ -88,11 +90,11 @@ class HttpServer {
   /// Safe from any thread, also before serve().
   void stop();
   /// Stops gently, from any thread but the loops': accepts no more connections, answers the
-  /// requests under way and any that arrive on an open connection within `idleGrace`, each
+  /// requests under way and any that arrive on an open connection within `drainedWait`, each
   /// with "Connection: close", closes the connections that wait for a request after that, and
   /// returns once every connection has ended or `within` has passed (the rest are cut); then
   /// serve() returns.
-  void drain(std::chrono::milliseconds within, std::chrono::milliseconds idleGrace = std::chrono::milliseconds(250));
+  void drain(std::chrono::milliseconds within);
   /// Connections open now (after their handshake started).
   std::size_t openSessions() const;
   bool isProxy(const boost::asio::ip::address& peer) const;

@@ -13,8 +13,7 @@ namespace http = beast::http;
 namespace {
 /// How long a closing connection waits for the client's TLS close.
 constexpr auto kShutdownDeadline = std::chrono::seconds(1);
-/// How long a drained connection waits for a first request, once its handshake is done.
-constexpr std::chrono::milliseconds kDrainedWait{250};
+
 }  // namespace
 
 HttpSession::HttpSession(net::ip::tcp::socket socket, HttpServer& server, ConnectionSlot slot,
@@ -38,7 +37,7 @@ void HttpSession::readHead() {
   parser_->body_limit(def.bodyLimitBytes);
   // One deadline for the whole request, head and body: trickling bytes do not extend it. A
   // drained connection that has not yet been sent a request waits only briefly for one.
-  tcp().expires_after(draining_ ? std::min<std::chrono::milliseconds>(def.requestDeadline, kDrainedWait)
+  tcp().expires_after(draining_ ? std::min(def.requestDeadline, def.drainedWait)
                                 : def.requestDeadline);
   awaitingRequest_ = true;
   http::async_read_header(stream_, buffer_, *parser_,

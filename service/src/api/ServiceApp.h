@@ -49,7 +49,6 @@ class ServiceApp {
   bool bind(const std::string& host, int port);
   int port() const { return server_->port(); }
   int adminPort() const { return admin_ ? admin_->port() : -1; }
-  const ServiceMetrics& metrics() const { return metrics_; }
   /// Serves until stop() (from another thread or a signal handler's thread).
   bool serve();
   bool running() const { return server_->running(); }

@@ -94,14 +94,13 @@ class ProxiedConnections : public ServiceFixture {
     probe.send("GET /api/v2/general/version HTTP/1.1\r\nHost: x\r\n\r\n");
     return probe.readSome();
   }
-  int codeRequestVia(const std::string& client) {
-    auto probe = viaBalancer(client);
-    if (!probe) return -1;
+  /// The status of a code request on the connection (kept alive for the next one).
+  static int codeRequestStatus(TlsProbe& probe) {
     const std::string body = "email=one%40example.com&platform=android&version=1.0.0";
-    probe->send("POST /api/v2/auth/login HTTP/1.1\r\nHost: x\r\nConnection: close\r\n"
-                "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-                std::to_string(body.size()) + "\r\n\r\n" + body);
-    const std::string reply = probe->readAll();
+    probe.send("POST /api/v2/auth/login HTTP/1.1\r\nHost: x\r\n"
+               "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+               std::to_string(body.size()) + "\r\n\r\n" + body);
+    const std::string reply = probe.readSome();
     return reply.size() > 12 ? std::stoi(reply.substr(9, 3)) : -1;
   }
 };
@@ -115,9 +114,13 @@ TEST_P(ProxiedConnections, TheHeaderNamesTheClientThatTheLimitsSee) {
   ASSERT_TRUE(other) << "the balancer's own address is not what is limited";
   EXPECT_NE(askVersion(*other).find("HTTP/1.1 200"), std::string::npos);
 
-  EXPECT_EQ(codeRequestVia("198.51.100.20"), 200);
-  EXPECT_EQ(codeRequestVia("198.51.100.20"), 429) << "sign-in limits count the client";
-  EXPECT_EQ(codeRequestVia("198.51.100.21"), 200);
+  const auto signingIn = viaBalancer("198.51.100.20");
+  ASSERT_TRUE(signingIn);
+  EXPECT_EQ(codeRequestStatus(*signingIn), 200);
+  EXPECT_EQ(codeRequestStatus(*signingIn), 429) << "sign-in limits count the client";
+  const auto another = viaBalancer("198.51.100.21");
+  ASSERT_TRUE(another);
+  EXPECT_EQ(codeRequestStatus(*another), 200);
 }
 
 TEST_P(ProxiedConnections, IsRequiredFromTheBalancerAndNeverBelievedFromOthers) {

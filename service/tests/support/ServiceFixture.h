@@ -126,7 +126,6 @@ class ServiceFixture : public ::testing::TestWithParam<Backend> {
   int port() const { return app_->port(); }
   /// The admin listener's port; -1 unless `withAdminListener` was set before the start.
   int adminPort() const { return app_->adminPort(); }
-  const ServiceApp& app() const { return *app_; }
 
   std::unique_ptr<httplib::SSLClient> client(bool peer = false) const {
     auto c = std::make_unique<httplib::SSLClient>("127.0.0.1", peer ? peer_->port() : app_->port());
