@@ -38,6 +38,7 @@ std::string errorCodeFor(int status) {
     case 405: return "ERR_METHOD";
     case 413: return "ERR_BODY_TOO_LARGE";
     case 431: return "ERR_HEADERS_TOO_LARGE";
+    case 501: return "ERR_NOT_IMPLEMENTED";
     case 503: return "ERR_BUSY";
     default: return "ERR_HTTP";
   }

@@ -44,7 +44,7 @@ struct HttpServerDef {
 struct HttpHandlers {
   /// Answers a whole request. Runs on a worker thread; may block on storage.
   std::function<ApiReply(const HttpRequest&)> respond;
-  /// Answers a request the transport refused (400, 413, 431, 503). Runs on an I/O thread and
+  /// Answers a request the transport refused (400, 413, 431, 501, 503). Runs on an I/O thread and
   /// must not block; `request` holds what was read of it (maybe only the address).
   std::function<ApiReply(int status, const HttpRequest& request)> refuse;
 };

@@ -16,7 +16,10 @@ constexpr auto kShutdownDeadline = std::chrono::seconds(1);
 }  // namespace
 
 HttpSession::HttpSession(net::ip::tcp::socket socket, HttpServer& server, ConnectionSlot slot)
-    : server_(server), slot_(std::move(slot)), stream_(std::move(socket), server.tls()) {}
+    : server_(server),
+      slot_(std::move(slot)),
+      stream_(std::move(socket), server.tls()),
+      buffer_(server.def().headerLimitBytes) {}
 
 void HttpSession::start() {
   tcp().expires_after(server_.def().handshakeDeadline);
@@ -27,22 +30,18 @@ void HttpSession::start() {
 
 void HttpSession::readHead() {
   const HttpServerDef& def = server_.def();
-  parser_.emplace();
-  parser_->header_limit(static_cast<std::uint32_t>(def.headerLimitBytes));
-  parser_->body_limit(def.bodyLimitBytes);
+  reader_.emplace(RequestLimits{def.headerLimitBytes, def.headerCountLimit, def.bodyLimitBytes});
   // One deadline for the whole request, head and body: trickling bytes do not extend it.
   tcp().expires_after(def.requestDeadline);
-  http::async_read_header(stream_, buffer_, *parser_,
+  http::async_read_header(stream_, buffer_, reader_->parser(),
                           [self = shared_from_this()](beast::error_code error, std::size_t) { self->onHead(error); });
 }
 
 void HttpSession::onHead(beast::error_code error) {
   if (error) return fail(error);
-  const auto& head = parser_->get();
-  if (static_cast<std::size_t>(std::distance(head.begin(), head.end())) > server_.def().headerCountLimit) {
-    return write(server_.refuse(431, partialRequest()), false);
-  }
-  if (!parser_->is_done() && beast::iequals(head[http::field::expect], "100-continue")) {
+  if (const auto status = reader_->headRefusal()) return write(server_.refuse(*status, partialRequest()), false);
+  const auto& head = reader_->parser().get();
+  if (!reader_->parser().is_done() && beast::iequals(head[http::field::expect], "100-continue")) {
     continue_ = http::response<http::empty_body>(http::status::continue_, head.version());
     http::async_write(stream_, continue_, [self = shared_from_this()](beast::error_code written, std::size_t) {
       if (!written) self->readBody();
@@ -53,32 +52,27 @@ void HttpSession::onHead(beast::error_code error) {
 }
 
 void HttpSession::readBody() {
-  if (parser_->is_done()) return dispatch();
-  http::async_read(stream_, buffer_, *parser_,
+  if (reader_->parser().is_done()) return onBody({});
+  http::async_read(stream_, buffer_, reader_->parser(),
                    [self = shared_from_this()](beast::error_code error, std::size_t) { self->onBody(error); });
 }
 
 void HttpSession::onBody(beast::error_code error) {
   if (error) return fail(error);
+  if (const auto status = reader_->wholeRefusal()) return write(server_.refuse(*status, partialRequest()), false);
   dispatch();
 }
 
 void HttpSession::fail(beast::error_code error) {
-  if (error == http::error::header_limit) return write(server_.refuse(431, partialRequest()), false);
-  if (error == http::error::body_limit) return write(server_.refuse(413, partialRequest()), false);
-  const bool malformed = error.category() == http::make_error_code(http::error::bad_target).category() &&
-                         error != http::error::end_of_stream && error != http::error::partial_message;
-  if (malformed) {
-    return write(server_.refuse(400, partialRequest()), false);
-  }
+  if (const auto status = reader_->refusalFor(error)) return write(server_.refuse(*status, partialRequest()), false);
   // The client went away, the deadline passed or TLS failed: nothing can be answered.
 }
 
 HttpRequest HttpSession::partialRequest() const {
   HttpRequest request;
   request.remoteAddress = slot_.address();
-  if (parser_ && parser_->is_header_done()) {
-    const auto& head = parser_->get();
+  if (reader_ && reader_->parser().is_header_done()) {
+    const auto& head = reader_->parser().get();
     request.method = std::string(head.method_string());
     request.target = std::string(head.target());
     request.path = url::decode(request.target.substr(0, request.target.find('?')), false);
@@ -87,8 +81,8 @@ HttpRequest HttpSession::partialRequest() const {
 }
 
 void HttpSession::dispatch() {
-  const bool keepAlive = parser_->get().keep_alive();
-  HttpRequest request = toHttpRequest(parser_->release(), slot_.address());
+  const bool keepAlive = reader_->parser().get().keep_alive();
+  HttpRequest request = toHttpRequest(reader_->release(), slot_.address());
   HttpRequest refused{request.method, request.target, request.path, {}, {}, {}, request.remoteAddress};
   tcp().expires_never();  // the workers may queue; the write sets the next deadline
   auto done = [self = shared_from_this(), keepAlive](ApiReply reply) {

@@ -13,6 +13,7 @@
 #include "api/ApiReply.h"
 #include "api/ConnectionLimiter.h"
 #include "api/HttpRequest.h"
+#include "api/RequestReader.h"
 
 namespace petrun::service {
 
@@ -21,8 +22,9 @@ class HttpServer;
 /// One client connection: TLS, then requests one after the other (keep-alive).
 ///
 /// Responsible for: the handshake within its deadline; reading each request head and body
-/// within one deadline, whatever pace the bytes arrive at; refusing oversize heads (431), too
-/// many headers (431), oversize bodies (413) and malformed requests (400) and then closing;
+/// within one deadline, whatever pace the bytes arrive at, through a read buffer no larger than
+/// the head bound; refusing what its RequestReader refuses (oversize heads and bodies, too many
+/// headers, transfer codings it does not speak, malformed requests) and then closing;
 /// handing a whole request to the server's workers and writing their reply on its own event
 /// loop; closing on a deadline, an error or when the client asked to. It lives as long as an
 /// operation or a worker job holds it, and holds its connection slot until then.
@@ -33,8 +35,6 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void start();
 
  private:
-  using Parser = boost::beast::http::request_parser<boost::beast::http::string_body>;
-
   void readHead();
   void onHead(boost::beast::error_code error);
   void readBody();
@@ -52,7 +52,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   ConnectionSlot slot_;
   boost::beast::ssl_stream<boost::beast::tcp_stream> stream_;
   boost::beast::flat_buffer buffer_;
-  std::optional<Parser> parser_;
+  std::optional<RequestReader> reader_;
   boost::beast::http::response<boost::beast::http::empty_body> continue_;
   boost::beast::http::response<boost::beast::http::string_body> response_;
 };

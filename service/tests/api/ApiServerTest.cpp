@@ -76,6 +76,35 @@ TEST_P(Transport, RefusesBodiesAboveTheStatedLimitOnly) {
   }
 }
 
+// A chunked body whose chunk line or trailer never ends must be refused once the read buffer is
+// full, not held in memory until the deadline.
+TEST_P(Transport, RefusesEndlessChunkFramingAndCodingsItDoesNotSpeak) {
+  const std::string head = "POST /api/v2/auth/refresh HTTP/1.1\r\nHost: x\r\n"
+                           "Content-Type: application/x-www-form-urlencoded\r\n";
+  const std::string endless(64 * 1024, 'e');
+  struct Case {
+    const char* what;
+    std::string request;
+    int status;
+    const char* code;
+  };
+  const Case cases[] = {
+      {"an endless chunk extension", head + "Transfer-Encoding: chunked\r\n\r\n5;x=" + endless, 400, "ERR_BODY_TOO_LARGE"},
+      {"an endless trailer", head + "Transfer-Encoding: chunked\r\n\r\n0\r\nX-T: " + endless, 400, "ERR_BODY_TOO_LARGE"},
+      {"a compressed body", head + "Transfer-Encoding: gzip, chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n", 501,
+       "ERR_NOT_IMPLEMENTED"},
+      {"a chunked form", head + "Transfer-Encoding: chunked\r\n\r\n12\r\nrefresh_token=abcd\r\n0\r\n\r\n", 401, ""},
+  };
+  for (const Case& c : cases) {
+    TlsProbe probe(port());
+    ASSERT_TRUE(probe.startTls()) << c.what;
+    probe.send(c.request);  // the server may refuse and close before all is sent
+    const std::string reply = probe.readAll();
+    EXPECT_EQ(statusOf(reply), c.status) << c.what << ": " << reply.substr(0, 80);
+    EXPECT_NE(reply.find(c.code), std::string::npos) << c.what << ": " << reply;
+  }
+}
+
 TEST_P(Transport, AnswersMalformedUnknownAndMisdirectedRequestsWithJsonErrors) {
   struct Case {
     std::string request;

@@ -8,6 +8,7 @@
 
 #include "api/ConnectionLimiter.h"
 #include "api/HttpListener.h"
+#include "api/RequestReader.h"
 #include "api/UrlForm.h"
 #include "api/WorkPool.h"
 
@@ -37,6 +38,65 @@ TEST(UrlForm, DecodesFormsAndPathsLikeTheGameEncodesThem) {
   EXPECT_EQ(form.count("coins"), 2U) << "a field given twice stays twice, so the reader can refuse it";
   EXPECT_EQ(form.find("")->second, "v");
   EXPECT_EQ(form.size(), 5U);
+}
+
+std::string chunkedRequest(const std::string& extraHead, const std::string& body) {
+  return "POST /api/v2/auth/refresh HTTP/1.1\r\nHost: x\r\n" + extraHead + "\r\n" + body;
+}
+
+TEST(RequestReader, CountsChunkFramingAgainstTheBodyBoundAndSpeaksOnlyChunked) {
+  const std::string te = "Transfer-Encoding: chunked\r\n";
+  const std::string kib(1024, 'e');
+  std::string manyExtensions;  // 17 one-byte chunks with 1 KiB of extension each: 17 KiB framing
+  for (int i = 0; i < 17; ++i) manyExtensions += "1;x=" + kib + "\r\na\r\n";
+  std::string bigTrailer;  // 40 fields of about 500 bytes
+  for (int i = 0; i < 40; ++i) bigTrailer += "X-T" + std::to_string(i) + ": " + std::string(490, 't') + "\r\n";
+  struct Case {
+    const char* what;
+    std::string request;
+    std::optional<int> refusal;
+  };
+  const Case cases[] = {
+      {"plain chunked", chunkedRequest(te, "5\r\nhello\r\n0\r\n\r\n"), std::nullopt},
+      {"a short extension and trailer", chunkedRequest(te, "5;a=b\r\nhello\r\n0\r\nX-T: 1\r\n\r\n"), std::nullopt},
+      {"one 17 KiB extension", chunkedRequest(te, "1;x=" + std::string(17 * 1024, 'e') + "\r\na\r\n0\r\n\r\n"), 413},
+      {"many extensions adding up", chunkedRequest(te, manyExtensions + "0\r\n\r\n"), 413},
+      {"an extension on the last chunk", chunkedRequest(te, "0;x=" + std::string(17 * 1024, 'e') + "\r\n\r\n"), 413},
+      {"a 20 KB trailer", chunkedRequest(te, "0\r\n" + bigTrailer + "\r\n"), 413},
+      {"12 KB of data and a 5 KB trailer",
+       chunkedRequest(te, "2ee0\r\n" + std::string(12'000, 'd') + "\r\n0\r\n" + bigTrailer.substr(0, 5'000) + "\r\n\r\n"),
+       413},
+      {"gzip, chunked", chunkedRequest("Transfer-Encoding: gzip, chunked\r\n", "0\r\n\r\n"), 501},
+      {"gzip then chunked in two fields",
+       chunkedRequest("Transfer-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n", "0\r\n\r\n"), 501},
+      {"gzip alone", chunkedRequest("Transfer-Encoding: gzip\r\n", ""), 501},
+      {"identity", chunkedRequest("Transfer-Encoding: identity\r\n", ""), 501},
+      {"chunked twice", chunkedRequest("Transfer-Encoding: chunked, chunked\r\n", "0\r\n\r\n"), 501},
+      {"any case of chunked", chunkedRequest("Transfer-Encoding: Chunked\r\n", "0\r\n\r\n"), std::nullopt},
+      {"chunked beside a length", chunkedRequest(te + "Content-Length: 3\r\n", "0\r\n\r\n"), 400},
+      {"65 header fields", chunkedRequest([] {
+         std::string h;
+         for (int i = 0; i < 64; ++i) h += "a" + std::to_string(i) + ": 1\r\n";
+         return h;
+       }(), ""), 431},
+  };
+  for (const Case& c : cases) {
+    RequestReader reader{RequestLimits{}};
+    const auto outcome = reader.read(c.request);
+    EXPECT_EQ(outcome.refusal, c.refusal) << c.what;
+    EXPECT_EQ(outcome.whole, !c.refusal) << c.what;
+  }
+}
+
+TEST(RequestReader, KeepsTrailerFieldsOutOfTheRequest) {
+  RequestReader reader{RequestLimits{}};
+  ASSERT_TRUE(reader.read(chunkedRequest("Transfer-Encoding: chunked\r\nX-Head: 1\r\n",
+                                         "5\r\nhello\r\n0\r\nX-Access-Token: forged\r\n\r\n"))
+                  .whole);
+  const RequestMessage message = reader.release();
+  EXPECT_EQ(message.body(), "hello");
+  EXPECT_EQ(message["X-Head"], "1");
+  EXPECT_EQ(message.count("X-Access-Token"), 0U) << "a trailer never passes for a header";
 }
 
 // A second service started on a port that one already serves must fail, not share the port

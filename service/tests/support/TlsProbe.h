@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -100,6 +101,13 @@ class TlsProbe {
     char buffer[4096];
     const int got = ssl_ ? SSL_read(ssl_, buffer, sizeof buffer) : static_cast<int>(::recv(fd_, buffer, sizeof buffer, 0));
     return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : std::string();
+  }
+
+  /// True when a read would not wait: bytes, a close or an error have arrived.
+  bool readable() const {
+    if (ssl_ && SSL_pending(ssl_) > 0) return true;
+    pollfd ready{fd_, POLLIN, 0};
+    return ::poll(&ready, 1, 0) > 0;
   }
 
   /// True when the server has closed the connection (a read ends at once with nothing).
