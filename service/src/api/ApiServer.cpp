@@ -49,8 +49,11 @@ HttpServerDef transportOf(const ServiceConfig& config) {
   def.ioThreads = static_cast<std::size_t>(config.ioThreads);
   def.workers = static_cast<std::size_t>(config.threads);
   def.workQueueLimit = static_cast<std::size_t>(config.workQueueLimit);
-  def.maxConnections = static_cast<std::size_t>(config.maxConnections);
-  def.maxConnectionsPerAddress = static_cast<std::size_t>(config.maxConnectionsPerAddress);
+  def.connections.total = static_cast<std::size_t>(config.maxConnections);
+  def.connections.perAddress = static_cast<std::size_t>(config.maxConnectionsPerAddress);
+  def.connections.perNetwork = static_cast<std::size_t>(config.maxConnectionsPerNetwork);
+  def.connections.reserved = static_cast<std::size_t>(config.reservedConnections);
+  def.connections.fewPerAddress = static_cast<std::size_t>(config.fewConnectionsPerAddress);
   def.headerLimitBytes = config.headerLimitBytes;
   def.headerCountLimit = static_cast<std::size_t>(config.headerCountLimit);
   def.bodyLimitBytes = config.bodyLimitBytes;

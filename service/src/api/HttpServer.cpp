@@ -37,7 +37,7 @@ HttpServer::HttpServer(HttpServerDef def, HttpHandlers handlers, const std::file
     : def_(def),
       handlers_(std::move(handlers)),
       tls_(std::make_unique<net::ssl::context>(net::ssl::context::tls_server)),
-      limiter_(def.maxConnections, def.maxConnectionsPerAddress),
+      limiter_(def.connections),
       workers_(def.workers, def.workQueueLimit) {
   valid_ = setUpTls(*tls_, cert, key);
   for (std::size_t i = 0; i < std::max<std::size_t>(def_.ioThreads, 1); ++i) {

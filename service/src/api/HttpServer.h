@@ -30,8 +30,7 @@ struct HttpServerDef {
   std::size_t ioThreads = 4;
   std::size_t workers = 64;
   std::size_t workQueueLimit = 4096;
-  std::size_t maxConnections = 16'000;
-  std::size_t maxConnectionsPerAddress = 256;
+  ConnectionLimitsDef connections;
   std::size_t headerLimitBytes = 8 * 1024;
   std::size_t headerCountLimit = 64;
   std::size_t bodyLimitBytes = 16 * 1024;
@@ -55,7 +54,7 @@ struct HttpHandlers {
 ///
 /// Responsible for: TLS (1.2 and later, X25519 then P-256 key exchange), reading each request
 /// within one deadline for its head and body, the limits on header bytes, header count, body
-/// size and open connections (in total and per address), keep-alive, handing whole requests to
+/// size and open connections (see ConnectionLimiter), keep-alive, handing whole requests to
 /// the workers and their replies back to the connection, and a clean stop.
 class HttpServer {
  public:

@@ -92,6 +92,9 @@ ServiceConfig parseServiceConfig(std::string_view jsonText, ServiceConfig config
       {"workQueueLimit", into(config.workQueueLimit)},
       {"maxConnections", into(config.maxConnections)},
       {"maxConnectionsPerAddress", into(config.maxConnectionsPerAddress)},
+      {"maxConnectionsPerNetwork", into(config.maxConnectionsPerNetwork)},
+      {"reservedConnections", into(config.reservedConnections)},
+      {"fewConnectionsPerAddress", into(config.fewConnectionsPerAddress)},
       {"smtpFrom", into(config.smtpFrom)},
       {"smtpUser", into(config.smtpUser)},
       {"loginPerAddress", [&](const Json& v, const std::string& k) { readRate(v, k, config.loginPerAddress); }},
@@ -117,11 +120,15 @@ ServiceConfig parseServiceConfig(std::string_view jsonText, ServiceConfig config
         "leaderboardRefreshMs, dbConnectTimeoutMs and dbStatementTimeoutMs must be positive");
   }
   if (config.ioThreads < 1 || config.workQueueLimit < 1 || config.maxConnections < 1 ||
-      config.maxConnectionsPerAddress < 1 || config.headerCountLimit < 1 || config.requestDeadlineMs < 1 ||
+      config.maxConnectionsPerAddress < 1 || config.maxConnectionsPerNetwork < 1 ||
+      config.fewConnectionsPerAddress < 1 || config.headerCountLimit < 1 || config.requestDeadlineMs < 1 ||
       config.handshakeDeadlineMs < 1 || config.writeDeadlineMs < 1 || config.headerLimitBytes < 256) {
     throw ConfigError(
-        "ioThreads, workQueueLimit, maxConnections, maxConnectionsPerAddress, headerCountLimit and the deadlines "
-        "must be positive; headerLimitBytes at least 256");
+        "ioThreads, workQueueLimit, maxConnections, maxConnectionsPerAddress, maxConnectionsPerNetwork, "
+        "fewConnectionsPerAddress, headerCountLimit and the deadlines must be positive; headerLimitBytes at least 256");
+  }
+  if (config.reservedConnections < 0 || config.reservedConnections >= config.maxConnections) {
+    throw ConfigError("reservedConnections must be at least 0 and below maxConnections");
   }
   return config;
 }

@@ -71,6 +71,11 @@ struct ServiceConfig {
   int workQueueLimit = 4096;  ///< requests waiting for a worker; beyond it 503 ERR_BUSY
   int maxConnections = 16'000;          ///< open connections in total; more are closed at once
   int maxConnectionsPerAddress = 256;  ///< open connections from one client address
+  int maxConnectionsPerNetwork = 1'024;  ///< open connections from one /24 (IPv4) or /64 (IPv6)
+  /// The last this many of maxConnections go only to addresses holding fewer than
+  /// fewConnectionsPerAddress open connections.
+  int reservedConnections = 4'000;
+  int fewConnectionsPerAddress = 4;
   RateLimitDef loginPerAddress{5, 15 * 60'000};         ///< code requests for one e-mail address from one client
   RateLimitDef loginPerClient{30, 15 * 60'000};         ///< code requests from one client
   RateLimitDef authenticatePerAddress{10, 15 * 60'000};  ///< wrong codes for one e-mail address from one client

@@ -25,7 +25,10 @@ class Transport : public ServiceFixture {
     c.ioThreads = 2;
     c.requestDeadlineMs = 600;
     c.maxConnectionsPerAddress = 3;
-    c.maxConnections = 6;
+    c.maxConnectionsPerNetwork = 5;
+    c.maxConnections = 8;
+    c.reservedConnections = 2;
+    c.fewConnectionsPerAddress = 2;
   }
 };
 
@@ -158,23 +161,30 @@ TEST_P(Transport, OneDeadlineCoversTheWholeRequestHoweverTheBytesTrickle) {
   EXPECT_EQ(get("/api/v2/general/version")->status, 200);
 }
 
-TEST_P(Transport, BoundsOpenConnectionsPerAddressAndInTotal) {
+TEST_P(Transport, BoundsOpenConnectionsPerAddressPerNetworkAndInTotalKeepingAReserve) {
   std::vector<std::unique_ptr<TlsProbe>> held;
   const auto open = [&](const std::string& from) {
     held.push_back(std::make_unique<TlsProbe>(port(), from, 1000ms));
     return held.back()->startTls();
   };
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(open("127.0.0.2")) << i;
-  EXPECT_FALSE(open("127.0.0.2")) << "a fourth connection from one address is closed at once";
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(open("127.0.1.1")) << i;
+  EXPECT_FALSE(open("127.0.1.1")) << "a fourth connection from one address is closed at once";
   held.pop_back();
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(open("127.0.0.3")) << i;
-  EXPECT_FALSE(open("127.0.0.4")) << "six are open in total";
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(open("127.0.1.2")) << i;
+  EXPECT_FALSE(open("127.0.1.3")) << "a sixth from one /24 network";
+  held.pop_back();
+  ASSERT_TRUE(open("127.0.2.1")) << "the sixth of eight, the last before the reserve";
+  ASSERT_TRUE(open("127.0.2.1")) << "an address holding one may take from the reserve";
+  EXPECT_FALSE(open("127.0.2.1")) << "one holding two may not";
+  held.pop_back();
+  ASSERT_TRUE(open("127.0.3.1"));
+  EXPECT_FALSE(open("127.0.4.1")) << "eight are open in total";
   held.pop_back();
   held.erase(held.begin());
   // The server frees a slot once it has seen the close, which takes its event loop a moment.
   std::unique_ptr<TlsProbe> freed;
   for (const auto deadline = std::chrono::steady_clock::now() + 2s; std::chrono::steady_clock::now() < deadline;) {
-    freed = std::make_unique<TlsProbe>(port(), "127.0.0.2");
+    freed = std::make_unique<TlsProbe>(port(), "127.0.5.1");
     if (freed->startTls()) break;
     freed.reset();
     std::this_thread::sleep_for(20ms);
@@ -260,13 +270,14 @@ TEST_P(SlowClients, DoNotHoldUpRealClients) {
     ~Joined() { stop(); }
   } joined{stopTrickling};
   for (int i = 0; i < kTrickling; ++i) {
-    auto t = std::make_unique<TlsProbe>(port(), "127.0.1." + std::to_string(1 + i / 100));
+    // 100 from an address, each address in a /24 network of its own.
+    auto t = std::make_unique<TlsProbe>(port(), "127.1." + std::to_string(i / 100) + ".1");
     ASSERT_TRUE(t->startTls()) << "trickling client " << i;
     const std::lock_guard lock(mutex);
     trickling.emplace_back(std::move(t), 0);
   }
   for (int i = 0; i < kSilent; ++i) {
-    silent.push_back(std::make_unique<TlsProbe>(port(), "127.0.2." + std::to_string(1 + i / 100)));
+    silent.push_back(std::make_unique<TlsProbe>(port(), "127.2." + std::to_string(i / 100) + ".1"));
     ASSERT_TRUE(silent.back()->connected()) << "silent client " << i;
   }
   for (int request = 0; request < 20; ++request) {

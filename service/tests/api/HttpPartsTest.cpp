@@ -116,19 +116,60 @@ TEST(HttpListener, APortAnotherListenerServesIsRefusedEvenWhenItSharesPorts) {
   EXPECT_NO_THROW(HttpListener::ensureUnused(loop, taken)) << "free again once the other listener closed";
 }
 
-TEST(ConnectionLimiter, BoundsEachAddressAndTheTotalAndCountsSlotsBack) {
-  ConnectionLimiter limiter(3, 2);
+TEST(ConnectionLimiter, BoundsEachAddressNetworkAndTheTotalAndCountsSlotsBack) {
+  ConnectionLimiter limiter(ConnectionLimitsDef{5, 2, 3, 0, 1});
   std::vector<std::optional<ConnectionSlot>> held;
   held.push_back(limiter.tryAcquire("10.0.0.1"));
   held.push_back(limiter.tryAcquire("10.0.0.1"));
   EXPECT_FALSE(limiter.tryAcquire("10.0.0.1")) << "per address";
   held.push_back(limiter.tryAcquire("10.0.0.2"));
+  EXPECT_FALSE(limiter.tryAcquire("10.0.0.3")) << "per network: 10.0.0.0/24 holds three";
+  held.push_back(limiter.tryAcquire("10.0.1.3"));
+  held.push_back(limiter.tryAcquire("10.0.2.1"));
   for (const auto& slot : held) ASSERT_TRUE(slot);
-  EXPECT_FALSE(limiter.tryAcquire("10.0.0.3")) << "in total";
-  EXPECT_EQ(limiter.open(), 3U);
+  EXPECT_FALSE(limiter.tryAcquire("10.0.3.1")) << "in total";
+  EXPECT_EQ(limiter.open(), 5U);
   held.front().reset();
-  EXPECT_EQ(limiter.open(), 2U);
-  EXPECT_TRUE(limiter.tryAcquire("10.0.0.1")) << "a closed connection gives its address room again";
+  EXPECT_EQ(limiter.open(), 4U);
+  EXPECT_TRUE(limiter.tryAcquire("10.0.0.3")) << "a closed connection gives its network and the total room again";
+}
+
+TEST(ConnectionLimiter, NetworksAreA24OrA64) {
+  struct Case {
+    const char* first;
+    const char* second;
+    bool sameNetwork;
+  };
+  const Case cases[] = {
+      {"203.0.113.9", "203.0.113.200", true},
+      {"203.0.113.9", "203.0.114.9", false},
+      {"2001:db8:1:2::1", "2001:db8:1:2:ffff::9", true},
+      {"2001:db8:1:2::1", "2001:db8:1:3::1", false},
+      {"::ffff:203.0.113.9", "203.0.113.7", true},
+  };
+  for (const Case& c : cases) {
+    ConnectionLimiter limiter(ConnectionLimitsDef{100, 100, 1, 0, 1});
+    const auto first = limiter.tryAcquire(c.first);
+    ASSERT_TRUE(first) << c.first;
+    EXPECT_EQ(!limiter.tryAcquire(c.second), c.sameNetwork) << c.first << " / " << c.second;
+  }
+}
+
+TEST(ConnectionLimiter, KeepsTheReservedShareForAddressesThatHoldFew) {
+  // 10 in all; the last 4 only for addresses holding fewer than 2.
+  ConnectionLimiter limiter(ConnectionLimitsDef{10, 8, 100, 4, 2});
+  std::vector<ConnectionSlot> held;
+  while (auto slot = limiter.tryAcquire("198.51.100.1")) held.push_back(std::move(*slot));
+  EXPECT_EQ(held.size(), 6U) << "an address holding many stops where the reserve begins";
+  for (const char* address : {"203.0.113.1", "203.0.113.1", "192.0.2.1", "192.0.2.2"}) {
+    auto slot = limiter.tryAcquire(address);
+    ASSERT_TRUE(slot) << address << " held fewer than two";
+    held.push_back(std::move(*slot));
+    if (held.size() == 8) {
+      EXPECT_FALSE(limiter.tryAcquire("203.0.113.1")) << "two is not few";
+    }
+  }
+  EXPECT_FALSE(limiter.tryAcquire("192.0.2.3")) << "in total";
 }
 
 TEST(WorkPool, RefusesBeyondItsQueueAndDropsQueuedJobsOnShutdown) {

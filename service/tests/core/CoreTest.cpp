@@ -76,6 +76,21 @@ TEST(ClientAddress, TheForwardedAddressIsBelievedOnlyFromTrustedProxies) {
   EXPECT_EQ(clientAddress("10.0.0.1", "198.51.100.1", {}), "10.0.0.1") << "no proxy configured";
 }
 
+TEST(ClientAddress, TheNetworkOfAnAddressIsItsSlash24OrSlash64) {
+  struct Case {
+    const char* address;
+    const char* network;
+  };
+  const Case cases[] = {
+      {"203.0.113.9", "203.0.113.0/24"},
+      {"2001:db8:1:2:3:4:5:6", "2001:db8:1:2::/64"},
+      {"::ffff:203.0.113.9", "203.0.113.0/24"},
+      {"::1", "::/64"},
+      {"not-an-address", "not-an-address"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(clientNetwork(c.address), c.network) << c.address;
+}
+
 TEST(AccessLog, RequestLinesArriveInOrderBeforeTheErrorThatFollowsThem) {
   std::vector<std::string> lines;
   {
@@ -120,6 +135,7 @@ TEST(ServiceConfig, OverlaysKnownKeysAndNamesWhatIsWrong) {
 
   for (const char* bad : {R"({"lifePeriodMs": "soon"})", R"({"unknown": 1})", R"([1])", R"({"livesMax": 0})",
                           R"({"earningsRefillCentsPerSecond": 0})", R"({"maxConnectionsPerAddress": 0})", "{",
+                          R"({"reservedConnections": 16000})", R"({"maxConnectionsPerNetwork": 0})",
                           R"({"accountDelay": {"baseMs": 0}})", R"({"accountDelay": {"later": 1}})",
                           R"({"trustedProxies": "10.0.0.1"})", R"({"dbStatementTimeoutMs": 0})"}) {
     EXPECT_THROW(parseServiceConfig(bad), ConfigError) << bad;
