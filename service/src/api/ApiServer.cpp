@@ -130,7 +130,7 @@ ApiReply ApiServer::respond(const HttpRequest& req) {
     try {
       reply = handler->second(req);
     } catch (const std::exception& error) {
-      log_.error(req.method + " " + req.path + " failed: " + error.what());
+      log_.error(req.method + " " + ServiceLog::clipped(req.path) + " failed: " + error.what());
       reply = ApiReply::refused({500, "ERR_INTERNAL", ""});
     }
   }
@@ -146,8 +146,13 @@ ApiReply ApiServer::refuse(int status, const HttpRequest& req) {
 
 void ApiServer::logLine(const HttpRequest& req, int status) {
   // A request refused before its request line was read has no method or path.
-  const std::string line = req.method.empty() ? "- -" : req.method + " " + req.path;
-  log_.access(line + " " + std::to_string(status));
+  const std::string line = (req.method.empty() ? "- -" : ServiceLog::clipped(req.method) + " " + ServiceLog::clipped(req.path)) +
+                           " " + std::to_string(status);
+  if (status >= 400 && status < 500) {
+    log_.clientError(clientAddress(req.remoteAddress, req.header("X-Forwarded-For"), config_.trustedProxies), line);
+  } else {
+    log_.access(line);
+  }
 }
 
 bool ApiServer::bind(const std::string& host, int port) { return server_->bind(host, port); }

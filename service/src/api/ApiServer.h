@@ -21,7 +21,8 @@ class HttpServer;
 /// Responsible for: mapping every route to its service call, answering "Invalid Token" on game
 /// routes without a live game token, turning HTTP-level failures (oversize body or head, unknown
 /// route, busy workers, internal error) into JSON error codes, and one log line per request
-/// (method, path, status; never a query, body or header). The transport is HttpServer's.
+/// (method, path, status; never a query, body or header), those of client errors within a budget
+/// per client address. The transport is HttpServer's.
 class ApiServer {
  public:
   ApiServer(const ServiceConfig& config, AuthService& auth, ProfileService& profiles, LeaderboardService& board,

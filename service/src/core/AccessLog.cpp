@@ -4,8 +4,8 @@
 
 namespace petrun::service {
 
-AccessLog::AccessLog(Sink sink, int64_t flushEveryMs, std::size_t maxPending)
-    : sink_(std::move(sink)), flushEveryMs_(flushEveryMs), maxPending_(maxPending), writer_([this] { run(); }) {}
+AccessLog::AccessLog(Sink sink, Extra extra, int64_t flushEveryMs, std::size_t maxPending)
+    : sink_(std::move(sink)), extra_(std::move(extra)), flushEveryMs_(flushEveryMs), maxPending_(maxPending), writer_([this] { run(); }) {}
 
 AccessLog::~AccessLog() {
   {
@@ -37,6 +37,7 @@ void AccessLog::flush() {
       dropped_ = 0;
     }
   }
+  if (extra_) extra_(batch);
   if (!batch.empty()) sink_(batch);
 }
 

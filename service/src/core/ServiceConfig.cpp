@@ -79,6 +79,8 @@ ServiceConfig parseServiceConfig(std::string_view jsonText, ServiceConfig config
       {"leaderboardSize", into(config.leaderboardSize)},
       {"leaderboardRefreshMs", into(config.leaderboardRefreshMs)},
       {"trustedProxies", into(config.trustedProxies)},
+      {"logFileMaxBytes", into(config.logFileMaxBytes)},
+      {"logFilesKept", into(config.logFilesKept)},
       {"dbConnectTimeoutMs", into(config.dbConnectTimeoutMs)},
       {"dbStatementTimeoutMs", into(config.dbStatementTimeoutMs)},
       {"bodyLimitBytes", into(config.bodyLimitBytes)},
@@ -126,6 +128,9 @@ ServiceConfig parseServiceConfig(std::string_view jsonText, ServiceConfig config
     throw ConfigError(
         "ioThreads, workQueueLimit, maxConnections, maxConnectionsPerAddress, maxConnectionsPerNetwork, "
         "fewConnectionsPerAddress, headerCountLimit and the deadlines must be positive; headerLimitBytes at least 256");
+  }
+  if (config.logFileMaxBytes < 4096 || config.logFilesKept < 0) {
+    throw ConfigError("logFileMaxBytes must be at least 4096 and logFilesKept at least 0");
   }
   if (config.reservedConnections < 0 || config.reservedConnections >= config.maxConnections) {
     throw ConfigError("reservedConnections must be at least 0 and below maxConnections");

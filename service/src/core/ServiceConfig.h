@@ -84,6 +84,11 @@ struct ServiceConfig {
   /// Peers whose "X-Forwarded-For" names the client; every other peer is the client itself.
   std::vector<std::string> trustedProxies;
 
+  /// The log file (--log-file) is begun anew past this size, the old one kept as FILE.1; at most
+  /// logFilesKept old ones are kept (FILE.1 the newest).
+  int64_t logFileMaxBytes = 64LL << 20;
+  int logFilesKept = 4;
+
   int64_t dbConnectTimeoutMs = 5'000;
   int64_t dbStatementTimeoutMs = 5'000;
 

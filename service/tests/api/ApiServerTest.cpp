@@ -195,18 +195,11 @@ TEST_P(Transport, BoundsOpenConnectionsPerAddressPerNetworkAndInTotalKeepingARes
 }
 
 TEST_P(Transport, LogLinesStartWithTheUtcTimeAndCannotBeForged) {
-  std::vector<std::string> lines;
-  std::mutex mutex;
-  log_.log().addSink([&](common::LogLevel, std::string_view line) {
-    const std::lock_guard lock(mutex);
-    lines.emplace_back(line);
-  });
   const auto reply = get("/api/v2/general/version%0d%0a2026-01-01T00:00:00.000Z%20[E]%20forged%0aline");
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->status, 404);
   requestCode("log@example.com");
-  log_.flush();  // request lines are written in batches
-  const std::lock_guard lock(mutex);
+  const std::vector<std::string> lines = loggedLines();
   ASSERT_GE(lines.size(), 2U);
   const std::regex stamped(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z .*)");
   bool sawEscaped = false;
@@ -216,6 +209,33 @@ TEST_P(Transport, LogLinesStartWithTheUtcTimeAndCannotBeForged) {
     sawEscaped = sawEscaped || line.find(R"(version\x0d\x0a2026)") != std::string::npos;
   }
   EXPECT_TRUE(sawEscaped) << "the forged path is logged, escaped, on one line";
+}
+
+// One client sending thousands of failing requests with long paths would fill the disk.
+TEST_P(Transport, ClientErrorFloodsGiveShortLinesWithinABudgetAndACountOfTheRest) {
+  constexpr int kFlood = 200;
+  const std::string path = "/api/v2/" + std::string(7'000, 'n');
+  auto c = client();
+  c->set_keep_alive(true);
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kFlood; ++i) ASSERT_EQ(c->Get(path.c_str())->status, 404) << i;
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_EQ(c->Get("/api/v2/general/version")->status, 200);
+  int written = 0;
+  uint64_t heldBack = 0;
+  bool sawSuccess = false;
+  const std::string counted = " more client-error lines from 127.0.0.1 not written";
+  for (const std::string& line : loggedLines()) {
+    EXPECT_LT(line.size(), 400U) << line.substr(0, 80);
+    if (line.find("GET /api/v2/nnnn") != std::string::npos && line.ends_with(" 404")) ++written;
+    if (const auto at = line.find(counted); at != std::string::npos) {
+      heldBack += std::stoull(line.substr(line.rfind(' ', at - 1) + 1));
+    }
+    sawSuccess = sawSuccess || line.ends_with("GET /api/v2/general/version 200");
+  }
+  EXPECT_EQ(written + heldBack, static_cast<uint64_t>(kFlood)) << "every line is written or counted";
+  EXPECT_LE(written, 20 + seconds + 1) << "a burst of 20, then one a second";
+  EXPECT_TRUE(sawSuccess) << "successes are never held back";
 }
 
 TEST_P(Transport, OutboxCodesAreReadableByTheirOwnerOnly) {
