@@ -3,6 +3,7 @@
 #include <regex>
 #include <thread>
 
+#include "support/FreezingVfs.h"
 #include "support/ServiceFixture.h"
 #include "support/TlsProbe.h"
 
@@ -312,7 +313,34 @@ TEST_P(SlowClients, DoNotHoldUpRealClients) {
   EXPECT_EQ(cutOff, 0) << "slow clients are held until their deadline";
 }
 
+/// The service on SQLite on a disk the test can freeze.
+class FrozenDisk : public ServiceFixture {
+  void configure(ServiceConfig& c) override { c.dbStatementTimeoutMs = 1'000; }
+
+ protected:
+  FreezingVfs disk;  ///< made before the service opens its database
+};
+
+TEST_P(FrozenDisk, WritesGetA500InBoundedTimeAndTheServiceRecoversByItself) {
+  const Session s = signIn("frozen@example.com");
+  struct Thaw {
+    FreezingVfs& disk;
+    ~Thaw() { disk.set(FreezingVfs::Freeze::None); }
+  } thaw{disk};
+  disk.set(FreezingVfs::Freeze::WritesAndSyncs);
+  auto c = client();
+  c->set_read_timeout(10, 0);
+  const auto frozen = c->Post("/api/v1/profile/updatePlayerData", game(s), httplib::Params{{"name", "Frozen"}});
+  ASSERT_TRUE(frozen) << "no reply within 10 s: " << httplib::to_string(frozen.error());
+  EXPECT_EQ(frozen->status, 500);
+  EXPECT_EQ(get("/api/v2/general/version")->status, 200) << "the service still answers";
+  disk.set(FreezingVfs::Freeze::None);
+  EXPECT_EQ(update(s, {{"name", "Thawed"}}), 200);
+  EXPECT_EQ(profile(s)["name"], "Thawed");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Transport, ::testing::Values(Backend::Sqlite), backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, FrozenDisk, ::testing::Values(Backend::Sqlite), backendName);
 INSTANTIATE_TEST_SUITE_P(Backends, SlowClients, ::testing::Values(Backend::Sqlite), backendName);
 
 }  // namespace
