@@ -3,7 +3,8 @@
 // 120 s so that the connections stay open while they are counted) takes CONNECTIONS kept-alive
 // connections from as many loopback addresses; each sends one small request and waits. Then each
 // sends a request with a 12 KB body and waits again. Then all close. The service's VmRSS is read
-// after each step. Prints one JSON object. Run by hand: petrun_bench_idle_memory [CONNECTIONS]
+// after each step (the last one after the service's memory upkeep has had time to run). Prints
+// one JSON object. Run by hand: petrun_bench_idle_memory [CONNECTIONS]
 #include <atomic>
 #include <cstdio>
 #include <functional>
@@ -87,6 +88,8 @@ int main(int argc, char** argv) {
   const int largeFailed = forEach(connections, [&](int i) { return requestOnce(*probes[i], large); });
   const long idleAfterLarge = settledKiB(service.pid());
   probes.clear();
+  // The service gives freed memory back in its upkeep, which runs every few seconds.
+  std::this_thread::sleep_for(std::chrono::seconds(6));
   const long closed = settledKiB(service.pid());
 
   const double perIdle = static_cast<double>(idle - baseline) / connections;

@@ -47,6 +47,7 @@ std::string errorCodeFor(int status) {
 HttpServerDef transportOf(const ServiceConfig& config) {
   HttpServerDef def;
   def.ioThreads = static_cast<std::size_t>(config.ioThreads);
+  def.handshakeThreads = static_cast<std::size_t>(config.handshakeThreads);
   def.workers = static_cast<std::size_t>(config.threads);
   def.workQueueLimit = static_cast<std::size_t>(config.workQueueLimit);
   def.connections.total = static_cast<std::size_t>(config.maxConnections);

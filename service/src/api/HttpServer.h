@@ -28,6 +28,8 @@ class HttpListener;
 /// Sizes, bounds and deadlines of the HTTPS transport.
 struct HttpServerDef {
   std::size_t ioThreads = 4;
+  /// Threads that run the cryptography of TLS handshakes; 0 = one per core the process may use.
+  std::size_t handshakeThreads = 0;
   std::size_t workers = 64;
   std::size_t workQueueLimit = 4096;
   ConnectionLimitsDef connections;
@@ -49,10 +51,11 @@ struct HttpHandlers {
 };
 
 /// An event-driven HTTPS/1.1 server: a fixed set of I/O threads, each with its own event loop
-/// and its own listening socket on the shared port (SO_REUSEPORT), and a bounded pool of
-/// workers that run the handlers.
+/// and its own listening socket on the shared port (SO_REUSEPORT), handshake threads for the
+/// cryptography of TLS handshakes, and a bounded pool of workers that run the handlers.
 ///
-/// Responsible for: TLS (1.2 and later, X25519 then P-256 key exchange), reading each request
+/// Responsible for: TLS (1.2 and later, X25519 then P-256 key exchange, session tickets for
+/// clients that resume, record buffers released between reads and writes), reading each request
 /// within one deadline for its head and body, the limits on header bytes, header count, body
 /// size and open connections (see ConnectionLimiter), keep-alive, handing whole requests to
 /// the workers and their replies back to the connection, and a clean stop.
@@ -80,6 +83,8 @@ class HttpServer {
   const HttpServerDef& def() const { return def_; }
   boost::asio::ssl::context& tls() { return *tls_; }
   ConnectionLimiter& limiter() { return limiter_; }
+  /// Runs a step of a TLS handshake on a handshake thread; false when too many wait for one.
+  bool handshake(std::function<void()> step) { return handshakes_.tryPost(std::move(step)); }
   /// Runs `respond` for the request on a worker and hands the reply to `done` there; false
   /// when the workers' queue is full.
   bool submit(HttpRequest request, std::function<void(ApiReply)> done);
@@ -94,6 +99,7 @@ class HttpServer {
   std::vector<std::unique_ptr<boost::asio::io_context>> loops_;
   std::vector<std::unique_ptr<HttpListener>> listeners_;
   WorkPool workers_;  ///< after the loops: stopped and destroyed before them
+  WorkPool handshakes_;
   int port_ = 0;
   std::atomic<bool> stopped_ = false;
   std::atomic<bool> running_ = false;

@@ -1,5 +1,10 @@
 #include "api/HttpSession.h"
 
+#include <boost/asio/post.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/write.hpp>
+
 #include "api/HttpServer.h"
 #include "api/RequestMessage.h"
 #include "api/UrlForm.h"
@@ -11,28 +16,74 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 
 namespace {
-/// How long a closing connection waits for the client's TLS close.
+/// How long a closing connection waits for the client to close its side.
 constexpr auto kShutdownDeadline = std::chrono::seconds(1);
 }  // namespace
 
 HttpSession::HttpSession(net::ip::tcp::socket socket, HttpServer& server, ConnectionSlot slot)
     : server_(server),
       slot_(std::move(slot)),
-      stream_(std::move(socket), server.tls()),
+      stream_(std::move(socket), server.tls().native_handle()),
+      deadline_(stream_.get_executor()),
       buffer_(server.def().headerLimitBytes) {}
 
+void HttpSession::setDeadline(std::chrono::steady_clock::duration after) {
+  deadline_.expires_after(after);
+  deadline_.async_wait([weak = weak_from_this()](beast::error_code error) {
+    const auto self = weak.lock();
+    // A wait that had already ended when the deadline was set again sees the later expiry.
+    if (!error && self && self->deadline_.expiry() <= std::chrono::steady_clock::now()) self->stream_.abort();
+  });
+}
+
 void HttpSession::start() {
-  tcp().expires_after(server_.def().handshakeDeadline);
-  stream_.async_handshake(net::ssl::stream_base::server, [self = shared_from_this()](beast::error_code error) {
+  if (!stream_.valid()) return;
+  setDeadline(server_.def().handshakeDeadline);
+  // The client speaks first; the handshake threads are asked once its hello is there.
+  stream_.asyncWait(TlsStream::Want::Read, [self = shared_from_this()](beast::error_code error) {
+    if (!error) self->handshake();
+  });
+}
+
+void HttpSession::handshake() {
+  const bool queued = server_.handshake([self = shared_from_this()] {
+    if (self->stream_.aborted()) return;  // its deadline passed while it waited for a thread
+    const TlsStream::Want want = self->stream_.handshakeStep();
+    net::post(self->stream_.get_executor(), [self, want] { self->afterHandshakeStep(want); });
+  });
+  // Too many handshakes waiting: this connection ends here.
+  if (!queued) stream_.abort();
+}
+
+void HttpSession::afterHandshakeStep(TlsStream::Want want) {
+  if (stream_.aborted()) return;
+  switch (want) {
+    case TlsStream::Want::Nothing: return waitForRequest();
+    case TlsStream::Want::Read:
+    case TlsStream::Want::Write:
+      return stream_.asyncWait(want, [self = shared_from_this()](beast::error_code error) {
+        if (!error) self->handshake();
+      });
+    case TlsStream::Want::Failed: return;
+  }
+}
+
+void HttpSession::waitForRequest() {
+  reader_.reset();
+  reply_.reset();
+  if (buffer_.size() == 0) buffer_.shrink_to_fit();
+  // One deadline for the whole request, head and body, and on a kept-alive connection for the
+  // wait before it: trickling bytes do not extend it.
+  setDeadline(server_.def().requestDeadline);
+  if (buffer_.size() > 0 || stream_.hasPendingInput()) return readHead();
+  stream_.asyncWait(TlsStream::Want::Read, [self = shared_from_this()](beast::error_code error) {
     if (!error) self->readHead();
   });
 }
 
 void HttpSession::readHead() {
   const HttpServerDef& def = server_.def();
-  reader_.emplace(RequestLimits{def.headerLimitBytes, def.headerCountLimit, def.bodyLimitBytes});
-  // One deadline for the whole request, head and body: trickling bytes do not extend it.
-  tcp().expires_after(def.requestDeadline);
+  reader_ = std::make_unique<RequestReader>(RequestLimits{def.headerLimitBytes, def.headerCountLimit, def.bodyLimitBytes});
   http::async_read_header(stream_, buffer_, reader_->parser(),
                           [self = shared_from_this()](beast::error_code error, std::size_t) { self->onHead(error); });
 }
@@ -42,8 +93,9 @@ void HttpSession::onHead(beast::error_code error) {
   if (const auto status = reader_->headRefusal()) return write(server_.refuse(*status, partialRequest()), false);
   const auto& head = reader_->parser().get();
   if (!reader_->parser().is_done() && beast::iequals(head[http::field::expect], "100-continue")) {
-    continue_ = http::response<http::empty_body>(http::status::continue_, head.version());
-    http::async_write(stream_, continue_, [self = shared_from_this()](beast::error_code written, std::size_t) {
+    continue_ = std::make_unique<Continue>(http::status::continue_, head.version());
+    http::async_write(stream_, *continue_, [self = shared_from_this()](beast::error_code written, std::size_t) {
+      self->continue_.reset();
       if (!written) self->readBody();
     });
     return;
@@ -83,8 +135,9 @@ HttpRequest HttpSession::partialRequest() const {
 void HttpSession::dispatch() {
   const bool keepAlive = reader_->parser().get().keep_alive();
   HttpRequest request = toHttpRequest(reader_->release(), slot_.address());
+  reader_.reset();
   HttpRequest refused{request.method, request.target, request.path, {}, {}, {}, request.remoteAddress};
-  tcp().expires_never();  // the workers may queue; the write sets the next deadline
+  deadline_.cancel();  // the workers may queue; the write sets the next deadline
   auto done = [self = shared_from_this(), keepAlive](ApiReply reply) {
     net::post(self->stream_.get_executor(),
               [self, keepAlive, reply = std::move(reply)]() mutable { self->write(std::move(reply), keepAlive); });
@@ -93,24 +146,33 @@ void HttpSession::dispatch() {
 }
 
 void HttpSession::write(ApiReply reply, bool keepAlive) {
-  response_ = {};
-  response_.version(11);
-  response_.result(static_cast<unsigned>(reply.status));
-  response_.set(http::field::content_type, reply.contentType);
-  response_.body() = std::move(reply.body);
-  response_.keep_alive(keepAlive);
-  response_.prepare_payload();
-  tcp().expires_after(server_.def().writeDeadline);
-  http::async_write(stream_, response_, [self = shared_from_this(), keepAlive](beast::error_code error, std::size_t) {
+  reply_ = std::make_unique<Reply>();
+  reply_->version(11);
+  reply_->result(static_cast<unsigned>(reply.status));
+  reply_->set(http::field::content_type, reply.contentType);
+  reply_->body() = std::move(reply.body);
+  reply_->keep_alive(keepAlive);
+  reply_->prepare_payload();
+  setDeadline(server_.def().writeDeadline);
+  http::async_write(stream_, *reply_, [self = shared_from_this(), keepAlive](beast::error_code error, std::size_t) {
     if (error) return;
-    if (keepAlive) self->readHead();
+    if (keepAlive) self->waitForRequest();
     else self->close();
   });
 }
 
 void HttpSession::close() {
-  tcp().expires_after(kShutdownDeadline);
-  stream_.async_shutdown([self = shared_from_this()](beast::error_code) {});
+  reader_.reset();
+  reply_.reset();
+  stream_.closeNotify();
+  setDeadline(kShutdownDeadline);
+  lingerUntilClosed();
+}
+
+void HttpSession::lingerUntilClosed() {
+  stream_.asyncWait(TlsStream::Want::Read, [self = shared_from_this()](beast::error_code error) {
+    if (!error && !self->stream_.drainUntilClosed()) self->lingerUntilClosed();
+  });
 }
 
 }  // namespace petrun::service

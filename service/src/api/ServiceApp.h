@@ -9,6 +9,7 @@
 
 #include "api/ApiServer.h"
 #include "core/CodeDelivery.h"
+#include "core/MemoryTrim.h"
 
 namespace petrun::service {
 
@@ -29,7 +30,7 @@ struct ServiceOptions {
 ///
 /// Responsible for: the order of start-up (migrations and the ranking before the first
 /// request), the maintenance while serving (leaderboard refresh, purge of expired codes, tokens
-/// and rate counts), and a clean stop.
+/// and rate counts, freed memory given back to the system), and a clean stop.
 class ServiceApp {
  public:
   ServiceApp(ServiceOptions options, ServiceLog& log);
@@ -56,6 +57,7 @@ class ServiceApp {
   std::unique_ptr<ProfileService> profiles_;
   std::unique_ptr<LeaderboardService> board_;
   std::unique_ptr<ApiServer> server_;
+  MemoryTrim memory_;
 
   std::mutex mutex_;
   std::condition_variable wake_;

@@ -90,6 +90,7 @@ ServiceConfig parseServiceConfig(std::string_view jsonText, ServiceConfig config
       {"handshakeDeadlineMs", into(config.handshakeDeadlineMs)},
       {"writeDeadlineMs", into(config.writeDeadlineMs)},
       {"ioThreads", into(config.ioThreads)},
+      {"handshakeThreads", into(config.handshakeThreads)},
       {"threads", into(config.threads)},
       {"workQueueLimit", into(config.workQueueLimit)},
       {"maxConnections", into(config.maxConnections)},
@@ -129,6 +130,7 @@ ServiceConfig parseServiceConfig(std::string_view jsonText, ServiceConfig config
         "ioThreads, workQueueLimit, maxConnections, maxConnectionsPerAddress, maxConnectionsPerNetwork, "
         "fewConnectionsPerAddress, headerCountLimit and the deadlines must be positive; headerLimitBytes at least 256");
   }
+  if (config.handshakeThreads < 0) throw ConfigError("handshakeThreads must be at least 0");
   if (config.logFileMaxBytes < 4096 || config.logFilesKept < 0) {
     throw ConfigError("logFileMaxBytes must be at least 4096 and logFilesKept at least 0");
   }

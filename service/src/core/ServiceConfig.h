@@ -67,6 +67,7 @@ struct ServiceConfig {
   int64_t handshakeDeadlineMs = 5'000;  ///< from accepting a connection to the end of its TLS handshake
   int64_t writeDeadlineMs = 10'000;     ///< for a reply to be taken by a slow reader
   int ioThreads = 4;    ///< threads running the connections, each with its own listening socket
+  int handshakeThreads = 0;  ///< threads running the cryptography of TLS handshakes; 0 = one per core
   int threads = 64;     ///< storage workers that run the requests; also the database connections
   int workQueueLimit = 4096;  ///< requests waiting for a worker; beyond it 503 ERR_BUSY
   int maxConnections = 16'000;          ///< open connections in total; more are closed at once

@@ -25,6 +25,7 @@ class Transport : public ServiceFixture {
     c.threads = 4;
     c.ioThreads = 2;
     c.requestDeadlineMs = 600;
+    c.handshakeDeadlineMs = 600;
     c.maxConnectionsPerAddress = 3;
     c.maxConnectionsPerNetwork = 5;
     c.maxConnections = 8;
@@ -160,6 +161,34 @@ TEST_P(Transport, OneDeadlineCoversTheWholeRequestHoweverTheBytesTrickle) {
   EXPECT_TRUE(closed) << "a trickling client kept its connection for " << head.size() / 10 << " s";
   EXPECT_LT(held, 3s) << "the request deadline is 0.6 s";
   EXPECT_EQ(get("/api/v2/general/version")->status, 200);
+}
+
+TEST_P(Transport, AClientThatNeverStartsTlsIsClosedAtTheHandshakeDeadline) {
+  TlsProbe silent(port(), "127.0.0.1", 3000ms);
+  ASSERT_TRUE(silent.connected());
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(silent.closedByServer()) << "still open after the 3 s read timeout";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2500ms) << "the handshake deadline is 0.6 s";
+}
+
+TEST_P(Transport, ClientsThatOfferATicketResumeTheirSession) {
+  SSL_SESSION* session = nullptr;
+  {
+    TlsProbe first(port());
+    ASSERT_TRUE(first.startTls());
+    ASSERT_TRUE(first.send(versionRequest()));
+    EXPECT_EQ(statusOf(first.readAll()), 200) << "the ticket comes with the reply's bytes";
+    first.closeTls();
+    session = first.session();
+    EXPECT_FALSE(first.resumed());
+  }
+  ASSERT_NE(session, nullptr);
+  TlsProbe second(port());
+  ASSERT_TRUE(second.startTls(session));
+  SSL_SESSION_free(session);
+  EXPECT_TRUE(second.resumed()) << "no full handshake for a client with a ticket";
+  ASSERT_TRUE(second.send(versionRequest()));
+  EXPECT_EQ(statusOf(second.readAll()), 200);
 }
 
 TEST_P(Transport, BoundsOpenConnectionsPerAddressPerNetworkAndInTotalKeepingAReserve) {
