@@ -16,10 +16,10 @@
 #include <httplib.h>
 #include <openssl/ssl.h>
 
-#include "ServiceProcess.h"
+#include "support/ServiceProcess.h"
 
 namespace {
-using namespace petrun::bench;
+using namespace petrun::service::test;
 
 /// One full handshake on a new connection, then an abortive close (no TIME_WAIT left behind,
 /// so that the loopback ports last the whole run).
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
   }
   const std::vector<int> server(cores.end() - serverCores, cores.end());
   const std::vector<int> client(cores.begin(), cores.end() - serverCores);
-  BenchFolder folder;
+  ServiceFolder folder;
   if (!folder.ok()) return 1;
 
   Flood reference;

@@ -13,12 +13,11 @@
 #include <thread>
 #include <vector>
 
-#include "ServiceProcess.h"
+#include "support/ServiceProcess.h"
 #include "support/TlsProbe.h"
 
 namespace {
-using namespace petrun::bench;
-using petrun::service::test::TlsProbe;
+using namespace petrun::service::test;
 
 constexpr int kOpeners = 8;
 
@@ -59,8 +58,8 @@ long settledKiB(pid_t pid) {
 
 int main(int argc, char** argv) {
   const int connections = argc > 1 ? std::atoi(argv[1]) : 4000;
-  if (petrun::service::test::raiseOpenFileLimit() < static_cast<rlim_t>(connections + 100)) return 1;
-  BenchFolder folder;
+  if (raiseOpenFileLimit() < static_cast<rlim_t>(connections + 100)) return 1;
+  ServiceFolder folder;
   if (!folder.ok()) return 1;
   const ServiceProcess service(folder, R"({"requestDeadlineMs": 120000, "handshakeDeadlineMs": 120000})");
   if (!service.up()) return 1;

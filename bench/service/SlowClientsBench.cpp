@@ -15,12 +15,11 @@
 
 #include <httplib.h>
 
-#include "ServiceProcess.h"
+#include "support/ServiceProcess.h"
 #include "support/TlsProbe.h"
 
 namespace {
-using namespace petrun::bench;
-using petrun::service::test::TlsProbe;
+using namespace petrun::service::test;
 
 constexpr int kPerAddress = 100;
 constexpr int kSlowThreads = 16;
@@ -62,13 +61,13 @@ int main(int argc, char** argv) {
   const int silent = argc > 2 ? std::atoi(argv[2]) : 0;
   const int seconds = argc > 3 ? std::atoi(argv[3]) : 30;
   std::signal(SIGPIPE, SIG_IGN);
-  const rlim_t files = petrun::service::test::raiseOpenFileLimit();
+  const rlim_t files = raiseOpenFileLimit();
   if (files < static_cast<rlim_t>(trickling + silent + 100)) {
     std::fprintf(stderr, "open-file limit %llu is too low for %d connections\n", static_cast<unsigned long long>(files),
                  trickling + silent);
     return 1;
   }
-  BenchFolder folder;
+  ServiceFolder folder;
   if (!folder.ok()) return 1;
   const ServiceProcess service(folder, "{}");
   if (!service.up()) return 1;

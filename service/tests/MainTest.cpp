@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <fstream>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "common/FileIO.h"
 #include "support/ProcessRun.h"
+#include "support/ServiceProcess.h"
+#include "support/TlsProbe.h"
 #include "support/TempDir.h"
 
 namespace petrun::service {
@@ -51,6 +58,40 @@ TEST(ServiceMain, WritesEachLogLineOnceToTheFileOrStandardError) {
       EXPECT_EQ(occurrences(result.output, line), c.inOutput) << c.what << ", " << line << ": " << result.output;
     }
   }
+}
+
+// Each idle kept-alive connection used to hold about 74 KiB (TLS buffers, a read buffer, a
+// parser, the last reply). The service runs in a process of its own, so that what its memory
+// grows by is its own; a few connections opened and closed first pay for what the first ones
+// cost once (threads' stacks, caches).
+TEST(ServiceMain, AnIdleConnectionHoldsLittleMemory) {
+  constexpr int kWarmUp = 50;
+  constexpr int kConnections = 400;
+  const test::ServiceFolder folder;
+  ASSERT_TRUE(folder.ok());
+  const test::ServiceProcess service(folder, R"({"requestDeadlineMs": 120000})");
+  ASSERT_TRUE(service.up());
+  const int port = service.port();
+  const std::string request = "GET /api/v2/general/version HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  const auto openIdle = [&](int count) {
+    std::vector<std::unique_ptr<test::TlsProbe>> idle;
+    for (int i = 0; i < count; ++i) {
+      // One address each, a hundred to a /24 network.
+      auto probe = std::make_unique<test::TlsProbe>(
+          port, "127.3." + std::to_string(i / 100) + "." + std::to_string(1 + i % 100));
+      EXPECT_TRUE(probe->startTls() && probe->send(request) && probe->readSome().starts_with("HTTP/1.1 200")) << i;
+      idle.push_back(std::move(probe));
+    }
+    return idle;
+  };
+  openIdle(kWarmUp);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the service sees them close
+  const long before = test::residentKiB(service.pid());
+  const auto idle = openIdle(kConnections);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const double perConnection = static_cast<double>(test::residentKiB(service.pid()) - before) / kConnections;
+  EXPECT_LT(perConnection, 32.0) << "KiB of resident memory per idle connection";
+  std::cout << "resident memory per idle connection: " << perConnection << " KiB\n";
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 
-// A petrun-service (or another server) started by a benchmark in a folder of its own, on a free
-// loopback port, optionally held to a set of cores; its resident memory read from /proc.
+// A petrun-service (or another server) started as a process of its own by a test or a benchmark,
+// in a folder of its own, on a free loopback port, optionally held to a set of cores; its
+// resident memory read from /proc.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sched.h>
@@ -22,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-namespace petrun::bench {
+namespace petrun::service::test {
 
 using Clock = std::chrono::steady_clock;
 
@@ -90,16 +91,16 @@ inline long residentKiB(pid_t pid) {
 
 /// A temporary folder holding an RSA-2048 certificate for 127.0.0.1 made by scripts/dev-cert
 /// (the key form the game pins), removed at the end.
-class BenchFolder {
+class ServiceFolder {
  public:
-  BenchFolder() : path_(std::filesystem::temp_directory_path() / ("petrun-bench-" + std::to_string(::getpid()))) {
+  ServiceFolder() : path_(std::filesystem::temp_directory_path() / ("petrun-service-" + std::to_string(::getpid()))) {
     std::filesystem::create_directories(path_);
     const std::string command = std::string("'") + PETRUN_SOURCE_DIR + "/scripts/dev-cert' '" + path_.string() + "' >/dev/null";
     ok_ = std::system(command.c_str()) == 0;
   }
-  ~BenchFolder() { std::filesystem::remove_all(path_); }
-  BenchFolder(const BenchFolder&) = delete;
-  BenchFolder& operator=(const BenchFolder&) = delete;
+  ~ServiceFolder() { std::filesystem::remove_all(path_); }
+  ServiceFolder(const ServiceFolder&) = delete;
+  ServiceFolder& operator=(const ServiceFolder&) = delete;
 
   bool ok() const { return ok_; }
   const std::filesystem::path& path() const { return path_; }
@@ -146,7 +147,7 @@ class ChildProcess {
 /// folder's certificate and `configJson` as its config file.
 class ServiceProcess {
  public:
-  ServiceProcess(const BenchFolder& folder, const std::string& configJson, const std::vector<int>& cores = {})
+  ServiceProcess(const ServiceFolder& folder, const std::string& configJson, const std::vector<int>& cores = {})
       : port_(freePort()), process_(arguments(folder, configJson, port_), cores) {
     up_ = waitForPort(port_);
   }
@@ -156,9 +157,9 @@ class ServiceProcess {
   pid_t pid() const { return process_.pid(); }
 
  private:
-  static std::vector<std::string> arguments(const BenchFolder& folder, const std::string& configJson, int port) {
+  static std::vector<std::string> arguments(const ServiceFolder& folder, const std::string& configJson, int port) {
     const auto& dir = folder.path();
-    std::ofstream(dir / "secret") << "bench-client-secret-0123456789abcdef\n";
+    std::ofstream(dir / "secret") << "local-client-secret-0123456789abcdef\n";
     std::filesystem::permissions(dir / "secret", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     std::ofstream(dir / "service.json") << configJson;
     std::filesystem::remove(dir / "service.sqlite");
@@ -185,4 +186,4 @@ inline double quantile(std::vector<double>& values, double q) {
   return values[std::min(values.size() - 1, static_cast<std::size_t>(q * static_cast<double>(values.size())))];
 }
 
-}  // namespace petrun::bench
+}  // namespace petrun::service::test
