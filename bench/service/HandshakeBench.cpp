@@ -3,8 +3,9 @@
 // (default settings) held to the same cores, one after the other,
 // each flooded by the same client threads doing full handshakes (no session resumed, X25519 as
 // the game offers it); and, during the service's flood, the latency of requests on a kept-alive
-// connection (handshake work must not hold up connections that are already open). Prints one
-// JSON object. Run by hand: petrun_bench_handshakes [SECONDS] [SERVER_CORES] [CLIENT_THREADS]
+// connection (handshake work must not hold up connections that are already open). Also the CPU
+// time each server spent per handshake, which a loaded machine disturbs less than the rate.
+// Prints one JSON object. Run by hand: petrun_bench_handshakes [SECONDS] [SERVER_CORES] [CLIENT_THREADS]
 #include <netinet/tcp.h>
 
 #include <algorithm>
@@ -47,10 +48,12 @@ bool handshakeOnce(SSL_CTX* context, int port) {
 struct Flood {
   double perSecond = 0;
   long failed = 0;
+  double cpuMsEach = 0;  ///< CPU the server (and its children) used per handshake
 };
 
-/// Handshakes per second over `seconds` from `threads` threads on `cores`, after one second of warm-up.
-Flood flood(int port, int seconds, int threads, const std::vector<int>& cores) {
+/// Handshakes per second over `seconds` from `threads` threads on `cores`, after one second of
+/// warm-up, against the server process `server`.
+Flood flood(pid_t server, int port, int seconds, int threads, const std::vector<int>& cores) {
   SSL_CTX* context = SSL_CTX_new(TLS_client_method());
   SSL_CTX_set1_groups_list(context, "X25519:P-256");
   SSL_CTX_set_session_cache_mode(context, SSL_SESS_CACHE_OFF);
@@ -71,13 +74,15 @@ Flood flood(int port, int seconds, int threads, const std::vector<int>& cores) {
   std::this_thread::sleep_for(std::chrono::seconds(1));
   counting = true;
   const auto start = Clock::now();
+  const double cpuBefore = cpuSeconds(server);
   std::this_thread::sleep_for(std::chrono::seconds(seconds));
   counting = false;
+  const double cpu = cpuSeconds(server) - cpuBefore;
   const double elapsed = millisSince(start) / 1000;
   stop = true;
   for (auto& worker : workers) worker.join();
   SSL_CTX_free(context);
-  return {static_cast<double>(done) / elapsed, failed};
+  return {static_cast<double>(done) / elapsed, failed, done > 0 ? cpu * 1000 / static_cast<double>(done) : 0};
 }
 }  // namespace
 
@@ -103,7 +108,7 @@ int main(int argc, char** argv) {
                           "-cert", folder.cert(), "-key", folder.key(), "-groups", "X25519:P-256"},
                          server);
     if (!waitForPort(port)) return 1;
-    reference = flood(port, seconds, clientThreads, client);
+    reference = flood(sServer.pid(), port, seconds, clientThreads, client);
   }
 
   Flood nginx;
@@ -120,7 +125,7 @@ int main(int argc, char** argv) {
                                       << "  location / { return 200 '{}'; } } }\n";
     ChildProcess nginxProcess({"nginx", "-p", dir.string(), "-c", (dir / "nginx.conf").string(), "-g", "daemon off;"}, server);
     if (!waitForPort(port)) return 1;
-    nginx = flood(port, seconds, clientThreads, client);
+    nginx = flood(nginxProcess.pid(), port, seconds, clientThreads, client);
   }
 
   Flood service;
@@ -147,7 +152,7 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
     });
-    service = flood(petrun.port(), seconds, clientThreads, client);
+    service = flood(petrun.pid(), petrun.port(), seconds, clientThreads, client);
     measuring = false;
     probe.join();
   }
@@ -160,10 +165,12 @@ int main(int argc, char** argv) {
   std::printf(
       "{\"server_cores\": %d, \"client_threads\": %d, \"s_server_per_s\": %.1f, \"s_server_failed\": %ld, "
       "\"nginx_per_s\": %.1f, \"nginx_failed\": %ld, \"service_per_s\": %.1f, \"service_failed\": %ld, "
-      "\"ratio\": %.3f, \"nginx_ratio\": %.3f, \"kept_alive_requests\": %zu, "
+      "\"ratio\": %.3f, \"nginx_ratio\": %.3f, \"s_server_cpu_ms\": %.3f, \"nginx_cpu_ms\": %.3f, "
+      "\"service_cpu_ms\": %.3f, \"kept_alive_requests\": %zu, "
       "\"kept_alive_failed\": %d, \"kept_alive_p50_ms\": %.3f, \"kept_alive_p99_ms\": %.3f, "
       "\"kept_alive_max_ms\": %.3f}\n",
       serverCores, clientThreads, reference.perSecond, reference.failed, nginx.perSecond, nginx.failed,
-      service.perSecond, service.failed, ratio, nginxRatio, keptCount, keptFailed, keptP50, keptP99, kept.empty() ? 0.0 : kept.back());
+      service.perSecond, service.failed, ratio, nginxRatio, reference.cpuMsEach, nginx.cpuMsEach, service.cpuMsEach,
+      keptCount, keptFailed, keptP50, keptP99, kept.empty() ? 0.0 : kept.back());
   return 0;
 }

@@ -4,24 +4,18 @@
 
 namespace petrun::service {
 
-std::size_t MemoryTrim::heldFree() {
-#if defined(__GLIBC__)
-  const struct mallinfo2 info = mallinfo2();
-  return info.fordblks;
-#else
-  return 0;
-#endif
-}
-
-std::size_t MemoryTrim::poll() {
+bool MemoryTrim::poll() {
   const auto now = std::chrono::steady_clock::now();
-  if (now < next_) return 0;
+  if (now < next_) return false;
   next_ = now + every_;
-  const std::size_t free = heldFree();
 #if defined(__GLIBC__)
-  if (free >= threshold_) malloc_trim(0);
+  const struct mallinfo2 heap = mallinfo2();
+  if (heap.fordblks < threshold_ || heap.fordblks * 2 < heap.uordblks) return false;
+  malloc_trim(0);
+  return true;
+#else
+  return false;
 #endif
-  return free;
 }
 
 }  // namespace petrun::service

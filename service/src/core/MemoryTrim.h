@@ -8,20 +8,18 @@ namespace petrun::service {
 /// Gives memory the process freed back to the system, as after a flood of connections.
 ///
 /// Responsible for: looking, at most every `every`, at how much freed memory the allocator
-/// holds, and once that passes `threshold` asking it to return what it can (glibc's
-/// malloc_trim, which also releases free pages in the middle of its arenas). Called from one
-/// thread (the service's maintenance loop); it never blocks the request threads for longer than
-/// the allocator's own trim.
+/// holds, and once that passes `threshold` and half of what is in use (as when a flood has
+/// passed, not while a steady load reuses it) asking it to return what it can (glibc's
+/// malloc_trim, which also releases free pages in the middle of its arenas, holding each arena
+/// for its moment). Called from one thread (the service's maintenance loop).
 class MemoryTrim {
  public:
   explicit MemoryTrim(std::size_t threshold = std::size_t{4} << 20,
                       std::chrono::steady_clock::duration every = std::chrono::seconds(5))
       : threshold_(threshold), every_(every) {}
 
-  /// Trims when it is time and worth it; returns the bytes the allocator held free before.
-  std::size_t poll();
-  /// The bytes the allocator holds free now (0 where it cannot tell).
-  static std::size_t heldFree();
+  /// Trims when it is time and worth it; true when it did.
+  bool poll();
 
  private:
   const std::size_t threshold_;
