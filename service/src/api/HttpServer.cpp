@@ -6,6 +6,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
 #include <openssl/ssl.h>
+#include <pthread.h>
 #include <sched.h>
 
 #include "api/HttpListener.h"
@@ -58,8 +59,9 @@ HttpServer::HttpServer(HttpServerDef def, HttpHandlers handlers, const std::file
       handlers_(std::move(handlers)),
       tls_(std::make_unique<net::ssl::context>(net::ssl::context::tls_server)),
       limiter_(def.connections),
-      workers_(def.workers, def.workQueueLimit),
-      handshakes_(def.handshakeThreads > 0 ? def.handshakeThreads : usableCores(), def.connections.total) {
+      workers_(def.workers, def.workQueueLimit, "petrun-worker"),
+      handshakes_(def.handshakeThreads > 0 ? def.handshakeThreads : usableCores(), def.connections.total,
+                  "petrun-tls") {
   valid_ = setUpTls(*tls_, cert, key);
   for (std::size_t i = 0; i < std::max<std::size_t>(def_.ioThreads, 1); ++i) {
     loops_.push_back(std::make_unique<net::io_context>(1));
@@ -95,7 +97,10 @@ bool HttpServer::serve() {
   if (port_ == 0) return false;
   for (auto& listener : listeners_) listener->start();
   std::vector<std::thread> threads;
-  for (std::size_t i = 1; i < loops_.size(); ++i) threads.emplace_back([loop = loops_[i].get()] { loop->run(); });
+  for (std::size_t i = 1; i < loops_.size(); ++i) {
+    threads.emplace_back([loop = loops_[i].get()] { loop->run(); });
+    pthread_setname_np(threads.back().native_handle(), "petrun-io");
+  }
   running_ = !stopped_;
   loops_.front()->run();
   for (std::thread& thread : threads) thread.join();

@@ -17,7 +17,8 @@ namespace petrun::service {
 /// the queued jobs and joining every thread after the running jobs return.
 class WorkPool {
  public:
-  WorkPool(std::size_t threads, std::size_t queueLimit);
+  /// `name` names the threads as tools such as top show them (at most 15 characters).
+  WorkPool(std::size_t threads, std::size_t queueLimit, const char* name = "petrun-work");
   ~WorkPool();
   WorkPool(const WorkPool&) = delete;
   WorkPool& operator=(const WorkPool&) = delete;
