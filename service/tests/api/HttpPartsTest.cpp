@@ -1,16 +1,23 @@
 #include <atomic>
 #include <condition_variable>
+#include <functional>
+#include <thread>
 #include <mutex>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
 #include <gtest/gtest.h>
 
 #include "api/ConnectionLimiter.h"
 #include "api/HttpListener.h"
 #include "api/RequestReader.h"
+#include "api/TlsStream.h"
 #include "api/UrlForm.h"
 #include "api/WorkPool.h"
+#include "support/TestCertificate.h"
+#include "support/TlsProbe.h"
 
 namespace petrun::service {
 namespace {
@@ -170,6 +177,76 @@ TEST(ConnectionLimiter, KeepsTheReservedShareForAddressesThatHoldFew) {
     }
   }
   EXPECT_FALSE(limiter.tryAcquire("192.0.2.3")) << "in total";
+}
+
+/// Runs `loop` until `done` holds.
+void runUntil(boost::asio::io_context& loop, const std::function<bool()>& done) {
+  loop.restart();
+  while (!done() && loop.run_one() > 0) {
+  }
+}
+
+// The TLS layer under the HTTP reading and writing: whole messages of several records each way,
+// and a deadline's abort ending a wait.
+TEST(TlsStream, CarriesMessagesOfManyRecordsAndAnAbortEndsTheWait) {
+  namespace net = boost::asio;
+  using tcp = net::ip::tcp;
+  const petrun::test::TestCertificate certificate;
+  const std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context(SSL_CTX_new(TLS_server_method()), SSL_CTX_free);
+  SSL_CTX_use_certificate(context.get(), certificate.cert());
+  SSL_CTX_use_PrivateKey(context.get(), certificate.key());
+  SSL_CTX_set_mode(context.get(), SSL_MODE_RELEASE_BUFFERS);
+  net::io_context loop;
+  tcp::acceptor acceptor(loop, {net::ip::make_address("127.0.0.1"), 0});
+  const std::string upload(50'000, 'u');
+  std::string download(100'000, 'd');
+  for (std::size_t i = 0; i < download.size(); i += 997) download[i] = static_cast<char>('a' + i % 26);
+  std::string received;
+  std::thread client([&] {
+    test::TlsProbe probe(acceptor.local_endpoint().port());
+    if (!probe.startTls() || !probe.send(upload)) return;
+    while (received.size() < download.size()) {
+      const std::string part = probe.readSome();
+      if (part.empty()) break;
+      received += part;
+    }
+  });
+  TlsStream stream(acceptor.accept(), context.get());
+  for (TlsStream::Want want = stream.handshakeStep(); want != TlsStream::Want::Nothing; want = stream.handshakeStep()) {
+    ASSERT_NE(want, TlsStream::Want::Failed);
+    bool ready = false;
+    stream.asyncWait(want, [&](boost::system::error_code) { ready = true; });
+    runUntil(loop, [&] { return ready; });
+  }
+  std::string got(upload.size(), '\0');
+  bool read = false;
+  net::async_read(stream, net::buffer(got), [&](boost::system::error_code error, std::size_t n) {
+    EXPECT_FALSE(error) << error.message();
+    EXPECT_EQ(n, upload.size());
+    read = true;
+  });
+  runUntil(loop, [&] { return read; });
+  EXPECT_EQ(got, upload);
+  bool written = false;
+  net::async_write(stream, net::buffer(download), [&](boost::system::error_code error, std::size_t n) {
+    EXPECT_FALSE(error) << error.message();
+    EXPECT_EQ(n, download.size());
+    written = true;
+  });
+  runUntil(loop, [&] { return written; });
+  client.join();
+  EXPECT_EQ(received, download);
+
+  char byte = 0;
+  boost::system::error_code ended;
+  bool done = false;
+  stream.async_read_some(net::buffer(&byte, 1), [&](boost::system::error_code error, std::size_t) {
+    ended = error;
+    done = true;
+  });
+  net::post(loop, [&] { stream.abort(); });
+  runUntil(loop, [&] { return done; });
+  EXPECT_TRUE(ended) << "a wait ends with an error once aborted";
 }
 
 TEST(WorkPool, RefusesBeyondItsQueueAndDropsQueuedJobsOnShutdown) {
