@@ -60,6 +60,24 @@ TEST(ServiceMain, WritesEachLogLineOnceToTheFileOrStandardError) {
   }
 }
 
+// SIGTERM must reach the thread that waits for it, so that the service stops in order and its
+// last request lines are written, not end the process where it stands.
+TEST(ServiceMain, StopsInOrderOnSigterm) {
+  const test::ServiceFolder folder;
+  ASSERT_TRUE(folder.ok());
+  auto service = std::make_unique<test::ServiceProcess>(folder, "{}");
+  ASSERT_TRUE(service->up());
+  test::TlsProbe probe(service->port());
+  ASSERT_TRUE(probe.startTls());
+  ASSERT_TRUE(probe.send("GET /api/v2/general/version HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"));
+  EXPECT_TRUE(probe.readAll().starts_with("HTTP/1.1 200"));
+  service.reset();  // SIGTERM, then waits for it to end
+  const std::string log = common::readTextFile(folder.path() / "service.log").value_or("");
+  EXPECT_NE(log.find("stopping on signal 15"), std::string::npos) << log;
+  EXPECT_NE(log.find("GET /api/v2/general/version 200"), std::string::npos) << "the last request lines are written: "
+                                                                          << log;
+}
+
 // Each idle kept-alive connection used to hold about 74 KiB (TLS buffers, a read buffer, a
 // parser, the last reply). The service runs in a process of its own, so that what its memory
 // grows by is its own; a few connections opened and closed first pay for what the first ones

@@ -1,6 +1,9 @@
 #include "core/AccessLog.h"
 
+#include <csignal>
 #include <chrono>
+
+#include <pthread.h>
 
 namespace petrun::service {
 
@@ -42,6 +45,11 @@ void AccessLog::flush() {
 }
 
 void AccessLog::run() {
+  // A process-directed signal (SIGTERM, say) must reach the thread that waits for it, never
+  // this one, which may start before the process blocks them.
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, nullptr);
   std::unique_lock lock(mutex_);
   while (!wake_.wait_for(lock, std::chrono::milliseconds(flushEveryMs_), [this] { return stopping_; })) {
     lock.unlock();

@@ -14,7 +14,8 @@ namespace petrun::service {
 ///
 /// Responsible for: keeping log writes off the request path. Lines reach the sink in the order
 /// they were recorded, at least every `flushEveryMs` and on flush() or destruction. Beyond
-/// `maxPending` waiting lines new ones are dropped and counted, and the count is written.
+/// `maxPending` waiting lines new ones are dropped and counted, and the count is written. Its
+/// thread takes no signal.
 class AccessLog {
  public:
   /// Receives a batch of lines on the writer thread (or the caller of flush()); must not call
