@@ -65,8 +65,9 @@ int main(int argc, char** argv) {
   if (!service.up()) return 1;
 
   const std::string small = "GET /api/v2/general/version HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-  const std::string body = "refresh_token=" + std::string(12'000, 'r');
-  const std::string large = "POST /api/v2/auth/refresh HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+  // Refused (405) without touching the database, so that what grows is the connections' own.
+  const std::string body = "filler=" + std::string(12'000, 'r');
+  const std::string large = "POST /api/v2/general/version HTTP/1.1\r\nHost: 127.0.0.1\r\n"
                             "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
                             std::to_string(body.size()) + "\r\n\r\n" + body;
   {
