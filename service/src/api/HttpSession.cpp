@@ -18,14 +18,19 @@ namespace http = beast::http;
 namespace {
 /// How long a closing connection waits for the client to close its side.
 constexpr auto kShutdownDeadline = std::chrono::seconds(1);
+
 }  // namespace
 
-HttpSession::HttpSession(net::ip::tcp::socket socket, HttpServer& server, ConnectionSlot slot)
+HttpSession::HttpSession(net::ip::tcp::socket socket, HttpServer& server, ConnectionSlot slot,
+                         ConnectionSet& connections)
     : server_(server),
       slot_(std::move(slot)),
+      connections_(connections),
       stream_(std::move(socket), server.tls().native_handle()),
       deadline_(stream_.get_executor()),
       buffer_(server.def().headerLimitBytes) {}
+
+HttpSession::~HttpSession() { connections_.remove(*this); }
 
 void HttpSession::setDeadline(std::chrono::steady_clock::duration after) {
   deadline_.expires_after(after);
@@ -37,6 +42,7 @@ void HttpSession::setDeadline(std::chrono::steady_clock::duration after) {
 }
 
 void HttpSession::start() {
+  connections_.add(shared_from_this());
   if (!stream_.valid()) return;
   setDeadline(server_.def().handshakeDeadline);
   // The client speaks first; the handshake threads are asked once its hello is there.
@@ -73,8 +79,11 @@ void HttpSession::waitForRequest() {
   reply_.reset();
   if (buffer_.size() == 0) buffer_.shrink_to_fit();
   // One deadline for the whole request, head and body, and on a kept-alive connection for the
-  // wait before it: trickling bytes do not extend it.
-  setDeadline(server_.def().requestDeadline);
+  // wait before it: trickling bytes do not extend it. A drained connection that has not yet
+  // been sent a request waits only briefly for one.
+  const HttpServerDef& def = server_.def();
+  setDeadline(draining_ ? std::min(def.requestDeadline, def.drainedWait) : def.requestDeadline);
+  awaitingRequest_ = true;
   if (buffer_.size() > 0 || stream_.hasPendingInput()) return readHead();
   stream_.asyncWait(TlsStream::Want::Read, [self = shared_from_this()](beast::error_code error) {
     if (!error) self->readHead();
@@ -88,7 +97,18 @@ void HttpSession::readHead() {
                           [self = shared_from_this()](beast::error_code error, std::size_t) { self->onHead(error); });
 }
 
+void HttpSession::drain() { draining_ = true; }
+
+void HttpSession::closeIfIdle() {
+  // Bytes read, buffered or waiting in the TLS layer or the socket are a request under way: it
+  // is answered.
+  const bool idle = awaitingRequest_ && (!reader_ || !reader_->parser().got_some()) && buffer_.size() == 0 &&
+                    !stream_.hasUnreadInput();
+  if (idle) stream_.abort();
+}
+
 void HttpSession::onHead(beast::error_code error) {
+  awaitingRequest_ = false;
   if (error) return fail(error);
   if (const auto status = reader_->headRefusal()) return write(server_.refuse(*status, partialRequest()), false);
   const auto& head = reader_->parser().get();
@@ -136,6 +156,7 @@ void HttpSession::dispatch() {
   const bool keepAlive = reader_->parser().get().keep_alive();
   HttpRequest request = toHttpRequest(reader_->release(), slot_.address());
   reader_.reset();
+  request.arrived = std::chrono::steady_clock::now();
   HttpRequest refused{request.method, request.target, request.path, {}, {}, {}, request.remoteAddress};
   deadline_.cancel();  // the workers may queue; the write sets the next deadline
   auto done = [self = shared_from_this(), keepAlive](ApiReply reply) {
@@ -151,12 +172,12 @@ void HttpSession::write(ApiReply reply, bool keepAlive) {
   reply_->result(static_cast<unsigned>(reply.status));
   reply_->set(http::field::content_type, reply.contentType);
   reply_->body() = std::move(reply.body);
-  reply_->keep_alive(keepAlive);
+  reply_->keep_alive(keepAlive && !draining_);
   reply_->prepare_payload();
   setDeadline(server_.def().writeDeadline);
-  http::async_write(stream_, *reply_, [self = shared_from_this(), keepAlive](beast::error_code error, std::size_t) {
+  http::async_write(stream_, *reply_, [self = shared_from_this(), again = reply_->keep_alive()](beast::error_code error, std::size_t) {
     if (error) return;
-    if (keepAlive) self->waitForRequest();
+    if (again) self->waitForRequest();
     else self->close();
   });
 }

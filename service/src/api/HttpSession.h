@@ -13,6 +13,8 @@
 #include <boost/beast/http/string_body.hpp>
 
 #include "api/ApiReply.h"
+#include "api/ConnectionDrain.h"
+#include "api/ConnectionDrain.h"
 #include "api/ConnectionLimiter.h"
 #include "api/HttpRequest.h"
 #include "api/RequestReader.h"
@@ -31,14 +33,18 @@ class HttpServer;
 /// heads and bodies, too many headers, transfer codings it does not speak, malformed requests)
 /// and then closing; handing a whole request to the server's workers and writing their reply on
 /// its own event loop; holding no buffer, parser or reply while it waits for a request; closing
-/// on a deadline, an error or when the client asked to (the TLS close, then the client's
-/// remaining bytes thrown away for a moment, so that its last reply is not lost to a reset). It
-/// lives as long as an operation or a job holds it, and holds its connection slot until then.
-class HttpSession : public std::enable_shared_from_this<HttpSession> {
+/// on a deadline, an error, when the client asked to, and once drained after its next reply (the
+/// TLS close, then the client's remaining bytes thrown away for a moment, so that its last reply
+/// is not lost to a reset). It lives as long as an operation or a job holds it, and holds its
+/// connection slot and its place in its loop's ConnectionSet until then.
+class HttpSession : public Drainable, public std::enable_shared_from_this<HttpSession> {
  public:
-  HttpSession(boost::asio::ip::tcp::socket socket, HttpServer& server, ConnectionSlot slot);
+  HttpSession(boost::asio::ip::tcp::socket socket, HttpServer& server, ConnectionSlot slot, ConnectionSet& connections);
+  ~HttpSession() override;
 
   void start();
+  void drain() override;
+  void closeIfIdle() override;
 
  private:
   using Reply = boost::beast::http::response<boost::beast::http::string_body>;
@@ -63,6 +69,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 
   HttpServer& server_;
   ConnectionSlot slot_;
+  ConnectionSet& connections_;
+  bool draining_ = false;
+  bool awaitingRequest_ = false;  ///< between a reply (or the handshake) and the next request's head
   TlsStream stream_;
   boost::asio::steady_timer deadline_;
   boost::beast::flat_buffer buffer_;

@@ -57,6 +57,11 @@ class TlsStream {
   }
   /// True when decrypted bytes wait in the TLS layer, so that a read needs no wait on the socket.
   bool hasPendingInput() const { return SSL_has_pending(ssl_) == 1; }
+  /// True when bytes wait in the TLS layer or in the socket.
+  bool hasUnreadInput() {
+    boost::system::error_code ignored;
+    return hasPendingInput() || socket_.available(ignored) > 0;
+  }
 
   template <typename MutableBuffers, typename Token>
   auto async_read_some(const MutableBuffers& buffers, Token&& token) {

@@ -81,6 +81,9 @@ ServiceConfig parseServiceConfig(std::string_view jsonText, ServiceConfig config
       {"trustedProxies", into(config.trustedProxies)},
       {"logFileMaxBytes", into(config.logFileMaxBytes)},
       {"logFilesKept", into(config.logFilesKept)},
+      {"proxyProtocolFrom", into(config.proxyProtocolFrom)},
+      {"stopGraceMs", into(config.stopGraceMs)},
+      {"drainTimeoutMs", into(config.drainTimeoutMs)},
       {"dbConnectTimeoutMs", into(config.dbConnectTimeoutMs)},
       {"dbStatementTimeoutMs", into(config.dbStatementTimeoutMs)},
       {"bodyLimitBytes", into(config.bodyLimitBytes)},
@@ -125,10 +128,12 @@ ServiceConfig parseServiceConfig(std::string_view jsonText, ServiceConfig config
   if (config.ioThreads < 1 || config.workQueueLimit < 1 || config.maxConnections < 1 ||
       config.maxConnectionsPerAddress < 1 || config.maxConnectionsPerNetwork < 1 ||
       config.fewConnectionsPerAddress < 1 || config.headerCountLimit < 1 || config.requestDeadlineMs < 1 ||
-      config.handshakeDeadlineMs < 1 || config.writeDeadlineMs < 1 || config.headerLimitBytes < 256) {
+      config.handshakeDeadlineMs < 1 || config.writeDeadlineMs < 1 || config.headerLimitBytes < 256 ||
+      config.stopGraceMs < 0 || config.drainTimeoutMs < 1) {
     throw ConfigError(
         "ioThreads, workQueueLimit, maxConnections, maxConnectionsPerAddress, maxConnectionsPerNetwork, "
-        "fewConnectionsPerAddress, headerCountLimit and the deadlines must be positive; headerLimitBytes at least 256");
+        "fewConnectionsPerAddress, headerCountLimit, the deadlines and drainTimeoutMs must be positive, "
+        "stopGraceMs not negative; headerLimitBytes at least 256");
   }
   if (config.handshakeThreads < 0) throw ConfigError("handshakeThreads must be at least 0");
   if (config.logFileMaxBytes < 4096 || config.logFilesKept < 0) {

@@ -162,7 +162,7 @@ class ChildProcess {
   pid_t pid_ = -1;
 };
 
-/// petrun-service on a free loopback port with a fresh SQLite database in `folder`, the
+/// petrun-service on a free loopback port (its admin listener on another) with a fresh SQLite database in `folder`, the
 /// folder's certificate and `configJson` as its config file.
 class ServiceProcess {
  public:
@@ -184,6 +184,7 @@ class ServiceProcess {
     std::filesystem::remove(dir / "service.sqlite");
     return {PETRUN_SERVICE_BINARY,
             "--listen", "127.0.0.1:" + std::to_string(port),
+            "--admin-listen", "127.0.0.1:0",
             "--cert", folder.cert(),
             "--key", folder.key(),
             "--db", "sqlite:" + (dir / "service.sqlite").string(),
