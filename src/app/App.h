@@ -6,6 +6,7 @@
 #include "engine/services/Log.h"
 
 namespace petrun::engine {
+class Engine;
 class SceneManager;
 }
 
@@ -14,7 +15,7 @@ namespace petrun::app {
 /// The running game: its services, backends and scenes for one app run.
 ///
 /// Responsible for wiring: the log, the data folder, the deployment settings, the engine, the
-/// platform backends (SDL window or headless frame, OpenAL or silence, controller rumble, HTTP),
+/// platform backends (SDL window or headless frame, and this build's PlatformParts),
 /// the game data manager and the scenes; then for running frames until quit. Construction
 /// throws std::runtime_error with a message for the console when something cannot start.
 class App {
@@ -26,6 +27,11 @@ class App {
 
   /// Runs until quit (or --max-frames); returns the process exit code.
   int run();
+  /// For a host that runs the frames itself (a browser's animation frames): runs one frame; false
+  /// once the game asked to quit (the quit is then delivered). finish() then gives the exit code.
+  bool runFrame();
+  int finish();
+  engine::Engine& engine();
 
  private:
   struct Parts;

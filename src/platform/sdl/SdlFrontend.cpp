@@ -13,12 +13,13 @@ SdlFrontend::SdlFrontend(engine::Engine& engine, SdlFrontendDef def)
       device_(video_.renderer(), SdlRenderDeviceDef{.spriteFolders = std::move(def.spriteFolders),
                                                          .rasterCacheFolder = std::move(def.rasterCacheFolder),
                                                          .log = &engine.log()}),
-      display_(video_, limiter_),
+      display_(video_, limiter_, std::move(def.safeArea)),
       urlOpener_(&engine.log()),
       ui_(engine, [this] { return device_.outputSize(); }, false),
       pump_(engine, video_, &ui_),
       render_(device_, &engine.log()),
-      pacedHeadless_(def.pacedHeadless) {
+      pacedHeadless_(def.pacedHeadless),
+      hostPaced_(def.hostPaced) {
   limiter_.setTargetFrameRate(def.targetFrameRate);
   engine_.services().provide<engine::Display>(&display_);
   engine_.services().provide<engine::Clipboard>(&clipboard_);
@@ -39,7 +40,9 @@ SdlFrontend::~SdlFrontend() {
 void SdlFrontend::runFrame() {
   using Clock = std::chrono::steady_clock;
   const bool headless = video_.headless();
-  const double elapsed = headless && !pacedHeadless_ ? 0.0 : limiter_.waitForNextFrame();
+  double elapsed = 0.0;
+  if (hostPaced_) elapsed = limiter_.sinceLastFrame();
+  else if (!headless || pacedHeadless_) elapsed = limiter_.waitForNextFrame();
   const Clock::time_point start = Clock::now();
   if (headless) {
     engine_.runFrames(1);
@@ -48,6 +51,15 @@ void SdlFrontend::runFrame() {
   }
   render_.draw(engine_);
   longestFrameSeconds_ = std::max(longestFrameSeconds_, std::chrono::duration<double>(Clock::now() - start).count());
+}
+
+bool SdlFrontend::frameUnlessQuit() {
+  if (engine_.quitRequested()) {
+    engine_.applicationQuit();
+    return false;
+  }
+  runFrame();
+  return true;
 }
 
 int SdlFrontend::run(int maxFrames) {
