@@ -51,15 +51,15 @@ bool splitListen(const std::string& listen, std::string& host, int& port) {
   } catch (const std::exception&) {
     return false;
   }
-  return !host.empty() && port > 0 && port < 65536;
+  return !host.empty() && port >= 0 && port < 65536;  // 0: a free port, named in the log
 }
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App cli{"petrun-service: the Pet Run game service"};
   std::string listen = "127.0.0.1:8443";
-  std::string cert, key, database, secretFile, outbox, smtp, configFile, logFile;
-  cli.add_option("--listen", listen, "HOST:PORT to serve HTTPS on")->capture_default_str();
+  std::string cert, key, database, secretFile, outbox, smtp, configFile, logFile, webRoot;
+  cli.add_option("--listen", listen, "HOST:PORT to serve HTTPS on (port 0: a free one, named in the log)")->capture_default_str();
   cli.add_option("--cert", cert, "TLS certificate (PEM)")->required();
   cli.add_option("--key", key, "TLS private key (PEM)")->required();
   cli.add_option("--db", database, "sqlite:PATH or postgresql://...")->required();
@@ -68,6 +68,8 @@ int main(int argc, char** argv) {
   cli.add_option("--smtp", smtp, "smtp://host:587 or smtps://host:465 for one-time codes");
   cli.add_option("--config", configFile, "JSON file of service settings");
   cli.add_option("--log-file", logFile, "append the log to this file as well");
+  cli.add_option("--web-root", webRoot, "folder of the browser game's page (scripts/web), served under /play/")
+      ->check(CLI::ExistingDirectory);
   CLI11_PARSE(cli, argc, argv);
 
   ServiceLog log;
@@ -96,6 +98,7 @@ int main(int argc, char** argv) {
     options.clientSecret = readSecretFile(secretFile, "client secret");
     if (options.clientSecret.size() < kMinSecretLength) throw std::runtime_error("the client secret is too short");
     options.outbox = outbox;
+    options.webRoot = webRoot;
     options.smtp = SmtpDef{smtp, options.config.smtpFrom, options.config.smtpUser, ""};
     if (!options.config.smtpPasswordFile.empty()) {
       options.smtp.password = readSecretFile(options.config.smtpPasswordFile, "SMTP password");
@@ -129,7 +132,10 @@ int main(int argc, char** argv) {
       log.info("stopping on signal " + std::to_string(signal));
       app.stop();
     });
-    log.info("petrun-service listening on https://" + listen + (smtp.empty() ? ", one-time codes in " + outbox : ""));
+    // The bound port: with port 0 the system chose it.
+    const std::string address = "https://" + host + ":" + std::to_string(app.port());
+    log.info("petrun-service listening on " + address + (smtp.empty() ? ", one-time codes in " + outbox : "") +
+             (webRoot.empty() ? "" : ", the game's page on " + address + "/play/"));
     const bool served = app.serve();
     pthread_kill(waiter.native_handle(), SIGTERM);
     waiter.join();

@@ -13,7 +13,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/script/SceneDump.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "platform/web/PageRuntime.h"
 
 namespace {
@@ -48,15 +50,20 @@ EMSCRIPTEN_KEEPALIVE const char* petrun_dump() {
   return lastAnswer.c_str();
 }
 
-/// {"active": bool, "x", "y", "w", "h"} of the object at `path` (drawable pixels, origin top
-/// left), or null when there is no such object with a rectangle.
-EMSCRIPTEN_KEEPALIVE const char* petrun_locate(const char* path) {
+/// The object at `path` (as scripts name it): {"active": bool, "x", "y", "w", "h" (its rectangle
+/// in drawable pixels, origin top left; UI objects only), "text" (of a Text or InputField)}, or
+/// null when there is no such object.
+EMSCRIPTEN_KEEPALIVE const char* petrun_probe(const char* path) {
+  using namespace petrun::engine;
   nlohmann::json answer;
-  petrun::engine::GameObject* object = game ? game->engine().scenes().find(path) : nullptr;
-  const auto* rect = object ? object->getComponent<petrun::engine::RectTransform>() : nullptr;
-  if (rect != nullptr) {
-    const auto area = rect->screenRect();
-    answer = {{"active", object->activeInHierarchy()}, {"x", area.x}, {"y", area.y}, {"w", area.w}, {"h", area.h}};
+  if (GameObject* object = game ? game->engine().scenes().find(path) : nullptr) {
+    answer["active"] = object->activeInHierarchy();
+    if (const auto* rect = object->getComponent<RectTransform>()) {
+      const PixelRect area = rect->screenRect();
+      answer.update({{"x", area.x}, {"y", area.y}, {"w", area.w}, {"h", area.h}});
+    }
+    if (const auto* text = object->getComponent<Text>()) answer["text"] = text->text();
+    if (const auto* field = object->getComponent<InputField>()) answer["text"] = field->text();
   }
   lastAnswer = answer.dump();
   return lastAnswer.c_str();

@@ -103,6 +103,7 @@ void HttpSession::write(ApiReply reply, bool keepAlive) {
   response_.version(11);
   response_.result(static_cast<unsigned>(reply.status));
   response_.set(http::field::content_type, reply.contentType);
+  for (const auto& [name, value] : reply.headers) response_.set(name, value);
   response_.body() = std::move(reply.body);
   response_.keep_alive(keepAlive);
   response_.prepare_payload();

@@ -26,6 +26,12 @@ ServiceApp::ServiceApp(ServiceOptions options, ServiceLog& log) : options_(std::
   profiles_ = std::make_unique<ProfileService>(config, *storage_, *rules_, options_.clock,
                                                [board = board_.get()](const RankEntry& entry) { board->ranked(entry); });
   server_ = std::make_unique<ApiServer>(config, *auth_, *profiles_, *board_, log_, options_.cert, options_.key);
+  if (!options_.webRoot.empty()) {
+    webRoot_ = std::make_unique<WebRoot>(options_.webRoot);
+    server_->routeFolder(std::string(WebRoot::kPrefix), [root = webRoot_.get()](const HttpRequest& request) {
+      return root->serve(request);
+    });
+  }
 }
 
 ServiceApp::~ServiceApp() {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "api/ApiServer.h"
+#include "api/WebRoot.h"
 #include "core/CodeDelivery.h"
 
 namespace petrun::service {
@@ -22,6 +23,8 @@ struct ServiceOptions {
   std::filesystem::path outbox;  ///< used when smtp.url is empty
   SmtpDef smtp;
   std::string shopCatalogueJson;
+  /// The browser game's page, served under /play/; empty: none.
+  std::filesystem::path webRoot;
   Clock clock = systemMillis;
 };
 
@@ -55,6 +58,7 @@ class ServiceApp {
   std::unique_ptr<AuthService> auth_;
   std::unique_ptr<ProfileService> profiles_;
   std::unique_ptr<LeaderboardService> board_;
+  std::unique_ptr<WebRoot> webRoot_;
   std::unique_ptr<ApiServer> server_;
 
   std::mutex mutex_;

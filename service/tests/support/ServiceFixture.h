@@ -104,6 +104,8 @@ class ServiceFixture : public ::testing::TestWithParam<Backend> {
 
   /// Override to change settings before the service starts.
   virtual void configure(ServiceConfig&) {}
+  /// Override to change the service's options (a web root, say) before it starts.
+  virtual void prepare(ServiceOptions&) {}
 
   void start() { app_ = startApp(server_); }
 
@@ -201,6 +203,7 @@ class ServiceFixture : public ::testing::TestWithParam<Backend> {
   }
 
   const std::string& databaseAddress() const { return database_->address(); }
+  const std::filesystem::path& folder() const { return dir_.path(); }
 
   std::atomic<int64_t> now{kStart};
   ServiceConfig config;
@@ -217,6 +220,7 @@ class ServiceFixture : public ::testing::TestWithParam<Backend> {
     options.outbox = dir_ / "outbox";
     options.shopCatalogueJson = *common::readTextFile(std::filesystem::path(PETRUN_RESOURCE_DIR) / "Data/ShopData.json");
     options.clock = [this] { return now.load(); };
+    prepare(options);
     auto app = std::make_unique<ServiceApp>(std::move(options), log_);
     EXPECT_TRUE(app->bind("127.0.0.1", 0));
     ServiceApp& serving = *app;
