@@ -45,10 +45,18 @@ Decimal shortest(T value) {
   return decimal;
 }
 
-std::string fixedForm(const Decimal& d) {
+/// The fixed form: the whole value's digits as printf's %f writes them with as few fractional
+/// digits as read back the same. A value whose shortest digits end at or before its units digit
+/// is a whole number (its neighbours are further apart than 1), written exactly.
+template <class T>
+std::string fixedForm(const Decimal& d, T value) {
   const int count = static_cast<int>(d.digits.size());
   if (d.exponent < 0) return "0." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
-  if (count <= d.exponent + 1) return d.digits + std::string(static_cast<std::size_t>(d.exponent + 1 - count), '0');
+  if (count <= d.exponent + 1) {
+    char text[400];
+    std::snprintf(text, sizeof text, "%.0f", static_cast<double>(value));
+    return text;
+  }
   return d.digits.substr(0, static_cast<std::size_t>(d.exponent + 1)) + "." +
          d.digits.substr(static_cast<std::size_t>(d.exponent + 1));
 }
@@ -71,10 +79,10 @@ std::to_chars_result write(char* first, char* last, T value, Layout layout) {
   } else if (std::isinf(value)) {
     text += "inf";
   } else if (value == 0) {
-    text += "0";
+    text += layout == Layout::Exponent ? "0e+00" : "0";
   } else {
     const Decimal decimal = shortest(std::fabs(value));
-    std::string fixedText = fixedForm(decimal);
+    std::string fixedText = fixedForm(decimal, std::fabs(value));
     std::string exponentText = exponentForm(decimal);
     const bool exponent =
         layout == Layout::Exponent || (layout == Layout::Shorter && exponentText.size() < fixedText.size());
