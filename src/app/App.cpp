@@ -205,6 +205,8 @@ bool App::runFrame() { return parts_->frontend->frameUnlessQuit(); }
 
 engine::Engine& App::engine() { return *parts_->engine; }
 
+engine::UiEventSystem& App::ui() { return parts_->frontend->ui(); }
+
 int App::finish() {
   log_.info("longest frame " + std::to_string(static_cast<int64_t>(parts_->frontend->longestFrameSeconds() * 1000.0)) +
             " ms");

@@ -8,6 +8,7 @@
 namespace petrun::engine {
 class Engine;
 class SceneManager;
+class UiEventSystem;
 }
 
 namespace petrun::app {
@@ -32,6 +33,7 @@ class App {
   bool runFrame();
   int finish();
   engine::Engine& engine();
+  engine::UiEventSystem& ui();
 
  private:
   struct Parts;

@@ -17,11 +17,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "platform/web/PageRuntime.h"
+#include "platform/web/PageTextInput.h"
 
 namespace {
 
 /// The running game; it lives as long as the page (the browser's event loop outlives main).
 std::unique_ptr<petrun::app::App> game;
+std::unique_ptr<petrun::platform::PageTextInput> typing;
 std::string lastAnswer;
 
 bool frame() {
@@ -32,6 +34,7 @@ bool frame() {
     petrun::platform::page::ended();
     return false;
   }
+  typing->update();
   const double workMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   petrun::platform::page::frameDrawn(game->engine().scenes().activeScene().name(), workMs);
   return true;
@@ -79,6 +82,7 @@ int main(int argc, char** argv) {
   parsed.options->windowHeight = 1;
   try {
     game = std::make_unique<petrun::app::App>(*parsed.options);
+    typing = std::make_unique<petrun::platform::PageTextInput>(game->ui());
   } catch (const std::exception& error) {
     std::cerr << "petrun: " << error.what() << '\n';
     return 1;

@@ -22,7 +22,10 @@ export function findChromium() {
 
 export class Browser {
   /// `trustedKey`: the base64 SHA-256 of the service certificate's public key, trusted for TLS.
-  static async launch({trustedKey = '', width = 1280, height = 720} = {}) {
+  /// `unpaced`: animation frames as fast as the page draws them. Headless Chromium's own pacing
+  /// gives a page drawing WebGL on its software rasteriser about 15 frames a second here (a
+  /// blank page 5), where a browser on a screen runs at the display's rate.
+  static async launch({trustedKey = '', width = 1280, height = 720, unpaced = true} = {}) {
     const profile = mkdtempSync(join(tmpdir(), 'petrun-chromium-'));
     const args = [
       '--headless=new', '--remote-debugging-pipe', `--user-data-dir=${profile}`, `--window-size=${width},${height}`,
@@ -34,7 +37,9 @@ export class Browser {
       // Gestures are synthetic; audio may start without one.
       '--autoplay-policy=no-user-gesture-required',
     ];
+    if (unpaced) args.push('--disable-gpu-vsync', '--disable-frame-rate-limit');
     if (trustedKey) args.push(`--ignore-certificate-errors-spki-list=${trustedKey}`);
+    if (process.env.PETRUN_CHROMIUM_FLAGS) args.push(...process.env.PETRUN_CHROMIUM_FLAGS.split(' ').filter(Boolean));
     // Chromium's sandbox cannot run as root, and only then is it given up.
     if (process.getuid?.() === 0) args.push('--no-sandbox');
     const child = spawn(findChromium(), args, {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe']});

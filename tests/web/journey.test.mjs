@@ -100,16 +100,15 @@ test('a new player signs in, plays a live run with taps and finds it on the lead
   await game.tap(`${results}PopupWin/QuitButton`);
   await game.waitScene('MainMenu');
 
+  // The service ranked the run (its top 100 for guests holds it), and the panel shows it.
+  await game.waitFor('the service to rank the run', async () =>
+    (await service.get('/api/v1/leaderboard-guest/getTop100')).body.toString().includes(name), 20000);
   await game.tap('Canvas/SafeArea/LeaderBoardBtn');
   const board = 'Canvas/LeaderBoardUIPanel/Window/';
   await game.waitText(`${board}List/Content/Row0/Name`, name, 20000);
   await game.waitText(`${board}MyScoreBar/Name`, `${name} (you)`);
   await sleep(1000);
   await screenshot(page, 'web-leaderboard.png');
-
-  // The service ranked the run: the guests' top 100 shows it too.
-  const top = JSON.parse((await service.get('/api/v1/leaderboard-guest/getTop100')).body.toString());
-  assert.ok(JSON.stringify(top).includes(name), `the service's top 100 holds the run: ${JSON.stringify(top).slice(0, 300)}`);
 
   // A reload keeps the data folder: the game signs the player in by itself.
   await page.navigate(service.url);

@@ -52,40 +52,41 @@ std::optional<std::string> readRegularFile(const std::filesystem::path& file, st
   return content;
 }
 
-/// Whether a request's Accept-Encoding names `coding` with a weight above zero.
-bool accepts(const HttpRequest& request, std::string_view coding) {
-  std::string header = request.header("Accept-Encoding");
-  std::ranges::transform(header, header.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  std::size_t start = 0;
-  while (start < header.size()) {
-    const auto comma = std::min(header.find(',', start), header.size());
-    std::string_view item = std::string_view(header).substr(start, comma - start);
-    start = comma + 1;
-    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
-    const auto semicolon = item.find(';');
-    std::string_view name = item.substr(0, semicolon);
-    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-    if (name != coding) continue;
-    if (semicolon == std::string_view::npos) return true;
-    const auto weight = item.find("q=", semicolon);
-    return weight == std::string_view::npos || std::strtod(std::string(item.substr(weight + 2)).c_str(), nullptr) > 0.0;
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+/// Whether `found` holds for one item of a header's comma-separated list (items trimmed).
+template <typename Found>
+bool anyListItem(std::string_view list, Found found) {
+  while (!list.empty()) {
+    const auto comma = list.find(',');
+    if (found(trimmed(list.substr(0, comma)))) return true;
+    if (comma == std::string_view::npos) break;
+    list.remove_prefix(comma + 1);
   }
   return false;
 }
 
+/// Whether a request's Accept-Encoding names `coding` with a weight above zero.
+bool accepts(const HttpRequest& request, std::string_view coding) {
+  std::string header = request.header("Accept-Encoding");
+  std::ranges::transform(header, header.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return anyListItem(header, [coding](std::string_view item) {
+    const auto semicolon = item.find(';');
+    if (trimmed(item.substr(0, semicolon)) != coding) return false;
+    const auto weight = semicolon == std::string_view::npos ? semicolon : item.find("q=", semicolon);
+    return weight == std::string_view::npos || std::strtod(std::string(item.substr(weight + 2)).c_str(), nullptr) > 0.0;
+  });
+}
+
 bool sameEntityTag(const std::string& ifNoneMatch, const std::string& tag) {
-  if (ifNoneMatch == "*") return true;
-  std::size_t start = 0;
-  while (start < ifNoneMatch.size()) {
-    const auto comma = std::min(ifNoneMatch.find(',', start), ifNoneMatch.size());
-    std::string_view item = std::string_view(ifNoneMatch).substr(start, comma - start);
-    start = comma + 1;
-    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
-    while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
-    if (item.starts_with("W/")) item.remove_prefix(2);
-    if (item == tag) return true;
-  }
-  return false;
+  return ifNoneMatch == "*" || anyListItem(ifNoneMatch, [&tag](std::string_view item) {
+           if (item.starts_with("W/")) item.remove_prefix(2);
+           return item == tag;
+         });
 }
 
 ApiReply notFound() { return ApiReply::refused({404, "ERR_NOT_FOUND", ""}); }

@@ -72,31 +72,28 @@ TEST(FloatText, ReportsATooSmallBuffer) {
   EXPECT_EQ(result.ptr, buffer + sizeof buffer);
 }
 
+template <class T>
+void compareReading(const std::string& text) {
+  T mine = 42, theirs = 42;
+  const auto a = read(text.data(), text.data() + text.size(), mine);
+  const auto b = std::from_chars(text.data(), text.data() + text.size(), theirs);
+  EXPECT_EQ(a.ec, b.ec) << '"' << text << '"';
+  EXPECT_EQ(a.ptr - text.data(), b.ptr - text.data()) << '"' << text << '"';
+  if (b.ec == std::errc() && !std::isnan(theirs)) {
+    EXPECT_EQ(mine, theirs) << '"' << text << '"';
+  }
+  if (b.ec != std::errc()) {
+    EXPECT_EQ(mine, T(42)) << "untouched on failure: \"" << text << '"';
+  }
+}
+
 TEST(FloatText, ReadsAsTheStandardLibraryReads) {
   const char* texts[] = {"12.5", "-0.25", "1e3", "1E-3", "0.1x", "7.", ".5", "inf", "-Infinity", "nan", "nan(123)",
                          "1e", "1e+", "3.4e39", "1e-50", "+1", " 1", "x", "", "-", ".", "0x1p3", "1.5e+308e",
                          "123456789012345678901234567890", "00012", "1e-400"};
   for (const char* text : texts) {
-    const std::string s(text);
-    float mine = 42.0f, theirs = 42.0f;
-    const auto a = read(s.data(), s.data() + s.size(), mine);
-    const auto b = std::from_chars(s.data(), s.data() + s.size(), theirs);
-    EXPECT_EQ(a.ec, b.ec) << '"' << text << '"';
-    EXPECT_EQ(a.ptr - s.data(), b.ptr - s.data()) << '"' << text << '"';
-    if (b.ec == std::errc() && !std::isnan(theirs)) {
-      EXPECT_EQ(mine, theirs) << '"' << text << '"';
-    }
-    if (b.ec != std::errc()) {
-      EXPECT_EQ(mine, 42.0f) << "untouched on failure: \"" << text << '"';
-    }
-    double mineD = 42.0, theirsD = 42.0;
-    const auto c = read(s.data(), s.data() + s.size(), mineD);
-    const auto d = std::from_chars(s.data(), s.data() + s.size(), theirsD);
-    EXPECT_EQ(c.ec, d.ec) << '"' << text << '"';
-    EXPECT_EQ(c.ptr - s.data(), d.ptr - s.data()) << '"' << text << '"';
-    if (d.ec == std::errc() && !std::isnan(theirsD)) {
-      EXPECT_EQ(mineD, theirsD) << '"' << text << '"';
-    }
+    compareReading<float>(text);
+    compareReading<double>(text);
   }
 }
 

@@ -154,6 +154,52 @@
   }
   addEventListener('resize', () => { insets = null; });
 
+  // Typing on a phone: a touch device opens its keyboard only for a text field of the page, and
+  // some only inside the touch itself. A touch that lands on one of the game's input fields
+  // focuses this hidden field at once; what is typed there goes to the game's field, and the game
+  // ending the editing lets it go. Its keys go nowhere else, so nothing is typed twice.
+  let typing = null;
+  function typingField() {
+    if (typing) return typing;
+    typing = document.createElement('input');
+    typing.type = 'text';
+    typing.autocomplete = 'off';
+    typing.spellcheck = false;
+    typing.setAttribute('autocapitalize', 'off');
+    typing.setAttribute('autocorrect', 'off');
+    typing.setAttribute('aria-hidden', 'true');
+    // 16 px keeps phones from zooming into it; it sits under the canvas, seen by nobody.
+    typing.style.cssText = 'position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;font-size:16px;' +
+        'border:0;padding:0;z-index:-1';
+    typing.addEventListener('beforeinput', (event) => {
+      event.preventDefault();
+      if (event.inputType.startsWith('insert') && event.data) {
+        Module.ccall('petrun_text_typed', null, ['string'], [event.data]);
+      } else if (event.inputType.startsWith('deleteContentBackward')) {
+        Module.ccall('petrun_text_key', null, ['string'], ['Backspace']);
+      }
+    });
+    for (const kind of ['keydown', 'keypress', 'keyup']) {
+      typing.addEventListener(kind, (event) => {
+        if (kind === 'keydown' && event.key === 'Enter') Module.ccall('petrun_text_key', null, ['string'], ['Return']);
+        if (event.key !== 'Escape') event.stopPropagation();
+      });
+    }
+    document.body.appendChild(typing);
+    return typing;
+  }
+  function touchedInputField(touch) {
+    const box = Module.canvas.getBoundingClientRect();
+    if (box.width <= 0 || box.height <= 0) return false;
+    const x = (touch.clientX - box.left) * Module.canvas.width / box.width;
+    const y = (touch.clientY - box.top) * Module.canvas.height / box.height;
+    return Module.ccall('petrun_input_field_at', 'number', ['number', 'number'], [x, y]) !== 0;
+  }
+  addEventListener('touchend', (event) => {
+    if (!page.frames || !event.changedTouches.length) return;
+    if (touchedInputField(event.changedTouches[0])) typingField().focus({preventScroll: true});
+  }, {capture: true, passive: true});
+
   const page = {
     dataFolder: dataFolder,
     stores: 0,
@@ -182,6 +228,9 @@
       }
       if (page.frameTimes.length >= keptFrameTimes) page.frameTimes.shift();
       page.frameTimes.push(workMs);
+    },
+    textEditing(editing) {
+      if (!editing && typing) typing.blur();
     },
     ended() {
       page.scene = '';
