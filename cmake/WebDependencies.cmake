@@ -1,6 +1,7 @@
 # The browser build's libraries: SDL2, SDL2_image, SDL2_ttf, FreeType and Box2D, built from
 # Debian's source packages into the sysroot that scripts/web hands over as CMAKE_PREFIX_PATH;
 # Emscripten's own OpenAL; the header-only JSON and command-line libraries of Debian's packages.
+find_package(Threads REQUIRED)
 find_package(SDL2 REQUIRED CONFIG)
 # SDL2_image reads PNG and JPEG with its built-in stb_image, yet its package file still looks for
 # the libpng and libjpeg it does not link: empty stand-ins satisfy it.

@@ -83,6 +83,9 @@ try {
     },
   }));
 } finally {
-  await browser.close();
-  await service.stop();
+  try {
+    await browser.close();
+  } finally {
+    await service.stop();
+  }
 }

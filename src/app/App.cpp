@@ -4,6 +4,10 @@
 #include <iostream>
 #include <stdexcept>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/script/ScriptParser.h"
@@ -26,6 +30,12 @@
 #include "protocol/TokenText.h"
 
 namespace petrun::app {
+
+void configureAllocator() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
 
 namespace {
 std::filesystem::path resourceRoot() {
@@ -153,7 +163,8 @@ void App::registerScenes(engine::SceneManager& scenes) {
   scenes.registerScene("Loader", game::buildLoaderScene);
   scenes.registerScene("MainMenu", game::buildMainMenuScene);
   const game::GameplaySceneDef gameplay{.autoplay = options_.autoplay, .runFlow = true};
-  scenes.registerScene("Gameplay", [gameplay](engine::Scene& scene) { game::buildGameplayScene(scene, gameplay); });
+  scenes.registerScene("Gameplay", [gameplay](engine::Scene& scene) { game::buildGameplayScene(scene, gameplay); },
+                       game::prepareGameplayScene);
 }
 
 /// Every start goes through the loading screen; "Gameplay" alone starts a practice run of the
@@ -169,6 +180,8 @@ void App::openFirstScene(const std::string& requested) {
 }
 
 App::~App() = default;
+
+platform::SdlFrontend& App::frontend() { return *parts_->frontend; }
 
 void App::startScript(const std::filesystem::path& file) {
   std::vector<engine::ScriptAction> actions;
@@ -204,8 +217,6 @@ int App::run() {
 bool App::runFrame() { return parts_->frontend->frameUnlessQuit(); }
 
 engine::Engine& App::engine() { return *parts_->engine; }
-
-engine::UiEventSystem& App::ui() { return parts_->frontend->ui(); }
 
 int App::finish() {
   log_.info("longest frame " + std::to_string(static_cast<int64_t>(parts_->frontend->longestFrameSeconds() * 1000.0)) +

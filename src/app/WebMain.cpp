@@ -16,6 +16,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "platform/sdl/SdlFrontend.h"
 #include "platform/web/PageRuntime.h"
 #include "platform/web/PageTextInput.h"
 
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
   parsed.options->windowHeight = 1;
   try {
     game = std::make_unique<petrun::app::App>(*parsed.options);
-    typing = std::make_unique<petrun::platform::PageTextInput>(game->ui());
+    typing = std::make_unique<petrun::platform::PageTextInput>(game->frontend().ui());
   } catch (const std::exception& error) {
     std::cerr << "petrun: " << error.what() << '\n';
     return 1;

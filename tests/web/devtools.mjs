@@ -42,7 +42,8 @@ export class Browser {
     if (process.env.PETRUN_CHROMIUM_FLAGS) args.push(...process.env.PETRUN_CHROMIUM_FLAGS.split(' ').filter(Boolean));
     // Chromium's sandbox cannot run as root, and only then is it given up.
     if (process.getuid?.() === 0) args.push('--no-sandbox');
-    const child = spawn(findChromium(), args, {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe']});
+    // A process group of its own, so closing ends its helper processes too.
+    const child = spawn(findChromium(), args, {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true});
     const browser = new Browser(child, profile);
     child.stderr.on('data', (chunk) => browser.stderr.push(chunk.toString()));
     await browser.send('Browser.getVersion');
@@ -110,8 +111,13 @@ export class Browser {
       // already gone
     }
     const exited = await Promise.race([this.exited.then(() => true), new Promise((r) => setTimeout(() => r(false), 5000))]);
-    if (!exited) this.child.kill('SIGKILL');
-    rmSync(this.profile, {recursive: true, force: true});
+    try {
+      process.kill(-this.child.pid, exited ? 'SIGTERM' : 'SIGKILL');
+    } catch {
+      // the whole group has gone
+    }
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    rmSync(this.profile, {recursive: true, force: true, maxRetries: 10, retryDelay: 200});
   }
 }
 

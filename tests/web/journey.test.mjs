@@ -31,8 +31,11 @@ before(async () => {
 });
 
 after(async () => {
-  await browser?.close();
-  await service?.stop();
+  try {
+    await browser?.close();
+  } finally {
+    await service?.stop();
+  }
   if (!keepShots) {
     rmSync(shots, {recursive: true, force: true});
     return;
