@@ -33,7 +33,7 @@ export async function startService() {
   writeFileSync(join(page, 'settings.json'), JSON.stringify({clientSecret: secret}));
   const outbox = join(dir, 'outbox');
   const child = spawn(join(buildDir, 'service/petrun-service'), [
-    '--listen', '127.0.0.1:0', '--cert', cert, '--key', join(dir, 'key.pem'), '--db', `sqlite:${join(dir, 'service.sqlite')}`,
+    '--listen', '127.0.0.1:0', '--admin-listen', '127.0.0.1:0', '--cert', cert, '--key', join(dir, 'key.pem'), '--db', `sqlite:${join(dir, 'service.sqlite')}`,
     '--client-secret-file', join(dir, 'client-secret'), '--otp-outbox', outbox, '--web-root', page,
     '--log-file', join(dir, 'service.log'),
   ], {stdio: ['ignore', 'ignore', 'pipe']});
