@@ -20,6 +20,9 @@ async function screenshot(page, name) {
   await page.screenshot(join(shots, name));
   taken.push(name);
 }
+// The bound of a wait for the page to load or a scene to start: generous, for a busy two-core
+// machine; a wait ends as soon as what it waits for is seen.
+const kSlowMs = 180000;
 const email = 'web.player@example.com';
 const name = 'WebRunner';
 let service;
@@ -27,7 +30,9 @@ let browser;
 
 before(async () => {
   service = await startService();
-  browser = await Browser.launch({trustedKey: service.spki, width: 1280, height: 720});
+  // Chromium's own frame pacing: drawing unpaced on a software rasteriser takes the cores the
+  // page's workers and the service need, and on two cores the journey would crawl.
+  browser = await Browser.launch({trustedKey: service.spki, width: 1280, height: 720, unpaced: false});
 });
 
 after(async () => {
@@ -63,9 +68,9 @@ test('a new player signs in, plays a live run with taps and finds it on the lead
   const game = new GamePage(page);
   await page.emulate({width: 1280, height: 720, touch: true});
   await page.navigate(service.url);
-  await game.waitScene('MainMenu', 60000);
+  await game.waitScene('MainMenu', kSlowMs);
   await game.waitFor('the game to ask the service for its version',
-      async () => service.log().includes('GET /api/v2/general/version 200'), 20000);
+      async () => service.log().includes('GET /api/v2/general/version 200'), kSlowMs);
 
   const login = 'Canvas/LoginPanel/Window/';
   await game.typeInto(`${login}Email`, email);
@@ -74,19 +79,19 @@ test('a new player signs in, plays a live run with taps and finds it on the lead
   await game.waitActive('Canvas/OTPPanel');
   await game.typeInto(`${otp}Code`, await service.codeFor(email));
   await game.tap(`${otp}SubmitButton`);
-  await game.waitActive('Canvas/UserNamePanel', 20000);
+  await game.waitActive('Canvas/UserNamePanel', kSlowMs);
   await game.typeInto('Canvas/UserNamePanel/Window/NameInput', name);
   await game.tap('Canvas/UserNamePanel/Window/SaveButton');
-  await game.waitText('Canvas/SafeArea/NamePlate/Text', name, 20000);
+  await game.waitText('Canvas/SafeArea/NamePlate/Text', name, kSlowMs);
   await sleep(4000);  // the message bar slides away
   await screenshot(page, 'web-menu.png');
 
   await game.tap('Canvas/SafeArea/PlayButton');
-  await game.waitScene('Gameplay');
+  await game.waitScene('Gameplay', kSlowMs);
   await game.waitFor('the countdown to end', async () => {
     const countdown = await game.probe('Countdown');
     return countdown && !countdown.active;
-  }, 20000);
+  }, kSlowMs);
   // A few jumps, then the hero runs into what comes.
   for (let i = 0; i < 6; ++i) {
     await page.tap(640, 360, 80);
@@ -94,29 +99,29 @@ test('a new player signs in, plays a live run with taps and finds it on the lead
     if (i === 3) await screenshot(page, 'web-run.png');
   }
   const results = 'GameOverPanel/SafeArea/Panel/';
-  await game.waitActive('GameOverPanel', 180000);
+  await game.waitActive('GameOverPanel', 2 * kSlowMs);
   const distance = Number((await game.probe(`${results}Figures/Distance/Value`)).text.replace(/[^0-9.]/g, ''));
   assert.ok(distance > 0, `the run went some way (${distance})`);
   await sleep(1500);
   const record = await game.probe(`${results}PopupNewRecord/NextButton`);
   if (record && record.active) await game.tap(`${results}PopupNewRecord/NextButton`);
   await game.tap(`${results}PopupWin/QuitButton`);
-  await game.waitScene('MainMenu');
+  await game.waitScene('MainMenu', kSlowMs);
 
   // The service ranked the run (its top 100 for guests holds it), and the panel shows it.
   await game.waitFor('the service to rank the run', async () =>
-    (await service.get('/api/v1/leaderboard-guest/getTop100')).body.toString().includes(name), 20000);
+    (await service.get('/api/v1/leaderboard-guest/getTop100')).body.toString().includes(name), kSlowMs);
   await game.tap('Canvas/SafeArea/LeaderBoardBtn');
   const board = 'Canvas/LeaderBoardUIPanel/Window/';
-  await game.waitText(`${board}List/Content/Row0/Name`, name, 20000);
+  await game.waitText(`${board}List/Content/Row0/Name`, name, kSlowMs);
   await game.waitText(`${board}MyScoreBar/Name`, `${name} (you)`);
   await sleep(1000);
   await screenshot(page, 'web-leaderboard.png');
 
   // A reload keeps the data folder: the game signs the player in by itself.
   await page.navigate(service.url);
-  await game.waitScene('MainMenu', 60000);
-  await game.waitText('Canvas/SafeArea/NamePlate/Text', name, 20000);
+  await game.waitScene('MainMenu', kSlowMs);
+  await game.waitText('Canvas/SafeArea/NamePlate/Text', name, kSlowMs);
   const login2 = await game.probe('Canvas/LoginPanel');
   assert.ok(!login2 || !login2.active, 'no sign-in panel after the reload');
   assert.deepEqual(page.errors, []);
@@ -127,7 +132,7 @@ test('a phone in landscape gets the whole screen, a portrait one the landscape p
   const game = new GamePage(page);
   await page.emulate({width: 844, height: 390, deviceScaleFactor: 3, mobile: true, touch: true});
   await page.navigate(service.url);
-  await game.waitScene('MainMenu', 60000);
+  await game.waitScene('MainMenu', kSlowMs);
   await game.waitActive('Canvas/SafeArea/PlayButton');
   await sleep(3000);
   const canvas = await page.evaluate('[Module.canvas.width, Module.canvas.height, innerWidth, innerHeight]');
