@@ -71,8 +71,8 @@ int main(int argc, char** argv) {
   CLI::App cli{"petrun-service: the Pet Run game service (serves HTTPS unless a subcommand is given)"};
   std::string listen = "127.0.0.1:8443";
   std::string adminListen = "127.0.0.1:9464";
-  std::string cert, key, database, secretFile, outbox, smtp, configFile, logFile;
-  cli.add_option("--listen", listen, "HOST:PORT to serve HTTPS on")->capture_default_str();
+  std::string cert, key, database, secretFile, outbox, smtp, configFile, logFile, webRoot;
+  cli.add_option("--listen", listen, "HOST:PORT to serve HTTPS on (port 0: a free one, named in the log)")->capture_default_str();
   cli.add_option("--cert", cert, "TLS certificate (PEM)");
   cli.add_option("--key", key, "TLS private key (PEM)");
   cli.add_option("--db", database, "sqlite:PATH or postgresql://...");
@@ -83,6 +83,8 @@ int main(int argc, char** argv) {
   bool logToStderr = false;
   cli.add_option("--log-file", logFile, "write the log to this file (rotated, see logFileMaxBytes) instead of standard error");
   cli.add_flag("--log-to-stderr", logToStderr, "with --log-file, write the log to standard error as well");
+  cli.add_option("--web-root", webRoot, "folder of the browser game's page (scripts/web), served under /play/")
+      ->check(CLI::ExistingDirectory);
   cli.add_option("--admin-listen", adminListen, "HOST:PORT of the plain-HTTP admin listener (metrics, health)")
       ->capture_default_str();
   const OperatorCommands operatorCommands(cli);
@@ -134,6 +136,7 @@ int main(int argc, char** argv) {
     options.clientSecret = readSecretFile(secretFile, "client secret");
     if (options.clientSecret.size() < kMinSecretLength) throw std::runtime_error("the client secret is too short");
     options.outbox = outbox;
+    options.webRoot = webRoot;
     options.smtp = SmtpDef{smtp, options.config.smtpFrom, options.config.smtpUser, ""};
     if (!options.config.smtpPasswordFile.empty()) {
       options.smtp.password = readSecretFile(options.config.smtpPasswordFile, "SMTP password");
@@ -162,9 +165,11 @@ int main(int argc, char** argv) {
       log.info("stopping on signal " + std::to_string(signal) + ": finishing the requests under way");
       app.shutdown();
     });
-    log.info("petrun-service listening on https://" + host + ":" + std::to_string(app.port()) + ", admin on http://" +
-             adminHost + ":" + std::to_string(app.adminPort()) +
-             (smtp.empty() ? ", one-time codes in " + outbox : ""));
+    // The bound port: with port 0 the system chose it.
+    const std::string address = "https://" + host + ":" + std::to_string(app.port());
+    log.info("petrun-service listening on " + address + ", admin on http://" + adminHost + ":" +
+             std::to_string(app.adminPort()) + (smtp.empty() ? ", one-time codes in " + outbox : "") +
+             (webRoot.empty() ? "" : ", the game's page on " + address + "/play/"));
     const bool served = app.serve();
     pthread_kill(waiter.native_handle(), SIGTERM);
     waiter.join();

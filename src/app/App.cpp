@@ -1,7 +1,5 @@
 #include "app/App.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
@@ -25,14 +23,9 @@
 #include "game/scenes/MainMenuScene.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/Settings.h"
+#include "app/PlatformParts.h"
 #include "platform/desktop/BrowserWebViewFactory.h"
-#include "platform/desktop/DataFolder.h"
-#include "platform/haptics/SdlRumbleHaptics.h"
-#include "platform/http/CurlHttpClient.h"
-#include "platform/http/InterfaceReachability.h"
-#include "platform/http/OpenSslCertificateReader.h"
 #include "platform/notifications/FileLocalNotifications.h"
-#include "platform/openal/OpenAlAudioDevice.h"
 #include "platform/sdl/SdlFrontend.h"
 #include "protocol/PlayerJson.h"
 #include "protocol/TokenText.h"
@@ -79,12 +72,6 @@ nlohmann::ordered_json gameState() {
   return state;
 }
 
-/// The service's requests are bounded by the settings' request time, connecting by at most 10 s of it.
-platform::CurlHttpClientDef httpLimits(const game::Settings& settings) {
-  const std::chrono::milliseconds request{settings.requestTimeoutMs};
-  return {.connectTimeout = std::min(request, std::chrono::milliseconds{10'000}), .requestTimeout = request, .caFile = {}};
-}
-
 game::Settings loadSettings(const std::filesystem::path& resources, const AppOptions& options) {
   game::Settings settings;
   overlayFile(settings, resources / "settings.json");
@@ -99,11 +86,7 @@ struct App::Parts {
   std::filesystem::path resources;
   std::filesystem::path dataFolder;
   game::Settings settings;
-  std::unique_ptr<engine::AudioDevice> audio;
-  platform::SdlRumbleHaptics haptics;
-  platform::CurlHttpClient http;
-  platform::OpenSslCertificateReader certificates;
-  platform::InterfaceReachability reachability;
+  PlatformParts platform;
   game::SoundLibrary sounds;
   platform::FileLocalNotifications notifications;
   /// Made once the engine's service registry exists; it looks the browser opener up there.
@@ -115,11 +98,9 @@ struct App::Parts {
 
   Parts(const AppOptions& options, engine::Log& log)
       : resources(resourceRoot()),
-        dataFolder(options.dataDir.empty() ? platform::defaultDataFolder() : options.dataDir),
+        dataFolder(options.dataDir.empty() ? defaultDataFolder() : options.dataDir),
         settings(loadSettings(resources, options)),
-        audio(platform::OpenAlAudioDevice::openOrSilent(&log)),
-        haptics(&log),
-        http(httpLimits(settings)),
+        platform(makePlatformParts(settings, log)),
         // Synthesised on a worker on the first start only (the menu theme and the run's first one
         // first); later starts read the bank kept in the data folder, a music track at a time.
         sounds(dataFolder / game::SoundBankCache::kFileName, {game::SoundManager::kMenuTrack, game::SoundManager::kRunTrack}, &log),
@@ -140,7 +121,7 @@ App::App(const AppOptions& options) : options_(options) {
   engineDef.log = &log_;
   if (options.seed) engineDef.seed = *options.seed;
   p.engine = std::make_unique<engine::Engine>(engineDef);
-  p.engine->addFrameHook([&http = p.http] { http.poll(); });
+  p.engine->addFrameHook([&http = *p.platform.http] { http.poll(); });
   p.engine->addFrameHook([this, &engine = *p.engine] {
     if (signals_.requested()) engine.requestQuit();
   });
@@ -152,16 +133,16 @@ App::App(const AppOptions& options) : options_(options) {
   // The script's frame hook goes before the front end's, so its input is routed in the same frame.
   if (!options.scriptFile.empty()) startScript(options.scriptFile);
 
-  p.services = {.http = &p.http,
-                .certificates = &p.certificates,
-                .audio = p.audio.get(),
+  p.services = {.http = p.platform.http.get(),
+                .certificates = p.platform.certificates.get(),
+                .audio = p.platform.audio.get(),
                 .sounds = &p.sounds,
                 .autoplay = options.autoplay,
-                .reachability = &p.reachability,
+                .reachability = p.platform.reachability.get(),
                 .notifications = &p.notifications,
-                .offersQuit = true};
+                .offersQuit = p.platform.offersQuit};
   p.engine->services().provide<game::GameServices>(&p.services);
-  p.engine->services().provide<engine::Haptics>(&p.haptics);
+  p.engine->services().provide<engine::Haptics>(p.platform.haptics.get());
   p.webViews = std::make_unique<platform::BrowserWebViewFactory>(p.dataFolder / "WebPage.html", p.engine->services(), &log_);
   p.engine->services().provide<engine::WebViewFactory>(p.webViews.get());
   registerScenes(p.engine->scenes());
@@ -171,6 +152,8 @@ App::App(const AppOptions& options) : options_(options) {
   frontendDef.video.height = options.windowHeight;
   frontendDef.video.headless = options.headless;
   frontendDef.pacedHeadless = options.paced;
+  frontendDef.hostPaced = p.platform.hostPaced;
+  frontendDef.safeArea = p.platform.safeArea;
   frontendDef.spriteFolders = {p.resources / "sprites"};
   frontendDef.rasterCacheFolder = p.dataFolder / "sprite-rasters";
   p.frontend = std::make_unique<platform::SdlFrontend>(*p.engine, frontendDef);
@@ -227,13 +210,21 @@ void App::startScript(const std::filesystem::path& file) {
 int App::run() {
   const int limit = options_.maxFrames ? static_cast<int>(*options_.maxFrames) : 0;
   parts_->frontend->run(limit);
-  log_.info("longest frame " + std::to_string(static_cast<int64_t>(parts_->frontend->longestFrameSeconds() * 1000.0)) +
-            " ms");
   if (parts_->script && !parts_->script->failed() && !parts_->script->finished()) {
     parts_->script->abandon(signals_.requested() ? std::string("the script had not finished when a termination signal came")
                                                  : "the script had not finished after " + std::to_string(limit) +
                                                        " frames (--max-frames)");
   }
+  return finish();
+}
+
+bool App::runFrame() { return parts_->frontend->frameUnlessQuit(); }
+
+engine::Engine& App::engine() { return *parts_->engine; }
+
+int App::finish() {
+  log_.info("longest frame " + std::to_string(static_cast<int64_t>(parts_->frontend->longestFrameSeconds() * 1000.0)) +
+            " ms");
   if (parts_->script && parts_->script->failed()) {
     if (!options_.logFile.empty()) std::cerr << "petrun: " << *parts_->script->failure() << '\n';
     return 1;

@@ -7,6 +7,7 @@
 #include "platform/desktop/TerminationSignals.h"
 
 namespace petrun::engine {
+class Engine;
 class SceneManager;
 }
 namespace petrun::platform {
@@ -24,7 +25,7 @@ void configureAllocator();
 /// The running game: its services, backends and scenes for one app run.
 ///
 /// Responsible for wiring: the log, the data folder, the deployment settings, the engine, the
-/// platform backends (SDL window or headless frame, OpenAL or silence, controller rumble, HTTP),
+/// platform backends (SDL window or headless frame, and this build's PlatformParts),
 /// the game data manager and the scenes; then for running frames until quit, which a termination
 /// signal (SIGTERM, SIGINT, SIGHUP) requests at the next frame. Construction
 /// throws std::runtime_error with a message for the console when something cannot start.
@@ -37,7 +38,12 @@ class App {
 
   /// Runs until quit (or --max-frames); returns the process exit code.
   int run();
-  /// The front end, for a benchmark that runs the frame loop itself (frame by frame).
+  /// For a host that runs the frames itself (a browser's animation frames): runs one frame; false
+  /// once the game asked to quit (the quit is then delivered). finish() then gives the exit code.
+  bool runFrame();
+  int finish();
+  engine::Engine& engine();
+  /// The front end, for a host or a benchmark that runs the frame loop itself (frame by frame).
   platform::SdlFrontend& frontend();
 
  private:

@@ -36,7 +36,7 @@ int RunSpeeds::top() const {
 
 RunSpeedsRead readRunSpeeds(const nlohmann::json& track) {
   std::string error;
-  const auto fail = [&error](std::string text) { return RunSpeedsRead{std::nullopt, std::move(text)}; };
+  const auto fail = [](std::string text) { return RunSpeedsRead{std::nullopt, std::move(text)}; };
   if (!track.is_object()) return fail("(file): must be an object");
   const auto found = track.find("speeds");
   if (found == track.end() || found->is_null()) return fail("speeds: is missing");

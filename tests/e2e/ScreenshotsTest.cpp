@@ -74,12 +74,16 @@ TEST(Screenshots, EveryJourneyPlaysAndEveryPictureIsWrittenDrawnAndDescribed) {
     EXPECT_GT(sampledColours(image), 40u) << name << " looks blank";
     EXPECT_NE(doc.find("(screenshots/" + name + ")"), std::string::npos) << name << " is not shown in docs/screenshots.md";
   }
+  // The browser journey (tests/web) takes the web-*.png pictures.
+  const auto takenInTheBrowser = [](const std::string& file) { return file.starts_with("web-"); };
   for (const auto& entry : std::filesystem::directory_iterator(kSource / "docs" / "screenshots")) {
     const std::string file = entry.path().filename().string();
+    if (takenInTheBrowser(file)) continue;
     EXPECT_EQ(taken.count(file), 1u) << "docs/screenshots/" << file << " is a picture no journey takes any more";
   }
   static const std::regex shown(R"(\(screenshots/([A-Za-z0-9_-]+\.png)\))");
   for (auto it = std::sregex_iterator(doc.begin(), doc.end(), shown); it != std::sregex_iterator(); ++it) {
+    if (takenInTheBrowser((*it)[1])) continue;
     EXPECT_EQ(taken.count((*it)[1]), 1u) << (*it)[1] << " is shown in docs/screenshots.md but no journey takes it";
   }
 }

@@ -3,6 +3,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +25,8 @@ struct ApiReply {
   int status = 200;
   std::string body;
   std::string contentType = "application/json";
+  /// Further header fields, in order (Cache-Control, ETag, Location...).
+  std::vector<std::pair<std::string, std::string>> headers{};
 
   static ApiReply json(const nlohmann::json& body, int status = 200) { return {status, body.dump()}; }
   static ApiReply refused(const Refusal& refusal) {

@@ -138,16 +138,32 @@ void ApiServer::routes() {
   });
 }
 
+void ApiServer::routeFolder(const std::string& prefix, std::function<ApiReply(const HttpRequest&)> handler) {
+  folders_.emplace_back(prefix, std::move(handler));
+}
+
+const ApiServer::Handler* ApiServer::folderFor(const std::string& path) const {
+  for (const auto& [prefix, handler] : folders_) {
+    if (path.starts_with(prefix) || path + "/" == prefix) return &handler;
+  }
+  return nullptr;
+}
+
 ApiReply ApiServer::respond(const HttpRequest& req) {
   ApiReply reply;
   const auto path = routes_.find(req.path);
+  const Handler* handler = nullptr;
   if (path == routes_.end()) {
-    reply = ApiReply::refused({404, errorCodeFor(404), ""});
-  } else if (const auto handler = path->second.find(req.method); handler == path->second.end()) {
+    handler = folderFor(req.path);
+    if (handler == nullptr) reply = ApiReply::refused({404, errorCodeFor(404), ""});
+  } else if (const auto method = path->second.find(req.method); method == path->second.end()) {
     reply = ApiReply::refused({405, errorCodeFor(405), ""});
   } else {
+    handler = &method->second;
+  }
+  if (handler != nullptr) {
     try {
-      reply = handler->second(req);
+      reply = (*handler)(req);
     } catch (const std::exception& error) {
       log_.error(req.method + " " + ServiceLog::clipped(req.path) + " failed: " + error.what());
       reply = ApiReply::refused({500, "ERR_INTERNAL", ""});

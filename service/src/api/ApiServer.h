@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "api/AuthService.h"
 #include "api/HttpRequest.h"
@@ -34,6 +36,9 @@ class ApiServer {
   ApiServer(const ApiServer&) = delete;
   ApiServer& operator=(const ApiServer&) = delete;
 
+  /// Serves every path under `prefix` ("/play/") and the prefix without its last slash through
+  /// `handler`, after the exact routes. Before bind().
+  void routeFolder(const std::string& prefix, std::function<ApiReply(const HttpRequest&)> handler);
   /// Binds; false when the address or the certificate cannot be used. Port 0 picks a free port (see port()).
   bool bind(const std::string& host, int port);
   int port() const;
@@ -54,6 +59,7 @@ class ApiServer {
   void route(const char* method, const std::string& path, Handler handler);
   void gameRoute(const char* method, const std::string& path, GameHandler handler);
   ApiReply respond(const HttpRequest& req);
+  const Handler* folderFor(const std::string& path) const;
   ApiReply refuse(int status, const HttpRequest& req);
   /// The log line and the metrics of an answered request.
   void record(const HttpRequest& req, int status);
@@ -65,6 +71,7 @@ class ApiServer {
   ServiceLog& log_;
   ServiceMetrics& metrics_;
   std::map<std::string, std::map<std::string, Handler>> routes_;  ///< path, then method
+  std::vector<std::pair<std::string, Handler>> folders_;            ///< path prefix, any method
   std::unique_ptr<HttpServer> server_;
 };
 

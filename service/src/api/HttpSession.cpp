@@ -171,6 +171,7 @@ void HttpSession::write(ApiReply reply, bool keepAlive) {
   reply_->version(11);
   reply_->result(static_cast<unsigned>(reply.status));
   reply_->set(http::field::content_type, reply.contentType);
+  for (const auto& [name, value] : reply.headers) reply_->set(name, value);
   reply_->body() = std::move(reply.body);
   reply_->keep_alive(keepAlive && !draining_);
   reply_->prepare_payload();

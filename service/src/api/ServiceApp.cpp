@@ -27,6 +27,12 @@ ServiceApp::ServiceApp(ServiceOptions options, ServiceLog& log) : options_(std::
       config, *storage_, *rules_, options_.clock, [board = board_.get()](const RankEntry& entry) { board->ranked(entry); },
       [this](RunFlag flag) { metrics_.flaggedRuns.add({runFlagName(flag)}); });
   server_ = std::make_unique<ApiServer>(config, *auth_, *profiles_, *board_, log_, metrics_, options_.cert, options_.key);
+  if (!options_.webRoot.empty()) {
+    webRoot_ = std::make_unique<WebRoot>(options_.webRoot);
+    server_->routeFolder(std::string(WebRoot::kPrefix), [root = webRoot_.get()](const HttpRequest& request) {
+      return root->serve(request);
+    });
+  }
   metrics_.registry.sampledCounter("petrun_database_errors_total", "Database errors that failed a request or a refresh.",
                                    [this] { return static_cast<double>(storage_->databaseErrors()); });
   metrics_.registry.gauge("process_resident_memory_bytes", "Resident memory of the process in bytes.",

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "api/ApiServer.h"
+#include "api/WebRoot.h"
 #include "core/CodeDelivery.h"
 #include "core/MemoryTrim.h"
 #include "ops/AdminListener.h"
@@ -26,6 +27,8 @@ struct ServiceOptions {
   std::filesystem::path outbox;  ///< used when smtp.url is empty
   SmtpDef smtp;
   std::string shopCatalogueJson;
+  /// The browser game's page, served under /play/; empty: none.
+  std::filesystem::path webRoot;
   Clock clock = systemMillis;
   /// Where the plain-HTTP admin listener (metrics, health) serves; no listener when adminPort < 0.
   std::string adminHost = "127.0.0.1";
@@ -71,6 +74,7 @@ class ServiceApp {
   std::unique_ptr<AuthService> auth_;
   std::unique_ptr<ProfileService> profiles_;
   std::unique_ptr<LeaderboardService> board_;
+  std::unique_ptr<WebRoot> webRoot_;
   std::unique_ptr<ApiServer> server_;
   MemoryTrim memory_;
   std::unique_ptr<Readiness> readiness_;

@@ -107,6 +107,8 @@ class ServiceFixture : public ::testing::TestWithParam<Backend> {
 
   /// Override to change settings before the service starts.
   virtual void configure(ServiceConfig&) {}
+  /// Override to change the service's options (a web root, say) before it starts.
+  virtual void prepare(ServiceOptions&) {}
 
   void start() { app_ = startApp(server_); }
 
@@ -212,6 +214,7 @@ class ServiceFixture : public ::testing::TestWithParam<Backend> {
   }
 
   const std::string& databaseAddress() const { return database_->address(); }
+  const std::filesystem::path& folder() const { return dir_.path(); }
 
   /// Every line the service has logged since the test began (request lines once flushed).
   std::vector<std::string> loggedLines() {
@@ -248,6 +251,7 @@ class ServiceFixture : public ::testing::TestWithParam<Backend> {
     options.shopCatalogueJson = *common::readTextFile(std::filesystem::path(PETRUN_RESOURCE_DIR) / "Data/ShopData.json");
     options.clock = [this] { return now.load(); };
     if (withAdminListener) options.adminPort = 0;
+    prepare(options);
     auto app = std::make_unique<ServiceApp>(std::move(options), log_);
     EXPECT_TRUE(app->bind("127.0.0.1", 0));
     ServiceApp& serving = *app;

@@ -45,7 +45,6 @@ const Color kTextShadow = Color::bytes(20, 14, 40, 200);
 const Color kRowTint = Color::bytes(255, 255, 255, 28);
 const Color kOwnRowTint = Color::bytes(255, 196, 60, 70);
 const Color kPaleText = Color::bytes(255, 236, 200);
-const Color kPlaceholder = Color::bytes(255, 255, 255, 110);
 
 /// Column centres and widths of a leaderboard row (x from the row's centre).
 struct Column {

@@ -51,6 +51,8 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::open(const std::string& de
   if (device == nullptr) return nullptr;
   const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, kAuxiliarySends, 0};
   ALCcontext* context = createCurrentContext(device, attributes);
+  // An OpenAL without the effects extension (a browser's) refuses the auxiliary-send attribute.
+  if (context == nullptr) context = createCurrentContext(device, nullptr);
   if (context == nullptr) {
     alcCloseDevice(device);
     return nullptr;

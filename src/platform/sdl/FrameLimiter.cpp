@@ -39,4 +39,11 @@ double FrameLimiter::waitForNextFrame() {
   return elapsed;
 }
 
+double FrameLimiter::sinceLastFrame() {
+  const double now = clock_();
+  const double elapsed = lastFrameAt_ < 0.0 ? 0.0 : now - lastFrameAt_;
+  lastFrameAt_ = now;
+  return elapsed;
+}
+
 }  // namespace petrun::platform

@@ -24,6 +24,9 @@ class FrameLimiter {
 
   /// Waits until the next frame is due; returns the seconds since the previous call returned.
   double waitForNextFrame();
+  /// Seconds since the previous frame began, without waiting: for a host that paces the frames
+  /// itself (a browser's animation frames).
+  double sinceLastFrame();
 
  private:
   Clock clock_;

@@ -10,6 +10,7 @@ engine::PixelSize SdlDisplay::screenSize() const {
 
 engine::PixelRect SdlDisplay::safeArea() const {
   const engine::PixelSize size = screenSize();
+  if (safeArea_) return safeArea_(size);
   return {0.0f, 0.0f, static_cast<float>(size.width), static_cast<float>(size.height)};
 }
 

@@ -1,15 +1,23 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/device/Display.h"
 #include "platform/sdl/FrameLimiter.h"
 #include "platform/sdl/SdlVideo.h"
 
 namespace petrun::platform {
 
-/// The Display of an SDL window: its drawable size, full screen, and the frame limiter's target.
+/// The part of a screen of the given size (pixels) not covered by notches or rounded corners, with
+/// the origin at the bottom left.
+using SafeAreaOf = std::function<engine::PixelRect(engine::PixelSize screen)>;
+
+/// The Display of an SDL window: its drawable size, its safe area (all of it unless the host
+/// says otherwise), full screen, and the frame limiter's target.
 class SdlDisplay final : public engine::Display {
  public:
-  SdlDisplay(SdlVideo& video, FrameLimiter& limiter) : video_(video), limiter_(limiter) {}
+  SdlDisplay(SdlVideo& video, FrameLimiter& limiter, SafeAreaOf safeArea = {})
+      : video_(video), limiter_(limiter), safeArea_(std::move(safeArea)) {}
 
   engine::PixelSize screenSize() const override;
   engine::PixelRect safeArea() const override;
@@ -21,6 +29,7 @@ class SdlDisplay final : public engine::Display {
  private:
   SdlVideo& video_;
   FrameLimiter& limiter_;
+  SafeAreaOf safeArea_;
 };
 
 }  // namespace petrun::platform

@@ -25,12 +25,13 @@ SdlFrontend::SdlFrontend(engine::Engine& engine, SdlFrontendDef def)
       device_(video_.renderer(), SdlRenderDeviceDef{.spriteFolders = std::move(def.spriteFolders),
                                                          .rasterCacheFolder = std::move(def.rasterCacheFolder),
                                                          .log = &engine.log()}),
-      display_(video_, limiter_),
+      display_(video_, limiter_, std::move(def.safeArea)),
       urlOpener_(&engine.log(), def.video.headless),
       ui_(engine, [this] { return device_.outputSize(); }, false),
       pump_(engine, video_, &ui_),
       render_(device_, &engine.log()),
-      pacedHeadless_(def.pacedHeadless) {
+      pacedHeadless_(def.pacedHeadless),
+      hostPaced_(def.hostPaced) {
   limiter_.setTargetFrameRate(def.targetFrameRate);
   engine_.services().provide<engine::Display>(&display_);
   engine_.services().provide<engine::Clipboard>(&clipboard_);
@@ -53,7 +54,9 @@ SdlFrontend::~SdlFrontend() {
 void SdlFrontend::runFrame() {
   using Clock = std::chrono::steady_clock;
   const bool headless = video_.headless();
-  const double elapsed = headless && !pacedHeadless_ ? 0.0 : limiter_.waitForNextFrame();
+  double elapsed = 0.0;
+  if (hostPaced_) elapsed = limiter_.sinceLastFrame();
+  else if (!headless || pacedHeadless_) elapsed = limiter_.waitForNextFrame();
   const Clock::time_point start = Clock::now();
   const double startCpu = threadCpuSeconds();
   if (headless) {
@@ -69,6 +72,15 @@ void SdlFrontend::runFrame() {
   lastFrame_ = {std::chrono::duration<double>(drawn - start).count(), std::chrono::duration<double>(end - drawn).count(),
                 drawnCpu - startCpu, endCpu - drawnCpu};
   longestFrameSeconds_ = std::max(longestFrameSeconds_, std::chrono::duration<double>(end - start).count());
+}
+
+bool SdlFrontend::frameUnlessQuit() {
+  if (engine_.quitRequested()) {
+    engine_.applicationQuit();
+    return false;
+  }
+  runFrame();
+  return true;
 }
 
 int SdlFrontend::run(int maxFrames) {

@@ -30,6 +30,11 @@ struct SdlFrontendDef {
   /// Headless runs also wait for the target frame rate, so the game's clock keeps pace with the
   /// wall clock (a script's waits then last as long as a player's).
   bool pacedHeadless = false;
+  /// The host calls runFrame once per frame of its own (a browser's animation frames): the frame
+  /// time is measured, never waited for.
+  bool hostPaced = false;
+  /// The screen's safe area; empty: all of the window.
+  SafeAreaOf safeArea{};
 };
 
 /// Seconds of the two parts of one frame's work (the wait for the frame not counted): on the
@@ -61,6 +66,9 @@ class SdlFrontend {
   SdlFrontend& operator=(const SdlFrontend&) = delete;
 
   void runFrame();
+  /// Runs a frame unless quit was requested; then delivers the application quit once and returns
+  /// false (for a host that calls it once per frame of its own).
+  bool frameUnlessQuit();
   /// Runs frames until quit is requested or `maxFrames` ran (0: no limit), then delivers the
   /// application quit once. Returns the number of frames run.
   int run(int maxFrames = 0);
@@ -91,6 +99,7 @@ class SdlFrontend {
   engine::RenderSystem render_;
   int frameHook_ = 0;
   bool pacedHeadless_ = false;
+  bool hostPaced_ = false;
   double longestFrameSeconds_ = 0.0;
   FrameTiming lastFrame_;
 };

@@ -264,7 +264,8 @@ void SpriteCache::makeRoom(Entry& e, engine::PixelSize size, std::uint64_t frame
   });
   if (e.freedEarly != 0 && e.freedEarly + kEarlyFreeRegretFrames >= frame) e.keepLarge = true;
   if (textureBytes(size) < kLargeBytes) return;
-  for (auto& [name, other] : entries_) {
+  for (auto& entry : entries_) {
+    Entry& other = entry.second;
     if (&other == &e || other.keepLarge) continue;
     std::erase_if(other.sizes, [&](const Sized& s) {
       const bool stillToDraw = s.lastUsed >= frame || (s.lastUsed + 1 == frame && s.firstPlace > place_);
