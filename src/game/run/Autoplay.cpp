@@ -22,12 +22,12 @@ namespace {
 /// returns the time back at take-off height and the time of the top.
 std::pair<float, float> flight(float jumpSpeed, float boostSpeed, float gravity, int holdFrames) {
   constexpr float dt = engine::Time::fixedDeltaTime();
-  const float boostAt = static_cast<float>(Hero::kBoostFrame) / 60.0f;
+  const float boostAt = Hero::kLongJumpHoldSeconds;
   float v = jumpSpeed;
   float y = 0.0f;
   float t = 0.0f;
   float apex = 0.0f;
-  bool boosted = holdFrames < Hero::kBoostFrame;
+  bool boosted = static_cast<float>(holdFrames) / 60.0f < Hero::kLongJumpHoldSeconds;
   while (t < 5.0f) {
     if (!boosted && t >= boostAt) {
       v += boostSpeed;

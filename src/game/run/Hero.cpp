@@ -55,25 +55,30 @@ void Hero::readInput() {
   const engine::Input& input = engine().input();
   const bool keyHeld = input.keyHeld("Up") || input.keyHeld("W") || input.keyHeld(engine::Input::kControllerA);
   if (!keyHeld && input.isPointerOverUI()) return;
-  if (!keyHeld && !input.pointer()) {
-    heldFrames = 0;
-    return;
+  const float now = time().time();
+  if (keyHeld || input.pointerHeldThisFrame()) {
+    // Sums of frame times land a hair either side of the hold; a millisecond settles it.
+    constexpr float kHoldReached = kLongJumpHoldSeconds - 0.001f;
+    const bool boostDue = heldSeconds < kHoldReached && heldSeconds + time().deltaTime() >= kHoldReached;
+    heldSeconds += time().deltaTime();
+    lastPressAt_ = now;
+    if (boostDue && !singleTapFlag && rigidbody2D) rigidbody2D->addForce({0.0f, jumpAmount / kBoostDivisor});
+    if (shadow) shadow->hide();
+  } else {
+    heldSeconds = 0.0f;
   }
-  heldFrames += 1;
-  if (heldFrames == kBoostFrame && !singleTapFlag && rigidbody2D) {
-    rigidbody2D->addForce({0.0f, jumpAmount / kBoostDivisor});
-  }
-  if (invokeDelayFlag) {
-    invokeDelayFlag = false;
-    invoke("resetJumpGate", kJumpGateSeconds);
-    setAnimatorBool("isJump", true);
-    if (singleTapFlag) {
-      if (rigidbody2D) rigidbody2D->addForce({0.0f, jumpAmount});
-      singleTapFlag = false;
-      if (isOnFloor) zoomIn();
-    }
-  }
-  if (shadow) shadow->hide();
+  const bool pressKept = lastPressAt_ && now - *lastPressAt_ <= kJumpBufferSeconds;
+  if (pressKept && singleTapFlag && invokeDelayFlag) jump();
+}
+
+void Hero::jump() {
+  lastPressAt_.reset();
+  invokeDelayFlag = false;
+  invoke("resetJumpGate", kJumpGateSeconds);
+  setAnimatorBool("isJump", true);
+  if (rigidbody2D) rigidbody2D->addForce({0.0f, jumpAmount});
+  singleTapFlag = false;
+  if (isOnFloor) zoomIn();
 }
 
 void Hero::onCollisionEnter(const engine::Collision2D& collision) {

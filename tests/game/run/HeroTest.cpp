@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "RunFixture.h"
@@ -48,21 +49,6 @@ class HeroTest : public testing::Test {
   void release() { world.engine->input().releasePointer(); }
 };
 
-TEST_F(HeroTest, HeldPressJumpsOnceAndBoostsOnTheFifteenthFrame) {
-  press();
-  world.frames(2);
-  EXPECT_GT(vy(), 10.0f) << "jump force on the first held frame";
-  EXPECT_FALSE(hero().singleTapFlag);
-  float before = 0.0f;
-  while (hero().heldFrames < Hero::kBoostFrame - 1) {
-    world.frames(1);
-    before = vy();
-  }
-  world.frames(3);
-  // Gravity takes about 2 m/s over those frames; the boost adds about 5.7.
-  EXPECT_GT(vy(), before + 2.5f);
-}
-
 TEST_F(HeroTest, NoSecondJumpWithinHalfASecond) {
   press();
   world.frames(1);
@@ -82,16 +68,112 @@ TEST_F(HeroTest, NoSecondJumpWithinHalfASecond) {
   EXPECT_FALSE(hero().singleTapFlag) << "after 0.5 s the gate is open again";
 }
 
+TEST_F(HeroTest, ATapWithinOneFrameJumps) {
+  press();
+  release();
+  // The press is read after the frame's updates; the next physics step applies the jump.
+  world.frames(3);
+  EXPECT_GT(vy(), 10.0f);
+  EXPECT_FALSE(hero().singleTapFlag);
+}
+
 TEST_F(HeroTest, PressOverUiNeitherJumpsNorResetsTheHoldCounter) {
-  hero().heldFrames = 7;
+  hero().heldSeconds = 0.1f;
   world.engine->input().setPointerOverUiQuery([] { return true; });
   press();
   world.frames(3);
-  EXPECT_EQ(hero().heldFrames, 7);
+  EXPECT_FLOAT_EQ(hero().heldSeconds, 0.1f);
   EXPECT_TRUE(hero().singleTapFlag);
   release();
   world.frames(1);
-  EXPECT_EQ(hero().heldFrames, 7);
+  EXPECT_FLOAT_EQ(hero().heldSeconds, 0.1f);
+}
+
+/// The hero standing still on open ground, away from the start's raised floor.
+class StandingHero : public HeroTest {
+ protected:
+  void SetUp() override {
+    HeroTest::SetUp();
+    world.frames(80);
+    world.manager().speed = 0;
+    world.frames(10);
+    ASSERT_TRUE(hero().singleTapFlag);
+    ground = hero().transform().position().y;
+  }
+  /// Lifts the hero `metres` into the air at rest.
+  void lift(float metres) {
+    hero().transform().setPosition({world.heroX(), ground + metres});
+    hero().rigidbody2D->setVelocity({0.0f, 0.0f});
+    hero().singleTapFlag = false;
+  }
+  /// Lifts the hero and lets it fall; returns the frames to the landing.
+  int drop(float metres) {
+    lift(metres);
+    int frames = 0;
+    while (!hero().singleTapFlag && frames < 120) {
+      world.frames(1);
+      ++frames;
+    }
+    return frames;
+  }
+  /// The highest the hero rises over the ground in `frames` frames of `frameSeconds` each.
+  float highest(int frames, float frameSeconds) {
+    float top = 0.0f;
+    for (int i = 0; i < frames; ++i) {
+      world.engine->frame(frameSeconds);
+      top = std::max(top, hero().transform().position().y - ground);
+    }
+    return top;
+  }
+  float ground = 0.0f;
+};
+
+// A press in the air cannot jump; made shortly before a landing it jumps on landing, made
+// earlier it is forgotten, and in neither case does it keep the next press from jumping.
+TEST_F(StandingHero, APressInTheAirIsKeptBrieflyAndNeverClosesTheGate) {
+  struct Case {
+    int framesBeforeLanding;
+    bool jumpsOnLanding;
+  };
+  const int fall = drop(2.0f);
+  for (const Case c : {Case{2, true}, Case{8, true}, Case{13, false}, Case{18, false}}) {
+    world.frames(60);  // down from the last jump, and its gate open again
+    lift(2.0f);
+    world.frames(fall - c.framesBeforeLanding);
+    ASSERT_FALSE(hero().singleTapFlag);
+    press();
+    release();
+    world.frames(c.framesBeforeLanding + 3);
+    EXPECT_EQ(vy() > 10.0f, c.jumpsOnLanding) << c.framesBeforeLanding << " frames before landing, vy " << vy();
+    if (c.jumpsOnLanding) continue;
+    ASSERT_TRUE(hero().singleTapFlag);
+    press();
+    release();
+    world.frames(3);
+    EXPECT_GT(vy(), 10.0f) << "the press in the air left the gate open, " << c.framesBeforeLanding << " frames";
+  }
+}
+
+// The long jump's boost comes after a quarter of a second of holding at any frame rate, so the
+// raised floors are in reach at 30 frames a second as at 60; a short press only hops.
+TEST_F(StandingHero, TheLongJumpNeedsAQuarterSecondOfHoldingAtAnyFrameRate) {
+  float longAt60 = 0.0f;
+  for (const float fps : {60.0f, 30.0f}) {
+    world.frames(60);
+    press();
+    const float hold = highest(static_cast<int>(0.4f * fps), 1.0f / fps);
+    release();
+    const float longJump = std::max(hold, highest(static_cast<int>(fps), 1.0f / fps));
+    world.frames(60);
+    press();
+    world.engine->frame(1.0f / fps);
+    release();
+    const float hop = highest(static_cast<int>(fps), 1.0f / fps);
+    EXPECT_GT(longJump, 2.8f) << fps << " fps";
+    EXPECT_LT(hop, 2.3f) << fps << " fps";
+    if (fps == 60.0f) longAt60 = longJump;
+    EXPECT_NEAR(longJump, longAt60, 0.15f) << fps << " fps";
+  }
 }
 
 TEST_F(HeroTest, ShieldedHitMarksTheObstacleForGood) {
