@@ -14,6 +14,7 @@
 #include "game/run/Hero.h"
 #include "game/run/Obstacle.h"
 #include "game/run/RunTags.h"
+#include "game/run/RunView.h"
 
 namespace petrun::game {
 namespace {
@@ -155,7 +156,7 @@ float Autoplay::viewRight() const {
   const auto* rig = CameraManager::instance();
   const engine::Camera* camera = rig ? rig->camera() : nullptr;
   if (!camera) return std::numeric_limits<float>::max();
-  return rig->transform().position().x + camera->orthographicSize() * viewAspect;
+  return runView(*camera).right();
 }
 
 void Autoplay::sight(engine::GameObject& item, float left) {

@@ -42,8 +42,6 @@ class Autoplay final : public engine::Component {
   float lookAhead = 40.0f;
   /// Seconds (scaled time) a hazard must have been in view before it is acted on; 0 sees all.
   float reactionSeconds = 0.0f;
-  /// Width over height of the screen, for what is in view.
-  float viewAspect = 16.0f / 9.0f;
 
   void start() override;
   void update() override;

@@ -7,7 +7,9 @@
 #include "game/run/Autoplay.h"
 #include "game/run/CameraManager.h"
 #include "game/run/Hero.h"
+#include "game/run/ParallaxDriver.h"
 #include "game/run/RigFollower.h"
+#include "game/run/RunView.h"
 #include "game/run/SkyTint.h"
 #include "game/scenes/GameplayRefs.h"
 #include "game/scenes/RunLooks.h"
@@ -40,10 +42,12 @@ void buildRunCamera(engine::Scene& scene, GameplayRefs& refs, bool autoplay) {
   rigObject.transform().setPosition({tuning.startX - tuning.rigOffset, 0.0f});
   auto& camera = rigObject.addComponent<engine::Camera>();
   camera.setOrthographicSize(kRestingViewHalfHeight);
+  camera.setNarrowestKeptAspect(kRunViewAspect);
   camera.setBackgroundColor(environmentLooks()[0].sky);
   auto& rig = rigObject.addComponent<CameraManager>();
   rig.playerTransform = &refs.hero->transform();
   refs.rig = &rig;
+  refs.parallax->camera = &camera;
   auto& follower = refs.hero->gameObject().addComponent<RigFollower>();
   follower.rig = &rigObject.transform();
   follower.offsetX = tuning.rigOffset;
