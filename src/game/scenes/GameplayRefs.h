@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
+#include "game/run/Autoplay.h"
 #include "game/run/LevelData.h"
 
 namespace petrun::engine {
@@ -40,7 +42,7 @@ void buildRunTrack(engine::Scene& scene, GameplayRefs& refs);
 /// The parallax backgrounds and the ground strips (sets `parallax`; needs `platforms`).
 void buildRunBackdrop(engine::Scene& scene, GameplayRefs& refs);
 /// The camera rig that carries the run, with the hero kept in step, the sky colour and the ambient
-/// particles on its object (sets `rig`; needs `hero`).
-void buildRunCamera(engine::Scene& scene, GameplayRefs& refs, bool autoplay);
+/// particles on its object (sets `rig`; needs `hero`); with a player model, the built-in player.
+void buildRunCamera(engine::Scene& scene, GameplayRefs& refs, const std::optional<PlayerModel>& player);
 
 }  // namespace petrun::game

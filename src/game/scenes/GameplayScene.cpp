@@ -29,7 +29,7 @@ void buildGameplayScene(engine::Scene& scene, const GameplaySceneDef& def) {
   manager.hero = refs.hero;
   buildRunTrack(scene, refs);
   buildRunBackdrop(scene, refs);
-  buildRunCamera(scene, refs, def.autoplay);
+  buildRunCamera(scene, refs, def.autoplay ? std::optional<PlayerModel>(def.player) : std::nullopt);
   refs.hero->parallaxDriver = refs.parallax;
   if (def.runFlow) buildGameplayHud(scene, {*refs.manager, *refs.hero, *refs.platforms});
 }

@@ -36,7 +36,7 @@ void ambientParticles(engine::Scene& scene, engine::GameObject& rig, const Track
 
 }  // namespace
 
-void buildRunCamera(engine::Scene& scene, GameplayRefs& refs, bool autoplay) {
+void buildRunCamera(engine::Scene& scene, GameplayRefs& refs, const std::optional<PlayerModel>& player) {
   const HeroTuning& tuning = heroTuning();
   engine::GameObject& rigObject = scene.createObject("CameraManager");
   rigObject.transform().setPosition({tuning.startX - tuning.rigOffset, 0.0f});
@@ -51,7 +51,11 @@ void buildRunCamera(engine::Scene& scene, GameplayRefs& refs, bool autoplay) {
   auto& follower = refs.hero->gameObject().addComponent<RigFollower>();
   follower.rig = &rigObject.transform();
   follower.offsetX = tuning.rigOffset;
-  if (autoplay) rigObject.addComponent<Autoplay>().platforms = refs.trackObjects;
+  if (player) {
+    auto& autoplay = rigObject.addComponent<Autoplay>();
+    autoplay.platforms = refs.trackObjects;
+    autoplay.player = *player;
+  }
   auto& sky = rigObject.addComponent<SkyTint>();
   for (const EnvironmentLook& look : environmentLooks()) sky.colours.push_back(look.sky);
   ambientParticles(scene, rigObject, *refs.track);
