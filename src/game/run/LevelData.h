@@ -44,6 +44,11 @@ struct RollerDef {
   float endX = 0.0f;
   /// Kilograms; the launch's push of 200 N for one physics step sends it at 4 / mass m/s.
   float mass = 0.5f;
+  /// Diameter of its deadly body, metres (its picture is a little larger).
+  float size = 1.0f;
+  /// Waits at startX in plain sight until launched, and is put back there in sight; otherwise
+  /// it is hidden until launched and hidden again when put back.
+  bool waits = false;
 };
 
 /// A row (evenly spaced at one height) or an arc (a hump of `height` over the row) of coins.

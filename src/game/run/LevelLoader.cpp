@@ -135,6 +135,8 @@ class ChunkReader {
   RollerDef roller(const Field& f) const {
     RollerDef r{x(f, "launchX"), x(f, "startX"), x(f, "endX")};
     if (f.has("mass")) r.mass = f.member("mass").number(0.1f, 100.0f);
+    if (f.has("size")) r.size = f.member("size").number(0.3f, 3.0f);
+    r.waits = f.optionalBool("waits", false);
     if (r.startX <= r.launchX) f.member("startX").fail("must lie ahead of launchX");
     if (r.endX >= r.startX) f.member("endX").fail("must lie behind startX");
     return r;

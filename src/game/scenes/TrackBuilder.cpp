@@ -13,7 +13,6 @@
 #include "game/run/MoveableCollition.h"
 #include "game/run/MoveableObstacle.h"
 #include "game/run/Obstacle.h"
-#include "game/run/Rotation360.h"
 #include "game/scenes/WorldBuild.h"
 #include "game/run/RunTags.h"
 
@@ -120,7 +119,7 @@ void TrackBuilder::obstacle(GameObject& parent, const ObstacleDef& o, const std:
 }
 
 void TrackBuilder::roller(GameObject& parent, const RollerDef& r, const std::string& look) {
-  const float size = TrackLook::kRollerSize;
+  const float size = r.size;
   GameObject& end = scene_.createObject("RollerEnd", &parent);
   end.transform().setLocalPosition({r.endX, surface()});
 
@@ -128,14 +127,16 @@ void TrackBuilder::roller(GameObject& parent, const RollerDef& r, const std::str
   ball.setTag(std::string(run_tags::kRoller));
   ball.transform().setLocalPosition({r.startX, surface() + size / 2.0f + 0.05f});
   auto& body = world_build::body(ball, {.mass = r.mass, .gravityScale = 0.0f});
-  zone(ball, {size, size});
+  zone(ball, {size * TrackLook::kRollerZoneShare, size * TrackLook::kRollerZoneShare});
   auto& rolling = ball.addComponent<MoveableObstacle>();
   rolling.rigidbody2D = &body;
   rolling.snowBallTrigger = &end.transform();
+  rolling.waitsInSight = r.waits;
   GameObject& art = scene_.createObject("Picture", &ball);
   sprite(art, look + "_roller", {size * 1.15f, size * 1.15f}, DrawOrder::Obstacle);
-  art.addComponent<Rotation360>().spinSpeed = 700;
-  ball.setActive(false);
+  rolling.picture = &art.transform();
+  rolling.radius = size / 2.0f;
+  ball.setActive(r.waits);
 
   GameObject& launch = scene_.createObject("RollerLaunch", &parent);
   launch.setTag(std::string(run_tags::kRollerLaunch));

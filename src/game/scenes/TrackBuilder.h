@@ -28,7 +28,9 @@ struct TrackLook {
   static constexpr float kHoleZoneInset = 0.4f;
   /// Share of an obstacle's width its body and top zones span.
   static constexpr float kObstacleZoneShare = 0.85f;
-  static constexpr float kRollerSize = 1.0f;
+  /// Share of a rolling obstacle's diameter its deadly square spans: it stays inside the round
+  /// picture, so a brush past its outline is no hit.
+  static constexpr float kRollerZoneShare = 0.7f;
   static constexpr float kCoinLocalSize = 4.0f;
   static constexpr float kTriggerHeight = 30.0f;
 };

@@ -362,23 +362,37 @@ TEST_F(HeroTest, CoinIsCountedOnceByTheHeroOrTheMagnetNeverBoth) {
   EXPECT_EQ(world.manager().pointsObs, before + 2);
 }
 
+// Put back at its start and at rest once it has rolled to its end marker: hidden until it is
+// launched again, or, when it waits in sight, shown there; its picture turns as it rolls.
 TEST_F(HeroTest, RollingObstacleIsResetAtItsEndMarker) {
-  GameObject& parent = world.scene().createObject("Layout");
-  GameObject& end = world.scene().createObject("End", &parent);
-  end.transform().setLocalPosition({50.0f, 0.0f});
-  GameObject& ball = world.scene().createObject("Ball", &parent);
-  ball.transform().setLocalPosition({60.0f, 1.0f});
-  auto& body = ball.addComponent<engine::Rigidbody2D>();
-  body.gravityScale = 0.0f;
-  ball.addComponent<engine::BoxCollider2D>().isTrigger = true;
-  auto& rolling = ball.addComponent<MoveableObstacle>();
-  rolling.snowBallTrigger = &end.transform();
-  world.frames(1);
-  body.setVelocity({-20.0f, 0.0f});
-  world.frames(40);
-  EXPECT_FALSE(ball.activeSelf());
-  EXPECT_FLOAT_EQ(ball.transform().localPosition().x, 60.0f);
-  EXPECT_FLOAT_EQ(body.velocity().x, 0.0f);
+  for (const bool waits : {false, true}) {
+    GameObject& parent = world.scene().createObject("Layout");
+    GameObject& end = world.scene().createObject("End", &parent);
+    end.transform().setLocalPosition({50.0f, 0.0f});
+    GameObject& ball = world.scene().createObject("Ball", &parent);
+    ball.transform().setLocalPosition({60.0f, 1.0f});
+    auto& body = ball.addComponent<engine::Rigidbody2D>();
+    body.gravityScale = 0.0f;
+    ball.addComponent<engine::BoxCollider2D>().isTrigger = true;
+    GameObject& picture = world.scene().createObject("Picture", &ball);
+    auto& rolling = ball.addComponent<MoveableObstacle>();
+    rolling.snowBallTrigger = &end.transform();
+    rolling.waitsInSight = waits;
+    rolling.picture = &picture.transform();
+    rolling.radius = 0.5f;
+    world.frames(1);
+    body.setVelocity({-2.0f, 0.0f});
+    world.frames(15);
+    const float rolled = 60.0f - ball.transform().localPosition().x;
+    ASSERT_GT(rolled, 0.1f);
+    EXPECT_NEAR(picture.transform().rotationDegrees(), rolled / 0.5f * 57.29578f, 0.5f) << "turns as a wheel";
+    body.setVelocity({-20.0f, 0.0f});
+    world.frames(40);
+    EXPECT_EQ(ball.activeSelf(), waits);
+    EXPECT_FLOAT_EQ(ball.transform().localPosition().x, 60.0f);
+    EXPECT_FLOAT_EQ(body.velocity().x, 0.0f);
+    EXPECT_FLOAT_EQ(picture.transform().rotationDegrees(), 0.0f);
+  }
 }
 
 TEST_F(HeroTest, DeathShakeEndsWhereItStartedAndTheRigStops) {
