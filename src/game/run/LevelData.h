@@ -35,9 +35,10 @@ struct ObstacleDef {
 };
 
 /// A rolling obstacle: waits at startX, launched towards the hero when he reaches launchX,
-/// put back when it has rolled to endX. The end lies a few metres short of where it meets the
-/// hero at the slowest speed, so it is put away soon after it has passed (long before its
-/// platform comes round again).
+/// put back when it has rolled to endX. The end lies a little beyond where it meets the hero at
+/// the slowest speed, so it is put away soon after it has passed (long before its platform comes
+/// round again). The shipped ones wait in sight and are launched late and slowly, so from coming
+/// into view they leave as much time to jump as the obstacles do.
 struct RollerDef {
   float launchX = 0.0f;
   float startX = 0.0f;

@@ -57,23 +57,24 @@ Outcome play(std::uint64_t seed, PlayerModel player, float distance, std::option
   return {world.heroX(), world.hero().transform().position().y, manager->pointsObs, manager->speed};
 }
 
-// A player who acts on a hazard only 0.40 s after it comes into view, and then times the press as
-// well as it can, runs 3 km on most seeds: every hazard, rolling ones too, shows itself early
-// enough at every speed of the run.
-TEST(ReactingPlayer, RunsThreeKilometresOnMostSeeds) {
+// A player who acts on a hazard only half a second after it comes into view, and then times the
+// press as well as it can, runs 3 km on most seeds: every hazard, rolling ones too, shows itself
+// early enough at every speed of the run, top speed included. The figures over more seeds and with
+// a spread of reactions: build/bench/run/petrun_bench_player.
+TEST(ReactingPlayer, HalfASecondRunsThreeKilometresOnMostSeeds) {
   constexpr float kDistance = 3000.0f;
-  constexpr int kSeeds = 8;
+  constexpr int kSeeds = 5;
   int passed = 0;
   std::ostringstream deaths;
   for (int seed = 1; seed <= kSeeds; ++seed) {
-    const Outcome end = play(static_cast<std::uint64_t>(seed), {.reactionSeconds = 0.40f}, kDistance);
+    const Outcome end = play(static_cast<std::uint64_t>(seed), {.reactionSeconds = 0.5f}, kDistance);
     if (end.x >= kDistance) {
       ++passed;
     } else {
       deaths << " seed " << seed << " at x " << end.x << " speed " << end.speed << ";";
     }
   }
-  EXPECT_GE(passed, kSeeds * 3 / 4) << deaths.str();
+  EXPECT_GE(passed, kSeeds - 1) << deaths.str();
 }
 
 // A 4:3 screen shows hazards as far ahead as 16:9 does, so the reacting player plays the very same
