@@ -45,7 +45,7 @@ GameObject& TrackBuilder::solid(GameObject& parent, const char* name, std::strin
 
 void TrackBuilder::layout(GameObject& parent, const ChunkDef& chunk, const std::string& look, LevelBoard* board) {
   ground(parent, chunk);
-  for (const HoleDef& h : chunk.holes) hole(parent, h);
+  for (const HoleDef& h : chunk.holes) hole(parent, h, look);
   for (const FloorDef& f : chunk.floors) floor(parent, f, look);
   for (const ObstacleDef& o : chunk.obstacles) obstacle(parent, o, look);
   for (const RollerDef& r : chunk.rollers) roller(parent, r, look);
@@ -68,7 +68,7 @@ void TrackBuilder::ground(GameObject& parent, const ChunkDef& chunk) {
   }
 }
 
-void TrackBuilder::hole(GameObject& parent, const HoleDef& h) {
+void TrackBuilder::hole(GameObject& parent, const HoleDef& h, const std::string& look) {
   GameObject& pitZone = scene_.createObject("Hole", &parent);
   pitZone.setTag(std::string(run_tags::kHole));
   const float depth = 3.0f;
@@ -78,7 +78,7 @@ void TrackBuilder::hole(GameObject& parent, const HoleDef& h) {
   GameObject& pit = scene_.createObject("Pit", &parent);
   const float pitHeight = TrackLook::kTileDepth + 0.2f;
   pit.transform().setLocalPosition({h.x + h.width / 2.0f, surface() + 0.2f - pitHeight / 2.0f});
-  sprite(pit, "hole", {h.width, pitHeight}, DrawOrder::Hole);
+  sprite(pit, look + "_hole", {h.width, pitHeight}, DrawOrder::Hole);
 }
 
 void TrackBuilder::floor(GameObject& parent, const FloorDef& f, const std::string& look) {

@@ -52,7 +52,7 @@ class TrackBuilder {
 
  private:
   void ground(engine::GameObject& parent, const ChunkDef& chunk);
-  void hole(engine::GameObject& parent, const HoleDef& hole);
+  void hole(engine::GameObject& parent, const HoleDef& hole, const std::string& look);
   void floor(engine::GameObject& parent, const FloorDef& floor, const std::string& look);
   void obstacle(engine::GameObject& parent, const ObstacleDef& obstacle, const std::string& look);
   void roller(engine::GameObject& parent, const RollerDef& roller, const std::string& look);
