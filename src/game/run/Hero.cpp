@@ -78,6 +78,7 @@ void Hero::jump() {
   setAnimatorBool("isJump", true);
   if (rigidbody2D) rigidbody2D->addForce({0.0f, jumpAmount});
   singleTapFlag = false;
+  if (auto* s = sound()) s->playJumpSound();
   if (isOnFloor) zoomIn();
 }
 

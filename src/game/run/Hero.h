@@ -91,7 +91,7 @@ class Hero final : public engine::SceneSingleton<Hero> {
 
  private:
   void readInput();
-  /// The jump from standing: force, gate closed, and the zoom from a raised floor.
+  /// The jump from standing: force, gate closed, its sound, and the zoom from a raised floor.
   void jump();
   void land(bool onGround);
   void hitObstacleBody(engine::GameObject& zone);

@@ -4,9 +4,15 @@
 #include <cmath>
 
 #include "RunFixture.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/audio/SoundBank.h"
+#include "game/audio/SoundLibrary.h"
+#include "game/audio/SoundService.h"
 #include "game/run/CameraManager.h"
 #include "game/run/Coin.h"
 #include "game/run/Magnet.h"
@@ -152,6 +158,36 @@ TEST_F(StandingHero, APressInTheAirIsKeptBrieflyAndNeverClosesTheGate) {
     world.frames(3);
     EXPECT_GT(vy(), 10.0f) << "the press in the air left the gate open, " << c.framesBeforeLanding << " frames";
   }
+}
+
+// A jump plays the jump sound; a press in the air, which cannot jump, is silent.
+TEST_F(StandingHero, AJumpPlaysTheJumpSound) {
+  engine::NullAudioDevice device{[this] { return world.engine->time().realClock(); }};
+  std::vector<SoundBank::Clip> effects, tracks;
+  for (int i = 0; i < SoundBank::kEffectCount; ++i) {
+    effects.push_back(std::make_shared<const engine::AudioClip>(SoundBank::effectName(i), std::vector<float>(3000, 0.1f), 10000));
+  }
+  for (int i = 0; i < SoundBank::kTrackCount; ++i) {
+    tracks.push_back(std::make_shared<const engine::AudioClip>(SoundBank::trackName(i), std::vector<float>(3000, 0.1f), 10000));
+  }
+  SoundLibrary bank{SoundBank{std::move(effects), std::move(tracks)}};
+  buildSoundService(world.scene(), device, bank);
+  world.frames(1);
+  auto* jumpSound = world.engine->scenes().find("SoundManager/Effects/" + SoundBank::effectName(11))->getComponent<engine::AudioSource>();
+  lift(2.0f);
+  world.frames(2);
+  press();
+  release();
+  world.frames(1);
+  EXPECT_FALSE(jumpSound->isPlaying()) << "no jump in the air";
+  world.frames(60);
+  ASSERT_TRUE(hero().singleTapFlag);
+  press();
+  release();
+  world.frames(1);
+  EXPECT_TRUE(jumpSound->isPlaying());
+  // The sources go before the device they play on.
+  world.engine->scenes().unloadAll();
 }
 
 // The long jump's boost comes after a quarter of a second of holding at any frame rate, so the
