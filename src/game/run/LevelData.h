@@ -62,6 +62,8 @@ struct CoinGroupDef {
   float spacing = 0.0f;
   float height = 0.0f; ///< arcs only
   bool randomVisible = true;
+  /// Lies on the raised floor under it, and is shown only when that floor is.
+  bool onFloor = false;
 };
 
 /// A power-up bubble; kind is "magnet", "snail" or "shield".

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "RunFixture.h"
@@ -10,9 +11,11 @@
 #include "game/run/CollitionSpeedTrigger.h"
 #include "game/run/Floor.h"
 #include "game/run/GroundTextureManager.h"
+#include "game/run/LevelLoader.h"
 #include "game/run/LevelBoard.h"
 #include "game/run/PlatformItemRandomization.h"
 #include "game/run/UniqueRandom.h"
+#include "game/scenes/TrackBuilder.h"
 
 namespace petrun::game {
 namespace {
@@ -158,6 +161,39 @@ TEST_F(PlatformTest, FloorWithoutRandomFlagIsAlwaysShown) {
     hidden += piece.activeSelf() ? 0 : 1;
   }
   EXPECT_EQ(hidden, 0);
+}
+
+// A row of coins on a raised floor is shown exactly when its floor is, on every placement, so no
+// coins float where the floor was drawn away; they stay where the layout puts them.
+TEST_F(PlatformTest, CoinsOnARaisedFloorAreHiddenWithIt) {
+  const TrackDef track = *LevelLoader::load(world.engine->resources()).track;
+  ChunkDef chunk;
+  chunk.floors.push_back({.x = 10.0f, .width = 12.0f, .y = 2.2f});
+  chunk.coins.push_back({.x = 11.0f, .y = 3.0f, .count = 8, .spacing = 1.5f, .randomVisible = false, .onFloor = true});
+  GameObject& layout = world.scene().createObject("Layout");
+  layout.transform().setPosition({300.0f, track.platformY});
+  TrackBuilder(world.scene(), track).layout(layout, chunk, "snow", nullptr);
+  const GameObject* slab = layout.findChild("Floor");
+  ASSERT_NE(slab, nullptr);
+  std::vector<const GameObject*> coins;
+  const std::function<void(const GameObject&)> collect = [&](const GameObject& object) {
+    if (object.compareTag("coin")) coins.push_back(&object);
+    for (const GameObject* child : object.children()) collect(*child);
+  };
+  collect(layout);
+  ASSERT_EQ(coins.size(), 8u);
+  EXPECT_NEAR(coins[0]->transform().position().x, 311.0f, 1e-3f);
+  EXPECT_NEAR(coins[0]->transform().position().y, track.platformY + track.groundTop + 3.0f, 1e-3f);
+  int shown = 0, hidden = 0;
+  for (int pass = 0; pass < 30; ++pass) {
+    layout.setActive(false);
+    layout.setActive(true);
+    world.frames(1);
+    for (const GameObject* coin : coins) ASSERT_EQ(coin->activeInHierarchy(), slab->activeInHierarchy()) << "pass " << pass;
+    (slab->activeInHierarchy() ? shown : hidden) += 1;
+  }
+  EXPECT_GT(shown, 0);
+  EXPECT_GT(hidden, 0);
 }
 
 TEST(GroundTextureManager, FirstStripStepsJustPastOneStripOverOnePointFour) {
