@@ -48,7 +48,16 @@ void Hero::lateUpdate() {
   // While the game is paused (time scale 0) a held key must not queue a jump for the resume.
   if (!runIsLive() || time().timeScale() == 0.0f) return;
   if (transform().position().y < kLowestY) transform().setPosition({transform().position().x, 0.0f});
+  holdUpShielded();
   readInput();
+}
+
+void Hero::holdUpShielded() {
+  // On the ground the hero rests within a hair of that height; only a hole lets it sink further.
+  constexpr float kSink = 0.01f;
+  if (!shieldOn() || !groundY_ || transform().position().y >= *groundY_ - kSink) return;
+  transform().setPosition({transform().position().x, *groundY_});
+  if (rigidbody2D && rigidbody2D->velocity().y < 0.0f) rigidbody2D->setVelocity({rigidbody2D->velocity().x, 0.0f});
 }
 
 void Hero::readInput() {
@@ -105,6 +114,7 @@ void Hero::land(bool onGround) {
   if (auto* s = sound()) s->playGroundSound();
   HapticFeedback::playHaptic(engine(), "MEDIUM");
   if (onGround && shadow) shadow->show();
+  if (onGround) groundY_ = transform().position().y;
 }
 
 void Hero::onTriggerEnter(engine::Collider2D& other) {

@@ -23,7 +23,8 @@ class Shadow;
 /// Responsible for jumping on presses of the screen, deciding every fatal or harmless contact of
 /// the run, counting the coins it touches, bouncing off obstacle tops it comes down onto, driving
 /// the jump zoom and showing the magnet and shield power-ups. The camera rig carries the run
-/// forward; the hero only keeps pace.
+/// forward; the hero only keeps pace. Shielded, it crosses a hole at the height of the ground it
+/// last stood on instead of sinking into it.
 ///
 /// Input is read after every frame's updates; the pointer (outside the UI, a tap within one frame
 /// included), the Up and W keys and a controller's A button all count as a press. Standing with
@@ -91,6 +92,8 @@ class Hero final : public engine::SceneSingleton<Hero> {
 
  private:
   void readInput();
+  /// A shielded hero over a hole runs on at the height it last stood on the ground.
+  void holdUpShielded();
   /// The jump from standing: force, gate closed, its sound, and the zoom from a raised floor.
   void jump();
   void land(bool onGround);
@@ -105,6 +108,8 @@ class Hero final : public engine::SceneSingleton<Hero> {
 
   /// Scaled time of the last frame a press was held, until a jump uses it.
   std::optional<float> lastPressAt_;
+  /// World y of the hero when it last landed on the ground.
+  std::optional<float> groundY_;
 };
 
 }  // namespace petrun::game

@@ -350,6 +350,27 @@ TEST_F(HeroTest, WithoutCollisionsHazardsDoNothingButTheShieldStillSounds) {
   EXPECT_TRUE(hero().getComponent<engine::BoxCollider2D>()->enabled());
 }
 
+// Shielded, the hero runs across the start platform's hole at the height of the ground beside it:
+// no sinking into it, and no leap out of it.
+TEST_F(HeroTest, AShieldedHeroCrossesAHoleAtTheGroundsHeight) {
+  hero().activateShield(true);
+  const float ground = hero().transform().position().y;
+  const HoleDef hole = LevelLoader::load(world.engine->resources()).track->start.holes.front();
+  float lowest = ground;
+  float highest = ground;
+  GameplayManager* manager = &world.manager();
+  for (int frame = 0; frame < 60 * 30 && world.heroX() < hole.x + hole.width + 3.0f; ++frame) {
+    world.frames(1);
+    ASSERT_TRUE(manager->gameplayState) << "the run ended at x " << world.heroX();
+    if (world.heroX() < hole.x - 1.0f) continue;
+    lowest = std::min(lowest, hero().transform().position().y);
+    highest = std::max(highest, hero().transform().position().y);
+  }
+  ASSERT_GT(world.heroX(), hole.x + hole.width + 2.0f);
+  EXPECT_NEAR(lowest, ground, 0.1f) << "sank into the hole";
+  EXPECT_NEAR(highest, ground, 0.1f) << "leapt out of it";
+}
+
 TEST_F(HeroTest, HoleDropsTheHeroOutOfThePhysics) {
   hero().onTriggerEnter(zone("collisionHole"));
   EXPECT_FALSE(world.manager().gameplayState);
