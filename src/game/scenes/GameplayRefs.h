@@ -16,6 +16,7 @@ namespace petrun::game {
 
 class CameraManager;
 class GameplayManager;
+class GroundSkin;
 class Hero;
 class ParallaxDriver;
 class PlatformManager;
@@ -28,6 +29,7 @@ struct GameplayRefs {
   CameraManager* rig = nullptr;
   PlatformManager* platforms = nullptr;
   ParallaxDriver* parallax = nullptr;
+  GroundSkin* ground = nullptr;
   engine::Text* levelText = nullptr;
   /// Every platform object of the track (start, regular and merge).
   std::vector<engine::GameObject*> trackObjects;
@@ -39,7 +41,7 @@ void buildRunOverlay(engine::Scene& scene, GameplayRefs& refs);
 void buildRunHero(engine::Scene& scene, GameplayRefs& refs);
 /// The start platform, every environment's platforms and the merge platforms (sets `platforms`).
 void buildRunTrack(engine::Scene& scene, GameplayRefs& refs);
-/// The parallax backgrounds and the ground strips (sets `parallax`; needs `platforms`).
+/// The parallax backgrounds and the ground strips (sets `parallax` and `ground`; needs `platforms`).
 void buildRunBackdrop(engine::Scene& scene, GameplayRefs& refs);
 /// The camera rig that carries the run, with the hero kept in step, the sky colour and the ambient
 /// particles on its object (sets `rig`; needs `hero`); with a player model, the built-in player.

@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/run/GroundSkin.h"
 #include "game/run/GroundTextureManager.h"
 #include "game/run/ParallaxBackground.h"
@@ -70,13 +71,23 @@ void backgrounds(engine::Scene& scene, GameplayRefs& refs) {
   platforms.platformParallaxInHierarchy = platforms.platformsParallax[0];
 }
 
+/// A picture drawn over `tile` (hidden until another environment's ground fades out over it).
+engine::SpriteRenderer& fadingOver(engine::Scene& scene, engine::SpriteRenderer& tile, DrawOrder order) {
+  GameObject& over = scene.createObject("Fade", &tile.gameObject());
+  auto& sprite = world_build::sprite(over, tile.sprite(), tile.size(), order);
+  sprite.setVisible(false);
+  return sprite;
+}
+
 /// The two leapfrogging ground strips under the hero: ground tiles with the surface strip on top.
-void groundStrips(engine::Scene& scene, const TrackDef& track) {
+void groundStrips(engine::Scene& scene, GameplayRefs& refs) {
+  const TrackDef& track = *refs.track;
   GameObject& root = scene.createObject("GroundStrips");
   root.transform().setPosition({0.0f, track.platformY + track.groundTop});
   auto& strips = root.addComponent<GroundTextureManager>();
   strips.platformWidth = TrackLook::kGroundStripLength;
   auto& skin = root.addComponent<GroundSkin>();
+  refs.ground = &skin;
   for (const EnvironmentDef& env : track.environments) skin.looks.push_back(env.name);
   const int tiles = static_cast<int>(std::lround(strips.platformWidth / TrackLook::kTileWidth));
   const float tileWidth = strips.platformWidth / static_cast<float>(tiles);
@@ -89,13 +100,16 @@ void groundStrips(engine::Scene& scene, const TrackDef& track) {
       const float x = -strips.platformWidth / 2.0f + tileWidth * (static_cast<float>(i) + 0.5f);
       GameObject& ground = scene.createObject("Ground", &strip);
       ground.transform().setLocalPosition({x, -TrackLook::kTileDepth / 2.0f});
-      skin.groundTiles.push_back(
-          &world_build::sprite(ground, first + "_ground", {tileWidth * 1.01f, TrackLook::kTileDepth}, DrawOrder::Ground));
+      auto& groundTile =
+          world_build::sprite(ground, first + "_ground", {tileWidth * 1.01f, TrackLook::kTileDepth}, DrawOrder::Ground);
+      skin.groundTiles.push_back(&groundTile);
+      skin.fadingGroundTiles.push_back(&fadingOver(scene, groundTile, DrawOrder::Ground));
       GameObject& cap = scene.createObject("Cap", &strip);
       // The strip's top stands a quarter of its height above the ground's top.
       cap.transform().setLocalPosition({x, -stripHeight / 4.0f});
-      skin.stripTiles.push_back(
-          &world_build::sprite(cap, first + "_strip", {tileWidth * 1.01f, stripHeight}, DrawOrder::GroundCap));
+      auto& capTile = world_build::sprite(cap, first + "_strip", {tileWidth * 1.01f, stripHeight}, DrawOrder::GroundCap);
+      skin.stripTiles.push_back(&capTile);
+      skin.fadingStripTiles.push_back(&fadingOver(scene, capTile, DrawOrder::GroundCap));
     }
     (s == 0 ? strips.groundTexture1 : strips.groundTexture2) = &strip;
   }
@@ -105,7 +119,7 @@ void groundStrips(engine::Scene& scene, const TrackDef& track) {
 
 void buildRunBackdrop(engine::Scene& scene, GameplayRefs& refs) {
   backgrounds(scene, refs);
-  groundStrips(scene, *refs.track);
+  groundStrips(scene, refs);
 }
 
 }  // namespace petrun::game

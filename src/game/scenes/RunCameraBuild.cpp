@@ -6,11 +6,12 @@
 #include "game/run/AmbientParticles.h"
 #include "game/run/Autoplay.h"
 #include "game/run/CameraManager.h"
+#include "game/run/EnvironmentFade.h"
 #include "game/run/Hero.h"
 #include "game/run/ParallaxDriver.h"
 #include "game/run/RigFollower.h"
 #include "game/run/RunView.h"
-#include "game/run/SkyTint.h"
+#include "game/scenes/DrawOrder.h"
 #include "game/scenes/GameplayRefs.h"
 #include "game/scenes/RunLooks.h"
 #include "game/scenes/WorldBuild.h"
@@ -56,8 +57,12 @@ void buildRunCamera(engine::Scene& scene, GameplayRefs& refs, const std::optiona
     autoplay.platforms = refs.trackObjects;
     autoplay.player = *player;
   }
-  auto& sky = rigObject.addComponent<SkyTint>();
-  for (const EnvironmentLook& look : environmentLooks()) sky.colours.push_back(look.sky);
+  // After the rig, so it sees the shown background already placed this frame.
+  auto& fade = rigObject.addComponent<EnvironmentFade>();
+  for (const EnvironmentLook& look : environmentLooks()) fade.skyColours.push_back(look.sky);
+  fade.fadingOrders = {static_cast<int>(DrawOrder::FadingBackgroundFar), static_cast<int>(DrawOrder::FadingBackgroundMid),
+                       static_cast<int>(DrawOrder::FadingBackgroundNear)};
+  fade.ground = refs.ground;
   ambientParticles(scene, rigObject, *refs.track);
 }
 

@@ -8,13 +8,18 @@
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/ui/Text.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/run/CameraManager.h"
 #include "game/run/CollitionSpeedTrigger.h"
+#include "game/run/EnvironmentFade.h"
 #include "game/run/Floor.h"
 #include "game/run/GroundTextureManager.h"
 #include "game/run/LevelLoader.h"
 #include "game/run/LevelBoard.h"
 #include "game/run/PlatformItemRandomization.h"
 #include "game/run/UniqueRandom.h"
+#include "game/scenes/RunLooks.h"
 #include "game/scenes/TrackBuilder.h"
 
 namespace petrun::game {
@@ -89,6 +94,43 @@ TEST_F(PlatformTest, ChangeTriggerCountsOncePerPassAlsoOnTheSecondLap) {
   // The level board names the next level and shows the theme of the environment entered.
   const auto* level = world.scene().find("RunCanvas/Level")->getComponent<engine::Text>();
   EXPECT_EQ(level->text(), "Level 8");
+}
+
+// Entering the next environment blends from the last look to the new one over half a second: the
+// sky's colour, the last background kept beside the player above the new one fading out, and the
+// ground's last pictures fading out over the new ones; then only the new look is left.
+TEST_F(PlatformTest, AnEnvironmentChangeCrossFadesSkyBackgroundAndGroundOverHalfASecond) {
+  auto& p = platforms();
+  const auto* camera = CameraManager::instance()->camera();
+  const auto* fade = CameraManager::instance()->getComponent<EnvironmentFade>();
+  ASSERT_NE(fade, nullptr);
+  const engine::Color snowSky = camera->backgroundColor();
+  GameObject* snow = p.platformsParallax[0];
+  GameObject* desert = p.platformsParallax[1];
+  const auto* groundFade = world.scene().find("GroundStrips/Strip1/Ground/Fade")->getComponent<engine::SpriteRenderer>();
+  const auto* farTile = snow->children().front()->children().front()->getComponent<engine::SpriteRenderer>();
+  const int farOrder = farTile->sortingOrder();
+  while (p.enviromentCount < 1) placeNext();
+  world.frames(15);  // a quarter of a second
+  EXPECT_TRUE(snow->activeSelf()) << "the last background still shows";
+  EXPECT_NEAR(farTile->color().a, 0.5f, 0.1f);
+  EXPECT_GT(farTile->sortingOrder(), desert->children().back()->children().front()->getComponent<engine::SpriteRenderer>()->sortingOrder())
+      << "above the new background's nearest layer";
+  EXPECT_NEAR(snow->transform().position().x, desert->transform().position().x, 1e-3f) << "beside the player";
+  EXPECT_TRUE(groundFade->visible());
+  EXPECT_EQ(groundFade->sprite(), "snow_ground");
+  EXPECT_NEAR(groundFade->color().a, 0.5f, 0.1f);
+  const engine::Color desertSky = environmentLooks()[1].sky;
+  EXPECT_EQ(snowSky, environmentLooks()[0].sky);
+  EXPECT_NEAR(camera->backgroundColor().b, (snowSky.b + desertSky.b) / 2.0f, 0.05f) << "half way between the skies";
+  world.frames(20);
+  EXPECT_EQ(fade->fadingEnvironment(), -1);
+  EXPECT_FALSE(snow->activeSelf());
+  EXPECT_FLOAT_EQ(farTile->color().a, 1.0f);
+  EXPECT_EQ(farTile->sortingOrder(), farOrder);
+  EXPECT_FALSE(groundFade->visible());
+  EXPECT_EQ(world.scene().find("GroundStrips/Strip1/Ground")->getComponent<engine::SpriteRenderer>()->sprite(), "desert_ground");
+  EXPECT_EQ(camera->backgroundColor(), desertSky);
 }
 
 TEST_F(PlatformTest, TriggersIgnoreAnythingButTheHero) {
