@@ -52,29 +52,29 @@ void EnvironmentFade::lateUpdate() {
 
 void EnvironmentFade::startFade(int from) {
   engine::GameObject* old = background(from);
-  if (!old) return;
+  engine::GameObject* current = background(shown_);
+  if (!old || !current) return;
   fading_ = from;
   elapsed_ = 0.0f;
   old->setActive(true);
-  // Layers are the background's children, far to near; each holds its tiles.
-  const auto& layers = old->children();
-  for (std::size_t layer = 0; layer < layers.size(); ++layer) {
-    for (engine::GameObject* tile : layers[layer]->children()) {
-      auto* sprite = tile->getComponent<engine::SpriteRenderer>();
-      if (!sprite) continue;
-      fadingSprites_.push_back({sprite, sprite->sortingOrder()});
-      if (layer < fadingOrders.size()) sprite->setSortingOrder(fadingOrders[layer]);
+  collectSprites(*old, outgoing_);
+  collectSprites(*current, incoming_);
+}
+
+void EnvironmentFade::collectSprites(engine::GameObject& background, std::vector<engine::SpriteRenderer*>& out) const {
+  for (engine::GameObject* layer : background.children()) {
+    for (engine::GameObject* tile : layer->children()) {
+      if (auto* sprite = tile->getComponent<engine::SpriteRenderer>()) out.push_back(sprite);
     }
   }
 }
 
 void EnvironmentFade::endFade() {
   if (fading_ < 0) return;
-  for (const Layered& layered : fadingSprites_) {
-    layered.sprite->setSortingOrder(layered.order);
-    setAlpha(*layered.sprite, 1.0f);
-  }
-  fadingSprites_.clear();
+  for (engine::SpriteRenderer* sprite : outgoing_) setAlpha(*sprite, 1.0f);
+  for (engine::SpriteRenderer* sprite : incoming_) setAlpha(*sprite, 1.0f);
+  outgoing_.clear();
+  incoming_.clear();
   engine::GameObject* old = background(fading_);
   if (old && fading_ != shown_) old->setActive(false);
   if (ground) ground->showFading(-1, 0.0f);
@@ -89,7 +89,11 @@ void EnvironmentFade::showFade(float shown) {
     camera->setBackgroundColor(blending ? blend(skyColours[static_cast<std::size_t>(fading_)], to, shown) : to);
   }
   if (fading_ < 0) return;
-  for (const Layered& layered : fadingSprites_) setAlpha(*layered.sprite, 1.0f - shown);
+  // A picture drawn at alpha 0 is skipped, so only one background's pictures are drawn at a time.
+  const float out = std::max(0.0f, 1.0f - 2.0f * shown);
+  const float in = std::max(0.0f, 2.0f * shown - 1.0f);
+  for (engine::SpriteRenderer* sprite : outgoing_) setAlpha(*sprite, out);
+  for (engine::SpriteRenderer* sprite : incoming_) setAlpha(*sprite, in);
   if (ground) ground->showFading(fading_, 1.0f - shown);
 }
 

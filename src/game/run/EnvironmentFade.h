@@ -17,9 +17,11 @@ class GroundSkin;
 /// The change from one environment's look to the next (on the camera's object).
 ///
 /// Responsible for blending, over half a second of scaled time after the shown background changes,
-/// from the last environment's look to the new one's: the sky's colour, the last background kept
-/// beside the player above the new one while it fades out, and the ground's last pictures fading
-/// out over the new ones. Between changes it keeps the sky at the shown environment's colour.
+/// from the last environment's look to the new one's: the sky's colour and the ground's pictures
+/// cross-fade; the last background, kept beside the player, fades out into the sky over the first
+/// half and the new one fades in over the second, so the two backgrounds' large pictures are
+/// never drawn (nor held) at once. Between changes it keeps the sky at the shown environment's
+/// colour.
 class EnvironmentFade final : public engine::Component {
   PETRUN_COMPONENT(EnvironmentFade)
 
@@ -28,9 +30,6 @@ class EnvironmentFade final : public engine::Component {
 
   /// Sky colours by environment index 0..5.
   std::vector<engine::Color> skyColours;
-  /// Sorting orders of a fading background's layers, far to near: above every layer of the new
-  /// background, below everything in front of the backgrounds.
-  std::vector<int> fadingOrders;
   GroundSkin* ground = nullptr;
 
   /// After the camera rig has placed the shown background this frame.
@@ -39,20 +38,18 @@ class EnvironmentFade final : public engine::Component {
   int fadingEnvironment() const { return fading_; }
 
  private:
-  /// A sprite of the fading background with the order it has when shown.
-  struct Layered {
-    engine::SpriteRenderer* sprite;
-    int order;
-  };
   void startFade(int from);
   void endFade();
   void showFade(float shown);
   engine::GameObject* background(int environment) const;
+  /// The pictures of a background's layers (its children's tiles) into `out`.
+  void collectSprites(engine::GameObject& background, std::vector<engine::SpriteRenderer*>& out) const;
 
   int shown_ = -1;
   int fading_ = -1;
   float elapsed_ = 0.0f;
-  std::vector<Layered> fadingSprites_;
+  std::vector<engine::SpriteRenderer*> outgoing_;
+  std::vector<engine::SpriteRenderer*> incoming_;
 };
 
 }  // namespace petrun::game

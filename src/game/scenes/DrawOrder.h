@@ -7,10 +7,6 @@ enum class DrawOrder : int {
   BackgroundFar = -30,
   BackgroundMid = -20,
   BackgroundNear = -10,
-  /// The last environment's layers while they fade out over the new ones after a change.
-  FadingBackgroundFar = -9,
-  FadingBackgroundMid = -8,
-  FadingBackgroundNear = -7,
   /// In front of every background layer, behind the ground, the track's items and the hero.
   Ambient = -5,
   Ground = 1,

@@ -11,7 +11,6 @@
 #include "game/run/ParallaxDriver.h"
 #include "game/run/RigFollower.h"
 #include "game/run/RunView.h"
-#include "game/scenes/DrawOrder.h"
 #include "game/scenes/GameplayRefs.h"
 #include "game/scenes/RunLooks.h"
 #include "game/scenes/WorldBuild.h"
@@ -60,8 +59,6 @@ void buildRunCamera(engine::Scene& scene, GameplayRefs& refs, const std::optiona
   // After the rig, so it sees the shown background already placed this frame.
   auto& fade = rigObject.addComponent<EnvironmentFade>();
   for (const EnvironmentLook& look : environmentLooks()) fade.skyColours.push_back(look.sky);
-  fade.fadingOrders = {static_cast<int>(DrawOrder::FadingBackgroundFar), static_cast<int>(DrawOrder::FadingBackgroundMid),
-                       static_cast<int>(DrawOrder::FadingBackgroundNear)};
   fade.ground = refs.ground;
   ambientParticles(scene, rigObject, *refs.track);
 }

@@ -97,37 +97,42 @@ TEST_F(PlatformTest, ChangeTriggerCountsOncePerPassAlsoOnTheSecondLap) {
 }
 
 // Entering the next environment blends from the last look to the new one over half a second: the
-// sky's colour, the last background kept beside the player above the new one fading out, and the
-// ground's last pictures fading out over the new ones; then only the new look is left.
-TEST_F(PlatformTest, AnEnvironmentChangeCrossFadesSkyBackgroundAndGroundOverHalfASecond) {
+// sky's colour and the ground's pictures cross-fade; the last background, kept beside the player,
+// fades out over the first half and the new one fades in over the second, never both drawn at
+// once; then only the new look is left.
+TEST_F(PlatformTest, AnEnvironmentChangeBlendsSkyBackgroundAndGroundOverHalfASecond) {
   auto& p = platforms();
   const auto* camera = CameraManager::instance()->camera();
   const auto* fade = CameraManager::instance()->getComponent<EnvironmentFade>();
   ASSERT_NE(fade, nullptr);
-  const engine::Color snowSky = camera->backgroundColor();
+  const engine::Color snowSky = environmentLooks()[0].sky;
+  const engine::Color desertSky = environmentLooks()[1].sky;
+  EXPECT_EQ(camera->backgroundColor(), snowSky);
   GameObject* snow = p.platformsParallax[0];
   GameObject* desert = p.platformsParallax[1];
+  const auto firstTile = [](const GameObject* background) {
+    return background->children().front()->children().front()->getComponent<engine::SpriteRenderer>();
+  };
   const auto* groundFade = world.scene().find("GroundStrips/Strip1/Ground/Fade")->getComponent<engine::SpriteRenderer>();
-  const auto* farTile = snow->children().front()->children().front()->getComponent<engine::SpriteRenderer>();
-  const int farOrder = farTile->sortingOrder();
   while (p.enviromentCount < 1) placeNext();
-  world.frames(15);  // a quarter of a second
+  world.frames(6);  // a fifth of the way
   EXPECT_TRUE(snow->activeSelf()) << "the last background still shows";
-  EXPECT_NEAR(farTile->color().a, 0.5f, 0.1f);
-  EXPECT_GT(farTile->sortingOrder(), desert->children().back()->children().front()->getComponent<engine::SpriteRenderer>()->sortingOrder())
-      << "above the new background's nearest layer";
+  EXPECT_NEAR(firstTile(snow)->color().a, 0.6f, 0.1f);
+  EXPECT_FLOAT_EQ(firstTile(desert)->color().a, 0.0f);
   EXPECT_NEAR(snow->transform().position().x, desert->transform().position().x, 1e-3f) << "beside the player";
   EXPECT_TRUE(groundFade->visible());
   EXPECT_EQ(groundFade->sprite(), "snow_ground");
-  EXPECT_NEAR(groundFade->color().a, 0.5f, 0.1f);
-  const engine::Color desertSky = environmentLooks()[1].sky;
-  EXPECT_EQ(snowSky, environmentLooks()[0].sky);
-  EXPECT_NEAR(camera->backgroundColor().b, (snowSky.b + desertSky.b) / 2.0f, 0.05f) << "half way between the skies";
-  world.frames(20);
+  EXPECT_NEAR(groundFade->color().a, 0.8f, 0.1f);
+  EXPECT_NEAR(camera->backgroundColor().b, snowSky.b + (desertSky.b - snowSky.b) * 0.2f, 0.05f);
+  world.frames(18);  // four fifths
+  EXPECT_FLOAT_EQ(firstTile(snow)->color().a, 0.0f);
+  EXPECT_NEAR(firstTile(desert)->color().a, 0.6f, 0.1f);
+  EXPECT_NEAR(groundFade->color().a, 0.2f, 0.1f);
+  world.frames(10);
   EXPECT_EQ(fade->fadingEnvironment(), -1);
   EXPECT_FALSE(snow->activeSelf());
-  EXPECT_FLOAT_EQ(farTile->color().a, 1.0f);
-  EXPECT_EQ(farTile->sortingOrder(), farOrder);
+  EXPECT_FLOAT_EQ(firstTile(snow)->color().a, 1.0f) << "whole for its next turn";
+  EXPECT_FLOAT_EQ(firstTile(desert)->color().a, 1.0f);
   EXPECT_FALSE(groundFade->visible());
   EXPECT_EQ(world.scene().find("GroundStrips/Strip1/Ground")->getComponent<engine::SpriteRenderer>()->sprite(), "desert_ground");
   EXPECT_EQ(camera->backgroundColor(), desertSky);
