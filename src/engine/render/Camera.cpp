@@ -13,9 +13,9 @@ float aspectOf(PixelSize screen) {
 
 }  // namespace
 
-Vec2 Camera::visibleHalfSize(float aspect) const {
-  const float keptWidth = aspect > 0.0f && aspect < narrowestKeptAspect_ ? narrowestKeptAspect_ / aspect : 1.0f;
-  const float halfHeight = orthographicSize_ * keptWidth;
+Vec2 Camera::visibleHalfSize(float orthographicSize, float narrowestKeptAspect, float aspect) {
+  const float keptWidth = aspect > 0.0f && aspect < narrowestKeptAspect ? narrowestKeptAspect / aspect : 1.0f;
+  const float halfHeight = orthographicSize * keptWidth;
   return {halfHeight * aspect, halfHeight};
 }
 
@@ -26,7 +26,11 @@ Vec2 Camera::visibleCentre(float aspect) const {
 }
 
 float Camera::pixelsPerUnit(PixelSize screen) const {
-  return static_cast<float>(screen.height) / (2.0f * visibleHalfSize(aspectOf(screen)).y);
+  return pixelsPerUnit(visibleHalfSize(aspectOf(screen)).y, screen);
+}
+
+float Camera::pixelsPerUnit(float halfHeight, PixelSize screen) {
+  return static_cast<float>(screen.height) / (2.0f * halfHeight);
 }
 
 Vec2 Camera::worldToScreen(Vec2 world, PixelSize screen) const {

@@ -29,7 +29,9 @@ class Camera : public Component {
   void setNarrowestKeptAspect(float aspect) { narrowestKeptAspect_ = aspect; }
 
   /// Half the visible height and width on a screen of this aspect (width over height), world units.
-  Vec2 visibleHalfSize(float aspect) const;
+  Vec2 visibleHalfSize(float aspect) const { return visibleHalfSize(orthographicSize_, narrowestKeptAspect_, aspect); }
+  /// The same for a camera of that orthographic size and narrowest kept aspect.
+  static Vec2 visibleHalfSize(float orthographicSize, float narrowestKeptAspect, float aspect);
   /// The world point at the centre of a screen of this aspect.
   Vec2 visibleCentre(float aspect) const;
   /// What the screen shows where no sprite is drawn.
@@ -38,6 +40,9 @@ class Camera : public Component {
 
   /// Screen pixels per world unit on a screen of this size.
   float pixelsPerUnit(PixelSize screen) const;
+  /// The same for a view of that half height (the orthographic size, on a screen at least as
+  /// wide as the kept aspect).
+  static float pixelsPerUnit(float halfHeight, PixelSize screen);
   Vec2 worldToScreen(Vec2 world, PixelSize screen) const;
   Vec2 screenToWorld(Vec2 pixels, PixelSize screen) const;
 

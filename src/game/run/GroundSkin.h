@@ -33,6 +33,9 @@ class GroundSkin final : public engine::Component {
   /// Draws `environment`'s pictures over the ground at `alpha`; a negative environment or an
   /// alpha of 0 hides them.
   void showFading(int environment, float alpha);
+  /// The ground's and the strip's picture in `environment`; empty for an unknown one.
+  std::string groundSprite(int environment) const;
+  std::string stripSprite(int environment) const;
 
  private:
   std::vector<std::string> groundNames_;

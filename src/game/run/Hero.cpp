@@ -63,21 +63,27 @@ void Hero::holdUpShielded() {
 void Hero::readInput() {
   const engine::Input& input = engine().input();
   const bool keyHeld = input.keyHeld("Up") || input.keyHeld("W") || input.keyHeld(engine::Input::kControllerA);
-  if (!keyHeld && input.isPointerOverUI()) return;
   const float now = time().time();
-  if (keyHeld || input.pointerHeldThisFrame()) {
-    // Sums of frame times land a hair either side of the hold; a millisecond settles it.
-    constexpr float kHoldReached = kLongJumpHoldSeconds - 0.001f;
-    const bool boostDue = heldSeconds < kHoldReached && heldSeconds + time().deltaTime() >= kHoldReached;
-    heldSeconds += time().deltaTime();
-    lastPressAt_ = now;
-    if (boostDue && !singleTapFlag && rigidbody2D) rigidbody2D->addForce({0.0f, jumpAmount / kBoostDivisor});
-    if (shadow) shadow->hide();
-  } else {
-    heldSeconds = 0.0f;
+  // A kept press that has waited longer than it may is forgotten.
+  if (lastPressAt_ && now - *lastPressAt_ > kJumpBufferSeconds) lastPressAt_.reset();
+  const bool pressed = keyHeld || input.pointerHeldThisFrame();
+  // The UI is asked (its raycast walks every canvas) only while a press is held or a count is
+  // left to reset; a kept press was asked about when it was made.
+  if (pressed || heldSeconds > 0.0f) {
+    if (!keyHeld && input.isPointerOverUI()) return;
+    if (pressed) {
+      // Sums of frame times land a hair either side of the hold; a millisecond settles it.
+      constexpr float kHoldReached = kLongJumpHoldSeconds - 0.001f;
+      const bool boostDue = heldSeconds < kHoldReached && heldSeconds + time().deltaTime() >= kHoldReached;
+      heldSeconds += time().deltaTime();
+      lastPressAt_ = now;
+      if (boostDue && !singleTapFlag && rigidbody2D) rigidbody2D->addForce({0.0f, jumpAmount / kBoostDivisor});
+      if (shadow) shadow->hide();
+    } else {
+      heldSeconds = 0.0f;
+    }
   }
-  const bool pressKept = lastPressAt_ && now - *lastPressAt_ <= kJumpBufferSeconds;
-  if (pressKept && singleTapFlag && invokeDelayFlag) jump();
+  if (lastPressAt_ && singleTapFlag && invokeDelayFlag) jump();
 }
 
 void Hero::jump() {

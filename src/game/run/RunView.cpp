@@ -14,6 +14,10 @@ float screenAspect(engine::Engine& engine) {
                                            : kRunViewAspect;
 }
 
+float runViewHalfHeight(engine::Engine& engine, float orthographicSize) {
+  return engine::Camera::visibleHalfSize(orthographicSize, kRunViewAspect, screenAspect(engine)).y;
+}
+
 RunView runView(const engine::Camera& camera) {
   const float aspect = screenAspect(camera.engine());
   return {camera.visibleCentre(aspect), camera.visibleHalfSize(aspect)};

@@ -27,6 +27,9 @@ struct RunView {
 
 /// Width over height of the display the engine offers, or kRunViewAspect without one.
 float screenAspect(engine::Engine& engine);
+/// Half the height of the world the run's camera shows at `orthographicSize` on that screen: more
+/// than the orthographic size on a screen narrower than kRunViewAspect.
+float runViewHalfHeight(engine::Engine& engine, float orthographicSize);
 /// What `camera` shows on that screen.
 RunView runView(const engine::Camera& camera);
 

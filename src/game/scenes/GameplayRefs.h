@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -9,6 +10,7 @@
 namespace petrun::engine {
 class GameObject;
 class Scene;
+class SpritePreparer;
 class Text;
 }  // namespace petrun::engine
 
@@ -43,6 +45,12 @@ void buildRunHero(engine::Scene& scene, GameplayRefs& refs);
 void buildRunTrack(engine::Scene& scene, GameplayRefs& refs);
 /// The parallax backgrounds and the ground strips (sets `parallax` and `ground`; needs `platforms`).
 void buildRunBackdrop(engine::Scene& scene, GameplayRefs& refs);
+/// Asks `preparer` for what the backdrop of `environment` (its backgrounds, ground and strip)
+/// draws in the resting view, as buildRunBackdrop lays it out; the ground through a view
+/// `groundViewHalfHeight` world units half as high (the backgrounds grow with a narrow screen's
+/// taller view and come out as large as on any screen).
+void prepareRunBackdrop(engine::SpritePreparer& preparer, const TrackDef& track, std::size_t environment,
+                        float groundViewHalfHeight);
 /// The camera rig that carries the run, with the hero kept in step, the sky colour and the ambient
 /// particles on its object (sets `rig`; needs `hero`); with a player model, the built-in player.
 void buildRunCamera(engine::Scene& scene, GameplayRefs& refs, const std::optional<PlayerModel>& player);

@@ -2,11 +2,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/render/SpritePreparer.h"
 #include "game/run/GameplayManager.h"
 #include "game/run/Hero.h"
 #include "game/run/LevelLoader.h"
+#include "game/run/RunView.h"
 #include "game/scenes/GameplayHudBuilder.h"
 #include "game/scenes/GameplayRefs.h"
+#include "game/scenes/RunLooks.h"
 
 namespace petrun::game {
 
@@ -32,6 +35,13 @@ void buildGameplayScene(engine::Scene& scene, const GameplaySceneDef& def) {
   buildRunCamera(scene, refs, def.autoplay ? std::optional<PlayerModel>(def.player) : std::nullopt);
   refs.hero->parallaxDriver = refs.parallax;
   if (def.runFlow) buildGameplayHud(scene, {*refs.manager, *refs.hero, *refs.platforms});
+}
+
+void prepareGameplayScene(engine::Engine& engine) {
+  auto* preparer = engine.services().find<engine::SpritePreparer>();
+  if (preparer == nullptr) return;
+  const LevelLoadResult loaded = LevelLoader::load(engine.resources());
+  if (loaded.track) prepareRunBackdrop(*preparer, *loaded.track, 0, runViewHalfHeight(engine, kRestingViewHalfHeight));
 }
 
 }  // namespace petrun::game
