@@ -77,7 +77,8 @@ void Autoplay::update() {
   // Looked for every frame, also in the air, so it knows how long each hazard has been in view.
   const float heroX = hero->transform().position().x;
   const Hazard hazard = nearestHazard(heroX);
-  if (releaseAt_ || !hero->singleTapFlag || !hero->invokeDelayFlag) return;
+  // A pointer held by someone else (a scripted click on a button) is left alone.
+  if (releaseAt_ || input.pointer() || !hero->singleTapFlag || !hero->invokeDelayFlag) return;
   if (!hazard.found || !noticed(hazard)) return;
   const float closing = GameplayManager::currentSpeed() - hazard.velocityX;
   if (closing <= 0.0f) return;

@@ -37,6 +37,25 @@ TEST_P(AutoplaySurvival, ThirtyPlatformsThroughAllSixEnvironments) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, AutoplaySurvival, testing::Values(1u, 7u, 2024u));
 
+// While someone else holds the pointer (a click on a button: the pause button, say) the built-in
+// player leaves it alone, so the click lands where it was made.
+TEST(BuiltInPlayer, LeavesAPointerHeldBySomeoneElseAlone) {
+  test::RunWorld world(1, {.autoplay = true});
+  world.frames(2);
+  engine::Input& input = world.engine->input();
+  input.setPointerOverUiQuery([] { return true; });
+  const engine::Vec2 button{5.0f, 5.0f};
+  input.pressPointer(button);
+  GameplayManager* manager = &world.manager();
+  // Up to the start platform's hole, which the hero, held up by the button, falls into.
+  for (int frame = 0; frame < 60 * 20 && manager->gameplayState; ++frame) {
+    world.frames(1);
+    ASSERT_EQ(input.pointerPosition(), button) << "frame " << frame;
+    ASSERT_TRUE(input.pointer());
+  }
+  EXPECT_FALSE(manager->gameplayState) << "the hole came by meanwhile";
+}
+
 /// How far a seeded run of a reacting player gets, and where it stands when it ends.
 struct Outcome {
   float x = 0.0f;
