@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/JsonText.h"
+
 namespace petrun::protocol::player_json {
 
 namespace {
@@ -63,7 +65,11 @@ OrderedJson toJson(const AuthData& auth) {
 OrderedJson toJson(const std::optional<PlayerAttributes::Counts>& counts) {
   if (!counts) return nullptr;
   OrderedJson out = OrderedJson::object();
-  for (const auto& [key, value] : *counts) out[key] = value;
+  // The map's keys are unique and sorted: appending skips the ordered object's search for the key,
+  // which would make writing a large map quadratic.
+  auto& members = out.get_ref<OrderedJson::object_t&>();
+  members.reserve(counts->size());
+  for (const auto& [key, value] : *counts) members.emplace_back(key, value);
   return out;
 }
 
@@ -174,14 +180,15 @@ std::optional<PlayerAttributes::Counts> countsFrom(const Json& object, const cha
   if (!counts) return std::nullopt;
   PlayerAttributes::Counts out;
   for (const auto& [name, value] : counts->items()) {
+    if (out.size() == kMaxCountEntries) break;
     if (!value.is_null()) out[name] = readInteger(*counts, name.c_str(), 0);
   }
   return out;
 }
 
 Json parseObject(std::string_view text) {
-  Json parsed = Json::parse(text, nullptr, false);
-  if (parsed.is_discarded()) throw PlayerJsonError("not valid JSON");
+  Json parsed = common::parseJson(text);
+  if (parsed.is_discarded()) throw PlayerJsonError("not valid JSON, or nested too deep");
   if (!parsed.is_object()) throw PlayerJsonError("expected a JSON object");
   return parsed;
 }
@@ -236,7 +243,7 @@ PlayerAttributes readPlayerAttributes(std::string_view text) {
 PlayerData readPlayerData(std::string_view text) { return playerDataFrom(parseObject(text)); }
 
 std::optional<std::string> readAuthToken(std::string_view text) {
-  const Json reply = Json::parse(text, nullptr, false);
+  const Json reply = common::parseJson(text);
   if (!reply.is_object()) return std::nullopt;
   return readText(reply, "auth_token", std::nullopt);
 }

@@ -22,6 +22,11 @@ engine::Log& requireLog() {
   return *bound.log;
 }
 
+/// The profile as read, for the developer (the debug setting): tokens masked.
+void logProfileText(std::string_view text) {
+  if (bound.settings.debug) requireLog().info("playerJSON: " + protocol::maskTokensInJson(text));
+}
+
 std::filesystem::path freeDamagedName(const std::filesystem::path& file) {
   std::filesystem::path candidate = file.string() + ".damaged";
   for (int n = 1; std::filesystem::exists(candidate); ++n) candidate = file.string() + ".damaged." + std::to_string(n);
@@ -46,6 +51,7 @@ void GameDataManager::bind(GameDataManagerDef def) {
   onPauseFromFlag = false;
   onPauseCoin = 0;
   onPauseMiles = 0;
+  livesFetchedAt.reset();
 }
 
 const Settings& GameDataManager::settings() { return bound.settings; }
@@ -76,7 +82,7 @@ std::string GameDataManager::loadProfileText() {
 void GameDataManager::EnsureLoaded() {
   if (playerAttributes) return;
   const std::string text = loadProfileText();
-  requireLog().info("playerJSON: " + protocol::maskTokensInJson(text));
+  logProfileText(text);
   try {
     playerAttributes = protocol::player_json::readPlayerAttributes(text);
   } catch (const protocol::PlayerJsonError& error) {
@@ -90,7 +96,7 @@ void GameDataManager::EnsureLoaded() {
 
 void GameDataManager::loadDefaultProfile() {
   const std::string text = loadProfileText();
-  requireLog().info("playerJSON: " + protocol::maskTokensInJson(text));
+  logProfileText(text);
   playerAttributes = protocol::player_json::readPlayerAttributes(text);
 }
 
@@ -152,7 +158,7 @@ protocol::PlayerData& GameDataManager::GetPlayerData() {
 
 bool GameDataManager::ApplyServerProfile(std::string_view replyText) {
   EnsureLoaded();
-  requireLog().info("PRINT " + std::string(replyText));
+  if (bound.settings.debug) requireLog().info("PRINT " + protocol::maskTokensInJson(replyText));
   try {
     playerAttributes->PlayerData = protocol::player_json::readPlayerData(replyText);
   } catch (const protocol::PlayerJsonError& error) {

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/JsonText.h"
+
 namespace petrun::game {
 
 namespace {
@@ -50,7 +52,7 @@ void assign(Settings& settings, const std::string& key, const Member& member, co
 }  // namespace
 
 void Settings::overlay(std::string_view jsonText) {
-  const auto parsed = nlohmann::json::parse(jsonText, nullptr, false);
+  const auto parsed = common::parseJson(jsonText);
   if (parsed.is_discarded() || !parsed.is_object()) throw std::invalid_argument("settings are not a JSON object");
   Settings updated = *this;
   for (const auto& [key, value] : parsed.items()) {
