@@ -80,7 +80,9 @@ int main(int argc, char** argv) {
   cli.add_option("--otp-outbox", outbox, "folder for one-time codes when no SMTP server is set");
   cli.add_option("--smtp", smtp, "smtp://host:587 or smtps://host:465 for one-time codes");
   cli.add_option("--config", configFile, "JSON file of service settings");
-  cli.add_option("--log-file", logFile, "append the log to this file as well");
+  bool logToStderr = false;
+  cli.add_option("--log-file", logFile, "write the log to this file (rotated, see logFileMaxBytes) instead of standard error");
+  cli.add_flag("--log-to-stderr", logToStderr, "with --log-file, write the log to standard error as well");
   cli.add_option("--admin-listen", adminListen, "HOST:PORT of the plain-HTTP admin listener (metrics, health)")
       ->capture_default_str();
   const OperatorCommands operatorCommands(cli);
@@ -92,8 +94,9 @@ int main(int argc, char** argv) {
   }
 
   ServiceLog log;
-  log.log().setEchoToStderr(true);
-  log.log().openFile(logFile);
+  // Until the log file is open, what goes wrong goes to standard error.
+  log.writeToStderr(true);
+  bool inFile = false;
   try {
     ServiceOptions options;
     const std::filesystem::path resources = petrun::common::resourceFolder("petrun-service", PETRUN_RESOURCE_DIR);
@@ -107,6 +110,14 @@ int main(int argc, char** argv) {
       const auto text = petrun::common::readTextFile(configFile);
       if (!text) throw std::runtime_error("cannot read the config file " + configFile);
       options.config = parseServiceConfig(*text, options.config);
+    }
+    if (!logFile.empty()) {
+      if (!log.writeToFile(logFile, static_cast<std::uintmax_t>(options.config.logFileMaxBytes),
+                           options.config.logFilesKept)) {
+        throw std::runtime_error("cannot open the log file " + logFile);
+      }
+      inFile = true;
+      log.writeToStderr(logToStderr);
     }
     std::string host;
     int port = 0;
@@ -160,6 +171,9 @@ int main(int argc, char** argv) {
     return served ? 0 : 1;
   } catch (const std::exception& error) {
     log.error(error.what());
+    log.flush();
+    // The reason is in the log; a terminal that sees no log lines is at least told where to look.
+    if (inFile && !logToStderr) std::cerr << "petrun-service stopped on an error: see " << logFile << "\n";
     return 1;
   }
 }

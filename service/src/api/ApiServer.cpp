@@ -39,6 +39,7 @@ std::string errorCodeFor(int status) {
     case 405: return "ERR_METHOD";
     case 413: return "ERR_BODY_TOO_LARGE";
     case 431: return "ERR_HEADERS_TOO_LARGE";
+    case 501: return "ERR_NOT_IMPLEMENTED";
     case 503: return "ERR_BUSY";
     default: return "ERR_HTTP";
   }
@@ -54,10 +55,14 @@ std::string rateLimitKind(const std::string& route) {
 HttpServerDef transportOf(const ServiceConfig& config) {
   HttpServerDef def;
   def.ioThreads = static_cast<std::size_t>(config.ioThreads);
+  def.handshakeThreads = static_cast<std::size_t>(config.handshakeThreads);
   def.workers = static_cast<std::size_t>(config.threads);
   def.workQueueLimit = static_cast<std::size_t>(config.workQueueLimit);
-  def.maxConnections = static_cast<std::size_t>(config.maxConnections);
-  def.maxConnectionsPerAddress = static_cast<std::size_t>(config.maxConnectionsPerAddress);
+  def.connections.total = static_cast<std::size_t>(config.maxConnections);
+  def.connections.perAddress = static_cast<std::size_t>(config.maxConnectionsPerAddress);
+  def.connections.perNetwork = static_cast<std::size_t>(config.maxConnectionsPerNetwork);
+  def.connections.reserved = static_cast<std::size_t>(config.reservedConnections);
+  def.connections.fewPerAddress = static_cast<std::size_t>(config.fewConnectionsPerAddress);
   def.headerLimitBytes = config.headerLimitBytes;
   def.headerCountLimit = static_cast<std::size_t>(config.headerCountLimit);
   def.bodyLimitBytes = config.bodyLimitBytes;
@@ -144,7 +149,7 @@ ApiReply ApiServer::respond(const HttpRequest& req) {
     try {
       reply = handler->second(req);
     } catch (const std::exception& error) {
-      log_.error(req.method + " " + req.path + " failed: " + error.what());
+      log_.error(req.method + " " + ServiceLog::clipped(req.path) + " failed: " + error.what());
       reply = ApiReply::refused({500, "ERR_INTERNAL", ""});
     }
   }
@@ -162,8 +167,13 @@ ApiReply ApiServer::refuse(int status, const HttpRequest& req) {
 
 void ApiServer::record(const HttpRequest& req, int status) {
   // A request refused before its request line was read has no method or path.
-  const std::string line = req.method.empty() ? "- -" : req.method + " " + req.path;
-  log_.access(line + " " + std::to_string(status));
+  const std::string line = (req.method.empty() ? "- -" : ServiceLog::clipped(req.method) + " " + ServiceLog::clipped(req.path)) +
+                           " " + std::to_string(status);
+  if (status >= 400 && status < 500) {
+    log_.clientError(clientAddress(req.remoteAddress, req.header("X-Forwarded-For"), config_.trustedProxies), line);
+  } else {
+    log_.access(line);
+  }
   // Only the service's own routes name a series: any other path would let clients add series.
   const std::string route = routes_.contains(req.path) ? req.path : "unknown";
   metrics_.requests.add({route, std::to_string(status)});

@@ -22,9 +22,9 @@ class HttpServer;
 /// Responsible for: mapping every route to its service call, answering "Invalid Token" on game
 /// routes without a live game token, turning HTTP-level failures (oversize body or head, unknown
 /// route, busy workers, internal error) into JSON error codes, and one log line and the
-/// metrics per request (method, path, status; never a query, body or header); it adds the
-/// transport's gauges (open connections, queued requests) to the metrics. The transport is
-/// HttpServer's.
+/// metrics per request (method, path, status; never a query, body or header), the log lines of
+/// client errors within a budget per client address; it adds the transport's gauges (open
+/// connections, queued requests) to the metrics. The transport is HttpServer's.
 class ApiServer {
  public:
   ApiServer(const ServiceConfig& config, AuthService& auth, ProfileService& profiles, LeaderboardService& board,

@@ -32,10 +32,11 @@ class HttpListener;
 /// Sizes, bounds and deadlines of the HTTPS transport.
 struct HttpServerDef {
   std::size_t ioThreads = 4;
+  /// Threads that run the cryptography of TLS handshakes; 0 = one per core the process may use.
+  std::size_t handshakeThreads = 0;
   std::size_t workers = 64;
   std::size_t workQueueLimit = 4096;
-  std::size_t maxConnections = 16'000;
-  std::size_t maxConnectionsPerAddress = 256;
+  ConnectionLimitsDef connections;
   std::size_t headerLimitBytes = 8 * 1024;
   std::size_t headerCountLimit = 64;
   std::size_t bodyLimitBytes = 16 * 1024;
@@ -53,7 +54,7 @@ struct HttpServerDef {
 struct HttpHandlers {
   /// Answers a whole request. Runs on a worker thread; may block on storage.
   std::function<ApiReply(const HttpRequest&)> respond;
-  /// Answers a request the transport refused (400, 413, 431, 503). Runs on an I/O thread and
+  /// Answers a request the transport refused (400, 413, 431, 501, 503). Runs on an I/O thread and
   /// must not block; `request` holds what was read of it (maybe only the address).
   std::function<ApiReply(int status, const HttpRequest& request)> refuse;
   /// Told, on a worker, how long a request waited for it; may be empty.
@@ -63,12 +64,13 @@ struct HttpHandlers {
 };
 
 /// An event-driven HTTPS/1.1 server: a fixed set of I/O threads, each with its own event loop
-/// and its own listening socket on the shared port (SO_REUSEPORT), and a bounded pool of
-/// workers that run the handlers.
+/// and its own listening socket on the shared port (SO_REUSEPORT), handshake threads for the
+/// cryptography of TLS handshakes, and a bounded pool of workers that run the handlers.
 ///
-/// Responsible for: TLS (1.2 and later, X25519 then P-256 key exchange), reading each request
+/// Responsible for: TLS (1.2 and later, X25519 then P-256 key exchange, session tickets for
+/// clients that resume, record buffers released between reads and writes), reading each request
 /// within one deadline for its head and body, the limits on header bytes, header count, body
-/// size and open connections (in total and per address), keep-alive, handing whole requests to
+/// size and open connections (see ConnectionLimiter), keep-alive, handing whole requests to
 /// the workers and their replies back to the connection, and a clean stop.
 class HttpServer {
  public:
@@ -103,6 +105,8 @@ class HttpServer {
   const HttpServerDef& def() const { return def_; }
   boost::asio::ssl::context& tls() { return *tls_; }
   ConnectionLimiter& limiter() { return limiter_; }
+  /// Runs a step of a TLS handshake on a handshake thread; false when too many wait for one.
+  bool handshake(std::function<void()> step) { return handshakes_.tryPost(std::move(step)); }
   /// Requests waiting for a worker now.
   std::size_t queuedRequests() const { return workers_.queued(); }
   void connectionRefused() const {
@@ -124,6 +128,7 @@ class HttpServer {
   std::vector<std::unique_ptr<boost::asio::io_context>> loops_;
   std::vector<std::unique_ptr<HttpListener>> listeners_;
   WorkPool workers_;  ///< after the loops: stopped and destroyed before them
+  WorkPool handshakes_;
   int port_ = 0;
   std::atomic<bool> stopped_ = false;
   std::atomic<bool> running_ = false;

@@ -103,6 +103,7 @@ void ServiceApp::maintenanceLoop() {
     } catch (const std::exception& error) {
       log_.warning(std::string("leaderboard refresh failed: ") + error.what());
     }
+    memory_.poll();
     if (std::chrono::steady_clock::now() >= nextPurge) {
       nextPurge += kPurgeEvery;
       try {

@@ -9,6 +9,7 @@
 
 #include "api/ApiServer.h"
 #include "core/CodeDelivery.h"
+#include "core/MemoryTrim.h"
 #include "ops/AdminListener.h"
 #include "ops/Readiness.h"
 #include "ops/ServiceMetrics.h"
@@ -35,8 +36,8 @@ struct ServiceOptions {
 ///
 /// Responsible for: the order of start-up (migrations and the ranking before the first
 /// request), the maintenance while serving (leaderboard refresh, purge of expired codes, tokens
-/// and rate counts), the admin listener with the metrics and the health of this process, and a
-/// clean stop.
+/// and rate counts, freed memory given back to the system), the admin listener with the metrics
+/// and the health of this process, and a clean stop.
 class ServiceApp {
  public:
   ServiceApp(ServiceOptions options, ServiceLog& log);
@@ -71,6 +72,7 @@ class ServiceApp {
   std::unique_ptr<ProfileService> profiles_;
   std::unique_ptr<LeaderboardService> board_;
   std::unique_ptr<ApiServer> server_;
+  MemoryTrim memory_;
   std::unique_ptr<Readiness> readiness_;
   std::unique_ptr<AdminListener> admin_;  ///< last: stopped first, while what it reads still lives
 

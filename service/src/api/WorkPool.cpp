@@ -1,11 +1,16 @@
 #include "api/WorkPool.h"
 
+#include <pthread.h>
+
 namespace petrun::service {
 
-WorkPool::WorkPool(std::size_t threads, std::size_t queueLimit, WaitObserver waited)
+WorkPool::WorkPool(std::size_t threads, std::size_t queueLimit, const char* name, WaitObserver waited)
     : queueLimit_(queueLimit), waited_(std::move(waited)) {
   threads_.reserve(threads);
-  for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
+  for (std::size_t i = 0; i < threads; ++i) {
+    threads_.emplace_back([this] { work(); });
+    pthread_setname_np(threads_.back().native_handle(), name);
+  }
 }
 
 WorkPool::~WorkPool() { shutdown(); }

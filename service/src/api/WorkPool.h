@@ -21,7 +21,8 @@ class WorkPool {
   /// Told, on the worker, how long each job waited in the queue before it started.
   using WaitObserver = std::function<void(std::chrono::steady_clock::duration)>;
 
-  WorkPool(std::size_t threads, std::size_t queueLimit, WaitObserver waited = {});
+  /// `name` names the threads as tools such as top show them (at most 15 characters).
+  WorkPool(std::size_t threads, std::size_t queueLimit, const char* name = "petrun-work", WaitObserver waited = {});
   ~WorkPool();
   WorkPool(const WorkPool&) = delete;
   WorkPool& operator=(const WorkPool&) = delete;

@@ -1,11 +1,14 @@
 #include "core/AccessLog.h"
 
+#include <csignal>
 #include <chrono>
+
+#include <pthread.h>
 
 namespace petrun::service {
 
-AccessLog::AccessLog(Sink sink, int64_t flushEveryMs, std::size_t maxPending)
-    : sink_(std::move(sink)), flushEveryMs_(flushEveryMs), maxPending_(maxPending), writer_([this] { run(); }) {}
+AccessLog::AccessLog(Sink sink, Extra extra, int64_t flushEveryMs, std::size_t maxPending)
+    : sink_(std::move(sink)), extra_(std::move(extra)), flushEveryMs_(flushEveryMs), maxPending_(maxPending), writer_([this] { run(); }) {}
 
 AccessLog::~AccessLog() {
   {
@@ -37,10 +40,16 @@ void AccessLog::flush() {
       dropped_ = 0;
     }
   }
+  if (extra_) extra_(batch);
   if (!batch.empty()) sink_(batch);
 }
 
 void AccessLog::run() {
+  // A process-directed signal (SIGTERM, say) must reach the thread that waits for it, never
+  // this one, which may start before the process blocks them.
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, nullptr);
   std::unique_lock lock(mutex_);
   while (!wake_.wait_for(lock, std::chrono::milliseconds(flushEveryMs_), [this] { return stopping_; })) {
     lock.unlock();

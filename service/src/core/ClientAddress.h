@@ -13,4 +13,9 @@ namespace petrun::service {
 std::string clientAddress(std::string_view peer, std::string_view forwardedFor,
                           const std::vector<std::string>& trustedProxies);
 
+/// The network an address belongs to, as connection limits count it: the /24 of an IPv4 address
+/// ("203.0.113.0/24"; also for an IPv4 address mapped into IPv6), the /64 of an IPv6 address
+/// ("2001:db8:1:2::/64"). Text that is no address is its own network.
+std::string clientNetwork(std::string_view address);
+
 }  // namespace petrun::service

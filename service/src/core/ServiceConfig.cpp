@@ -81,6 +81,8 @@ ServiceConfig parseServiceConfig(std::string_view jsonText, ServiceConfig config
       {"leaderboardSize", into(config.leaderboardSize)},
       {"leaderboardRefreshMs", into(config.leaderboardRefreshMs)},
       {"trustedProxies", into(config.trustedProxies)},
+      {"logFileMaxBytes", into(config.logFileMaxBytes)},
+      {"logFilesKept", into(config.logFilesKept)},
       {"proxyProtocolFrom", into(config.proxyProtocolFrom)},
       {"stopGraceMs", into(config.stopGraceMs)},
       {"drainTimeoutMs", into(config.drainTimeoutMs)},
@@ -93,10 +95,14 @@ ServiceConfig parseServiceConfig(std::string_view jsonText, ServiceConfig config
       {"handshakeDeadlineMs", into(config.handshakeDeadlineMs)},
       {"writeDeadlineMs", into(config.writeDeadlineMs)},
       {"ioThreads", into(config.ioThreads)},
+      {"handshakeThreads", into(config.handshakeThreads)},
       {"threads", into(config.threads)},
       {"workQueueLimit", into(config.workQueueLimit)},
       {"maxConnections", into(config.maxConnections)},
       {"maxConnectionsPerAddress", into(config.maxConnectionsPerAddress)},
+      {"maxConnectionsPerNetwork", into(config.maxConnectionsPerNetwork)},
+      {"reservedConnections", into(config.reservedConnections)},
+      {"fewConnectionsPerAddress", into(config.fewConnectionsPerAddress)},
       {"smtpFrom", into(config.smtpFrom)},
       {"smtpUser", into(config.smtpUser)},
       {"loginPerAddress", [&](const Json& v, const std::string& k) { readRate(v, k, config.loginPerAddress); }},
@@ -122,12 +128,21 @@ ServiceConfig parseServiceConfig(std::string_view jsonText, ServiceConfig config
         "leaderboardRefreshMs, dbConnectTimeoutMs and dbStatementTimeoutMs must be positive");
   }
   if (config.ioThreads < 1 || config.workQueueLimit < 1 || config.maxConnections < 1 ||
-      config.maxConnectionsPerAddress < 1 || config.headerCountLimit < 1 || config.requestDeadlineMs < 1 ||
+      config.maxConnectionsPerAddress < 1 || config.maxConnectionsPerNetwork < 1 ||
+      config.fewConnectionsPerAddress < 1 || config.headerCountLimit < 1 || config.requestDeadlineMs < 1 ||
       config.handshakeDeadlineMs < 1 || config.writeDeadlineMs < 1 || config.headerLimitBytes < 256 ||
       config.stopGraceMs < 0 || config.drainTimeoutMs < 1) {
     throw ConfigError(
-        "ioThreads, workQueueLimit, maxConnections, maxConnectionsPerAddress, headerCountLimit, the deadlines and "
-        "drainTimeoutMs must be positive, stopGraceMs not negative; headerLimitBytes at least 256");
+        "ioThreads, workQueueLimit, maxConnections, maxConnectionsPerAddress, maxConnectionsPerNetwork, "
+        "fewConnectionsPerAddress, headerCountLimit, the deadlines and drainTimeoutMs must be positive, "
+        "stopGraceMs not negative; headerLimitBytes at least 256");
+  }
+  if (config.handshakeThreads < 0) throw ConfigError("handshakeThreads must be at least 0");
+  if (config.logFileMaxBytes < 4096 || config.logFilesKept < 0) {
+    throw ConfigError("logFileMaxBytes must be at least 4096 and logFilesKept at least 0");
+  }
+  if (config.reservedConnections < 0 || config.reservedConnections >= config.maxConnections) {
+    throw ConfigError("reservedConnections must be at least 0 and below maxConnections");
   }
   return config;
 }

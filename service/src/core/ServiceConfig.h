@@ -68,10 +68,16 @@ struct ServiceConfig {
   int64_t handshakeDeadlineMs = 5'000;  ///< from accepting a connection to the end of its TLS handshake
   int64_t writeDeadlineMs = 10'000;     ///< for a reply to be taken by a slow reader
   int ioThreads = 4;    ///< threads running the connections, each with its own listening socket
+  int handshakeThreads = 0;  ///< threads running the cryptography of TLS handshakes; 0 = one per core
   int threads = 64;     ///< storage workers that run the requests; also the database connections
   int workQueueLimit = 4096;  ///< requests waiting for a worker; beyond it 503 ERR_BUSY
   int maxConnections = 16'000;          ///< open connections in total; more are closed at once
   int maxConnectionsPerAddress = 256;  ///< open connections from one client address
+  int maxConnectionsPerNetwork = 1'024;  ///< open connections from one /24 (IPv4) or /64 (IPv6)
+  /// The last this many of maxConnections go only to addresses holding fewer than
+  /// fewConnectionsPerAddress open connections.
+  int reservedConnections = 4'000;
+  int fewConnectionsPerAddress = 4;
   RateLimitDef loginPerAddress{5, 15 * 60'000};         ///< code requests for one e-mail address from one client
   RateLimitDef loginPerClient{30, 15 * 60'000};         ///< code requests from one client
   RateLimitDef authenticatePerAddress{10, 15 * 60'000};  ///< wrong codes for one e-mail address from one client
@@ -87,6 +93,11 @@ struct ServiceConfig {
   /// way before it cuts the rest. Together within the 10 s a stop may take.
   int64_t stopGraceMs = 1'500;
   int64_t drainTimeoutMs = 7'000;
+
+  /// The log file (--log-file) is begun anew past this size, the old one kept as FILE.1; at most
+  /// logFilesKept old ones are kept (FILE.1 the newest).
+  int64_t logFileMaxBytes = 64LL << 20;
+  int logFilesKept = 4;
 
   int64_t dbConnectTimeoutMs = 5'000;
   int64_t dbStatementTimeoutMs = 5'000;

@@ -46,7 +46,7 @@ std::optional<std::string> SqlRow::text(std::size_t column) const {
 }
 
 std::unique_ptr<DatabaseFactory> makeDatabaseFactory(const std::string& address, const DatabaseLimits& limits) {
-  if (address.starts_with("sqlite:")) return std::make_unique<SqliteDatabaseFactory>(address.substr(7));
+  if (address.starts_with("sqlite:")) return std::make_unique<SqliteDatabaseFactory>(address.substr(7), limits);
   if (address.starts_with("postgresql://") || address.starts_with("postgres://")) {
     return std::make_unique<PostgresDatabaseFactory>(address, limits);
   }

@@ -76,14 +76,21 @@ class Database {
 /// How long the service waits for its database before it answers with an error.
 struct DatabaseLimits {
   int64_t connectTimeoutMs = 5'000;
-  int64_t statementTimeoutMs = 5'000;  ///< one statement, including waits for row locks
+  /// One statement, including waits for row locks; on an engine with one writer, also the whole
+  /// wait of a write transaction for its commit and of a read for the writer's checkpoint.
+  int64_t statementTimeoutMs = 5'000;
 };
 
 /// Opens connections of one kind ("sqlite:PATH" or "postgresql://...").
 class DatabaseFactory {
  public:
+  explicit DatabaseFactory(const DatabaseLimits& limits = {}) : limits_(limits) {}
   virtual ~DatabaseFactory() = default;
   virtual std::unique_ptr<Database> open() = 0;
+  const DatabaseLimits& limits() const { return limits_; }
+
+ private:
+  DatabaseLimits limits_;
 };
 
 /// The factory for a --db address; throws DatabaseError for an unknown scheme.

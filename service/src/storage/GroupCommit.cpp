@@ -24,15 +24,37 @@ GroupCommit::~GroupCommit() {
 }
 
 void GroupCommit::run(Job job) {
-  std::future<void> done;
+  auto pending = std::make_shared<Pending>();
+  pending->job = std::move(job);
+  std::unique_lock lock(mutex_);
+  if (stopping_) throw DatabaseError("the storage is shutting down");
+  queue_.push_back(pending);
+  wake_.notify_one();
+  using State = Pending::State;
+  const auto finished = [&] { return pending->state == State::Done; };
+  if (def_.waitLimit.count() <= 0) {
+    progress_.wait(lock, finished);
+  } else if (!progress_.wait_for(lock, def_.waitLimit, finished)) {
+    if (pending->state == State::Queued) {
+      pending->state = State::Abandoned;  // the writer skips it
+      throw DatabaseError("the database took no write for " + std::to_string(def_.waitLimit.count()) + " ms");
+    }
+    // A job runs in memory, briefly; it holds the caller's state, so it must end before the caller does.
+    progress_.wait(lock, [&] { return pending->state != State::Running; });
+    if (!finished()) {
+      throw DatabaseError("the database did not confirm a write within " + std::to_string(def_.waitLimit.count()) + " ms");
+    }
+  }
+  if (pending->error) std::rethrow_exception(pending->error);
+}
+
+void GroupCommit::advance(Pending& pending, Pending::State state, std::exception_ptr error) {
   {
     const std::lock_guard lock(mutex_);
-    if (stopping_) throw DatabaseError("the storage is shutting down");
-    queue_.push_back(Pending{std::move(job), {}});
-    done = queue_.back().done.get_future();
+    pending.state = state;
+    if (error) pending.error = std::move(error);
   }
-  wake_.notify_one();
-  done.get();
+  progress_.notify_all();
 }
 
 void GroupCommit::loop() {
@@ -42,9 +64,9 @@ void GroupCommit::loop() {
     if (def_.checkpointEvery.count() > 0) wake_.wait_until(lock, nextCheckpoint_, ready);
     else wake_.wait(lock, ready);
     if (queue_.empty() && stopping_) return;
-    std::deque<Pending> batch;
+    std::deque<PendingPtr> batch;
     while (!queue_.empty() && batch.size() < def_.maxBatch) {
-      batch.push_back(std::move(queue_.front()));
+      if (queue_.front()->state != Pending::State::Abandoned) batch.push_back(std::move(queue_.front()));
       queue_.pop_front();
     }
     lock.unlock();
@@ -54,35 +76,42 @@ void GroupCommit::loop() {
   }
 }
 
-void GroupCommit::commitBatch(std::deque<Pending>& batch) {
+void GroupCommit::commitBatch(std::deque<PendingPtr>& batch) {
+  using State = Pending::State;
   while (!batch.empty()) {
     try {
       connection().begin(true);
     } catch (...) {
       // Nothing can be written now: every waiting caller hears why, none is kept waiting.
       closeConnection();
-      for (Pending& pending : batch) pending.done.set_exception(std::current_exception());
+      for (const PendingPtr& pending : batch) advance(*pending, State::Done, std::current_exception());
       return;
     }
-    std::vector<Pending> ran;
+    std::vector<PendingPtr> ran;
     ran.reserve(batch.size());
     std::exception_ptr lost;  // set when the transaction itself failed
     while (!batch.empty() && !lost) {
-      Pending pending = std::move(batch.front());
+      PendingPtr pending = std::move(batch.front());
       batch.pop_front();
+      {
+        const std::lock_guard lock(mutex_);
+        if (pending->state == State::Abandoned) continue;  // its caller gave up while it waited here
+        pending->state = State::Running;
+      }
       try {
         db_->query("SAVEPOINT job");
       } catch (...) {
         lost = std::current_exception();
-        pending.done.set_exception(lost);
+        advance(*pending, State::Done, lost);
         break;
       }
       try {
-        pending.job(*db_);
+        pending->job(*db_);
         db_->query("RELEASE job");
+        advance(*pending, State::Ran);
         ran.push_back(std::move(pending));
       } catch (...) {
-        pending.done.set_exception(std::current_exception());
+        advance(*pending, State::Done, std::current_exception());
         try {
           db_->query("ROLLBACK TO job");
           db_->query("RELEASE job");
@@ -98,12 +127,8 @@ void GroupCommit::commitBatch(std::deque<Pending>& batch) {
         lost = std::current_exception();
       }
     }
-    if (lost) {
-      closeConnection();
-      for (Pending& pending : ran) pending.done.set_exception(lost);
-    } else {
-      for (Pending& pending : ran) pending.done.set_value();
-    }
+    if (lost) closeConnection();
+    for (const PendingPtr& pending : ran) advance(*pending, State::Done, lost);
   }
 }
 

@@ -46,12 +46,11 @@ class PostgresDatabase final : public Database {
 class PostgresDatabaseFactory final : public DatabaseFactory {
  public:
   PostgresDatabaseFactory(std::string address, const DatabaseLimits& limits)
-      : address_(std::move(address)), limits_(limits) {}
-  std::unique_ptr<Database> open() override { return std::make_unique<PostgresDatabase>(address_, limits_, watchdog_); }
+      : DatabaseFactory(limits), address_(std::move(address)) {}
+  std::unique_ptr<Database> open() override { return std::make_unique<PostgresDatabase>(address_, limits(), watchdog_); }
 
  private:
   std::string address_;
-  DatabaseLimits limits_;
   SocketWatchdog watchdog_;
 };
 

@@ -54,7 +54,12 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& path) {
         return SQLITE_OK;
       },
       this);
-  executeScript(std::string("PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; ") + kJournalSizeLimit);
+  // No page of a transaction goes to disk before its commit, nor any temporary table: a write
+  // job touches memory only, so a disk that stops answering holds up commits and checkpoints,
+  // never a job its caller waits out (GroupCommit's wait limit).
+  executeScript(std::string("PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA cache_spill=OFF; "
+                            "PRAGMA temp_store=MEMORY; ") +
+                kJournalSizeLimit);
 }
 
 // Switching a new database to WAL needs a lock for which SQLite does not always call the busy

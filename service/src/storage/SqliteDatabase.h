@@ -42,7 +42,8 @@ class SqliteDatabase final : public Database {
 
 class SqliteDatabaseFactory final : public DatabaseFactory {
  public:
-  explicit SqliteDatabaseFactory(std::filesystem::path path) : path_(std::move(path)) {}
+  explicit SqliteDatabaseFactory(std::filesystem::path path, const DatabaseLimits& limits = {})
+      : DatabaseFactory(limits), path_(std::move(path)) {}
   std::unique_ptr<Database> open() override { return std::make_unique<SqliteDatabase>(path_); }
 
  private:

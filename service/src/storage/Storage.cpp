@@ -337,7 +337,9 @@ void StorageSession::purgeExpired(int64_t nowMs, int64_t countsBeforeMs) {
 // ---- pool --------------------------------------------------------------------------------------
 
 Storage::Storage(std::unique_ptr<DatabaseFactory> factory, std::size_t poolSize)
-    : factory_(std::move(factory)), poolSize_(poolSize < 1 ? 1 : poolSize) {
+    : factory_(std::move(factory)),
+      poolSize_(poolSize < 1 ? 1 : poolSize),
+      waitLimit_(factory_->limits().statementTimeoutMs) {
   std::unique_ptr<Database> first = factory_->open();
   schemaVersion_ = migrate(*first);
   const SqlDialect dialect = first->dialect();
@@ -357,6 +359,7 @@ Storage::Storage(std::unique_ptr<DatabaseFactory> factory, std::size_t poolSize)
       db.checkpoint(Database::Checkpoint::Restart);
       return true;
     };
+    def.waitLimit = waitLimit_;
     writer_ = std::make_unique<GroupCommit>(*factory_, std::move(def));
   }
   if (dialect.checkpointEveryMs > 0) {
@@ -416,6 +419,22 @@ void Storage::Gate::lock_shared() {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [&] { return !exclusive_; });
   ++readers_;
+}
+
+bool Storage::Gate::try_lock_shared_for(std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex_);
+  if (!changed_.wait_for(lock, limit, [&] { return !exclusive_; })) return false;
+  ++readers_;
+  return true;
+}
+
+std::shared_lock<Storage::Gate> Storage::readGate() {
+  if (!writer_) return {};
+  std::shared_lock gate(restartGate_, waitLimit_);
+  if (!gate.owns_lock()) {
+    throw DatabaseError("the database log was held for " + std::to_string(waitLimit_.count()) + " ms");
+  }
+  return gate;
 }
 
 void Storage::Gate::unlock_shared() {

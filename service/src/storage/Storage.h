@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -158,8 +159,7 @@ class Storage {
         return std::move(*result);
       }
     } else {
-      std::shared_lock<Gate> gate;
-      if (writer_) gate = std::shared_lock(restartGate_);
+      const std::shared_lock<Gate> gate = readGate();
       Lease lease(*this);
       try {
         lease.db().begin(write);
@@ -181,8 +181,7 @@ class Storage {
 
   template <typename Fn>
   auto runRead(Fn&& work) -> decltype(work(std::declval<StorageSession&>())) {
-    std::shared_lock<Gate> gate;
-    if (writer_) gate = std::shared_lock(restartGate_);
+    const std::shared_lock<Gate> gate = readGate();
     Lease lease(*this);
     try {
       StorageSession session(lease.db(), false);
@@ -199,6 +198,8 @@ class Storage {
     void lock();
     void unlock();
     void lock_shared();
+    /// False when the exclusive side held on for `limit`.
+    bool try_lock_shared_for(std::chrono::milliseconds limit);
     void unlock_shared();
 
    private:
@@ -207,6 +208,10 @@ class Storage {
     int readers_ = 0;
     bool exclusive_ = false;  ///< held or waited for
   };
+
+  /// What a read holds on an engine with one writer (nothing on another); throws DatabaseError
+  /// when the writer's restarting checkpoint holds it past the wait limit.
+  std::shared_lock<Gate> readGate();
 
   class Lease {
    public:
@@ -231,6 +236,7 @@ class Storage {
   std::vector<std::unique_ptr<Database>> idle_;
   std::size_t open_ = 0;
   int schemaVersion_ = 0;
+  std::chrono::milliseconds waitLimit_;  ///< see DatabaseLimits::statementTimeoutMs
   /// Held by a checkpoint, so the copying and the restarting one never wait for each other.
   std::mutex checkpointing_;
   /// Reads hold it shared on an engine with one writer; the restarting checkpoint holds it

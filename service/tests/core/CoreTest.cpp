@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "common/FileIO.h"
+#include "support/TempDir.h"
+
 #include "core/Crypto.h"
 #include "core/AccessLog.h"
 #include "core/ClientAddress.h"
+#include "core/RepeatFilter.h"
+#include "core/RotatingFile.h"
 #include "core/ServiceLog.h"
 #include "core/ServiceConfig.h"
 #include "core/ShopCatalogue.h"
@@ -66,6 +73,21 @@ TEST(ClientAddress, TheForwardedAddressIsBelievedOnlyFromTrustedProxies) {
   EXPECT_EQ(clientAddress("10.0.0.1", "198.51.100.1", {}), "10.0.0.1") << "no proxy configured";
 }
 
+TEST(ClientAddress, TheNetworkOfAnAddressIsItsSlash24OrSlash64) {
+  struct Case {
+    const char* address;
+    const char* network;
+  };
+  const Case cases[] = {
+      {"203.0.113.9", "203.0.113.0/24"},
+      {"2001:db8:1:2:3:4:5:6", "2001:db8:1:2::/64"},
+      {"::ffff:203.0.113.9", "203.0.113.0/24"},
+      {"::1", "::/64"},
+      {"not-an-address", "not-an-address"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(clientNetwork(c.address), c.network) << c.address;
+}
+
 TEST(AccessLog, RequestLinesArriveInOrderBeforeTheErrorThatFollowsThem) {
   std::vector<std::string> lines;
   {
@@ -87,11 +109,77 @@ TEST(AccessLog, RequestLinesArriveInOrderBeforeTheErrorThatFollowsThem) {
 TEST(AccessLog, LinesBeyondTheBoundAreCountedNotKept) {
   std::vector<std::string> written;
   AccessLog log([&](const std::vector<std::string>& lines) { written.insert(written.end(), lines.begin(), lines.end()); },
-                60'000, 2);
+                {}, 60'000, 2);
   for (const char* line : {"1", "2", "3", "4"}) log.record(line);
   EXPECT_TRUE(written.empty()) << "request lines wait for the writer";
   log.flush();
   EXPECT_EQ(written, (std::vector<std::string>{"1", "2", "2 access lines dropped: the log could not keep up"}));
+}
+
+TEST(RepeatFilter, HoldsEachKeyToItsBudgetAndCountsWhatItHeldBack) {
+  int64_t now = 0;
+  RepeatFilter filter(RepeatFilter::Def{3, 1, 10'000, 2}, [&] { return now; });
+  int admitted = 0;
+  for (int i = 0; i < 10; ++i) admitted += filter.admit("10.0.0.1") ? 1 : 0;
+  EXPECT_EQ(admitted, 3) << "the burst";
+  EXPECT_TRUE(filter.admit("10.0.0.2")) << "another key has a budget of its own";
+  using Counts = std::vector<std::pair<std::string, uint64_t>>;
+  EXPECT_EQ(filter.takeDropped(), (Counts{{"10.0.0.1", 7}}));
+  now += 2'000;
+  EXPECT_TRUE(filter.admit("10.0.0.1")) << "refilled by one a second";
+  EXPECT_TRUE(filter.admit("10.0.0.1"));
+  EXPECT_FALSE(filter.admit("10.0.0.1"));
+  EXPECT_TRUE(filter.takeDropped().empty()) << "reported at most every 10 s";
+  EXPECT_EQ(filter.takeDropped(true), (Counts{{"10.0.0.1", 1}})) << "unless all is asked for";
+  EXPECT_FALSE(filter.admit("10.0.0.1"));
+  EXPECT_TRUE(filter.admit("10.0.0.3")) << "a third key while two are busy shares the budget of the others";
+  EXPECT_TRUE(filter.admit("10.0.0.4"));
+  EXPECT_TRUE(filter.admit("10.0.0.5"));
+  EXPECT_FALSE(filter.admit("10.0.0.6"));
+  now += 20'000;
+  Counts late = filter.takeDropped();
+  std::sort(late.begin(), late.end());
+  EXPECT_EQ(late, (Counts{{"10.0.0.1", 1}, {"other", 1}}));
+}
+
+TEST(RotatingFile, BeginsAnewPastItsSizeAndKeepsTheNewestOldFiles) {
+  petrun::test::TempDir dir;
+  const auto path = dir.path() / "service.log";
+  RotatingFile file(path, 1'000, 2);
+  ASSERT_TRUE(file.open());
+  const std::string line(49, 'x');
+  for (int i = 0; i < 100; ++i) file.write(line.substr(0, 45) + std::to_string(1000 + i));
+  file.flush();
+  for (const char* name : {"service.log", "service.log.1", "service.log.2"}) {
+    ASSERT_TRUE(std::filesystem::exists(dir.path() / name)) << name;
+    EXPECT_LE(std::filesystem::file_size(dir.path() / name), 1'000U) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "service.log.3")) << "two old files kept";
+  const auto newest = common::readTextFile(path);
+  ASSERT_TRUE(newest);
+  EXPECT_TRUE(newest->ends_with("1099\n")) << "the last line is in the file being written";
+  EXPECT_EQ(common::readTextFile(dir.path() / "service.log.1")->find("1099"), std::string::npos);
+
+  RotatingFile reopened(path, 1'000, 2);
+  ASSERT_TRUE(reopened.open());
+  reopened.write(std::string(900, 'y'));
+  reopened.flush();
+  EXPECT_LE(std::filesystem::file_size(path), 1'000U) << "the size of what was there before counts";
+}
+
+TEST(ServiceLog, CutsLongValuesAndLinesWithoutSplittingACharacter) {
+  EXPECT_EQ(ServiceLog::clipped("short"), "short");
+  EXPECT_EQ(ServiceLog::clipped(std::string(300, 'p')), std::string(256, 'p') + "...(44 more bytes)");
+  EXPECT_EQ(ServiceLog::clipped("ab\xc3\xa9" "cd", 3), "ab...(4 more bytes)") << "not half of an e with an accent";
+  std::vector<std::string> lines;
+  {
+    ServiceLog log;
+    log.log().addSink([&](common::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    log.warning(std::string(10'000, 'w'));
+  }
+  ASSERT_EQ(lines.size(), 1U);
+  EXPECT_LT(lines[0].size(), ServiceLog::kLineBytes + 100);
+  EXPECT_TRUE(lines[0].ends_with("...(line cut, 5904 more bytes)")) << lines[0].substr(lines[0].size() - 60);
 }
 
 TEST(ServiceConfig, OverlaysKnownKeysAndNamesWhatIsWrong) {
@@ -110,6 +198,7 @@ TEST(ServiceConfig, OverlaysKnownKeysAndNamesWhatIsWrong) {
 
   for (const char* bad : {R"({"lifePeriodMs": "soon"})", R"({"unknown": 1})", R"([1])", R"({"livesMax": 0})",
                           R"({"earningsRefillCentsPerSecond": 0})", R"({"maxConnectionsPerAddress": 0})", "{",
+                          R"({"reservedConnections": 16000})", R"({"maxConnectionsPerNetwork": 0})",
                           R"({"accountDelay": {"baseMs": 0}})", R"({"accountDelay": {"later": 1}})",
                           R"({"trustedProxies": "10.0.0.1"})", R"({"dbStatementTimeoutMs": 0})"}) {
     EXPECT_THROW(parseServiceConfig(bad), ConfigError) << bad;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "support/FreezingProxy.h"
+#include "support/FreezingVfs.h"
 #include "support/ServiceFixture.h"
 #include "storage/Storage.h"
 
@@ -310,6 +311,51 @@ TEST(SqliteStorage, TheWriteAheadLogStaysBoundedUnderSustainedWritesAndReads) {
   EXPECT_LT(largest, kBound) << "write-ahead log reached " << (largest >> 20) << " MiB, database " << (database >> 20)
                              << " MiB";
   std::cout << "largest write-ahead log: " << (largest >> 20) << " MiB, database " << (database >> 20) << " MiB\n";
+}
+
+// A disk that stops taking writes (frozen, or a sync that never returns) holds SQLite's writer;
+// a caller must get an error within the wait limit all the same, and the storage must carry on
+// once the disk answers again.
+TEST(SqliteStorage, AFrozenDiskGetsErrorsInBoundedTimeAndTheStorageRecoversByItself) {
+  using Freeze = FreezingVfs::Freeze;
+  petrun::test::TempDir dir;
+  FreezingVfs vfs;
+  for (const Freeze freeze : {Freeze::WritesAndSyncs, Freeze::Syncs}) {
+    const bool writesFrozen = freeze == Freeze::WritesAndSyncs;
+    const auto file = dir.path() / (writesFrozen ? "writes.sqlite" : "syncs.sqlite");
+    Storage storage(makeDatabaseFactory("sqlite:" + file.string(), DatabaseLimits{2'000, 1'000}), 4);
+    std::atomic<int> next = 0;
+    const auto write = [&] {
+      storage.transaction(true, [&](StorageSession& s) { s.playerForEmail(std::to_string(next++) + "@example.com", 1, 3); });
+    };
+    write();
+    std::vector<std::future<void>> frozen;
+    /// Thaws however the test ends, before the futures wait for what the freeze holds.
+    struct Thaw {
+      FreezingVfs& vfs;
+      ~Thaw() { vfs.set(Freeze::None); }
+    } thaw{vfs};
+    vfs.set(freeze);
+    // A copying checkpoint or the writer's restart reaches the frozen sync within 50 ms.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int i = 0; i < 3; ++i) frozen.push_back(std::async(std::launch::async, write));
+    frozen.push_back(std::async(std::launch::async, [&] { storage.read([](StorageSession& s) { s.top(10); }); }));
+    for (std::size_t i = 0; i < frozen.size(); ++i) {
+      ASSERT_EQ(frozen[i].wait_for(std::chrono::seconds(10)), std::future_status::ready)
+          << (writesFrozen ? "writes frozen" : "syncs frozen") << ": call " << i << " still waits after 10 s";
+      const bool isWrite = i < 3;
+      if (writesFrozen && isWrite) {
+        EXPECT_THROW(frozen[i].get(), DatabaseError) << "call " << i;
+      } else {
+        try {
+          frozen[i].get();  // may be served, or refused in bounded time
+        } catch (const DatabaseError&) {
+        }
+      }
+    }
+    vfs.set(Freeze::None);
+    EXPECT_NO_THROW(write()) << "the first write after the fault is served";
+  }
 }
 
 TEST(PostgresStorage, AFrozenServerGetsErrorsInBoundedTimeAndTheStorageRecoversByItself) {

@@ -4,8 +4,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -211,10 +213,28 @@ class ServiceFixture : public ::testing::TestWithParam<Backend> {
 
   const std::string& databaseAddress() const { return database_->address(); }
 
+  /// Every line the service has logged since the test began (request lines once flushed).
+  std::vector<std::string> loggedLines() {
+    log_.flush();
+    const std::lock_guard lock(loggedMutex_);
+    return logged_;
+  }
+
   std::atomic<int64_t> now{kStart};
   ServiceConfig config;
   bool withAdminListener = false;  ///< on a free loopback port
+
+ private:
+  // Before log_, which writes its last lines into them when it ends.
+  std::mutex loggedMutex_;
+  std::vector<std::string> logged_;
+
+ protected:
   ServiceLog log_;
+  const int loggedSink_ = log_.log().addSink([this](common::LogLevel, std::string_view line) {
+    const std::lock_guard lock(loggedMutex_);
+    logged_.emplace_back(line);
+  });
 
  private:
   std::unique_ptr<ServiceApp> startApp(std::thread& thread) {

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -65,13 +66,25 @@ class TlsProbe {
 
   bool connected() const { return connected_; }
 
-  /// The TLS handshake (no certificate check: the test's own service); false when refused.
-  bool startTls() {
+  /// The TLS handshake (no certificate check: the test's own service), resuming `session` when
+  /// given; false when refused.
+  bool startTls(SSL_SESSION* session = nullptr) {
     if (!connected_) return false;
     ssl_ = SSL_new(context());
     SSL_set_fd(ssl_, fd_);
+    if (session) SSL_set_session(ssl_, session);
     return SSL_connect(ssl_) == 1;
   }
+
+  /// Sends the TLS close: a session ended without it cannot be resumed.
+  void closeTls() {
+    if (ssl_) SSL_shutdown(ssl_);
+  }
+
+  /// The session the server's ticket lets a later connection resume (null when none came yet);
+  /// the caller frees it.
+  SSL_SESSION* session() const { return ssl_ ? SSL_get1_session(ssl_) : nullptr; }
+  bool resumed() const { return ssl_ && SSL_session_reused(ssl_) == 1; }
 
   bool send(std::string_view bytes) {
     while (!bytes.empty()) {
@@ -100,6 +113,13 @@ class TlsProbe {
     char buffer[4096];
     const int got = ssl_ ? SSL_read(ssl_, buffer, sizeof buffer) : static_cast<int>(::recv(fd_, buffer, sizeof buffer, 0));
     return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : std::string();
+  }
+
+  /// True when a read would not wait: bytes, a close or an error have arrived.
+  bool readable() const {
+    if (ssl_ && SSL_pending(ssl_) > 0) return true;
+    pollfd ready{fd_, POLLIN, 0};
+    return ::poll(&ready, 1, 0) > 0;
   }
 
   /// True when the server has closed the connection (a read ends at once with nothing).
