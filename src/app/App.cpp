@@ -164,7 +164,10 @@ App::App(const AppOptions& options) : options_(options) {
 void App::registerScenes(engine::SceneManager& scenes) {
   scenes.registerScene("Loader", game::buildLoaderScene);
   scenes.registerScene("MainMenu", game::buildMainMenuScene);
-  const game::GameplaySceneDef gameplay{.autoplay = options_.autoplay, .runFlow = true};
+  const game::GameplaySceneDef gameplay{
+      .autoplay = options_.autoplay,
+      .runFlow = true,
+      .player = {.reactionSeconds = options_.autoplayReaction, .jitterSeconds = options_.autoplayJitter}};
   scenes.registerScene("Gameplay", [gameplay](engine::Scene& scene) { game::buildGameplayScene(scene, gameplay); },
                        game::prepareGameplayScene);
 }

@@ -37,7 +37,16 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
   cli.add_option("--log-file", options.logFile, "append the developer log to this file");
   cli.add_option("--scene", options.scene, "start in this scene: Loader, MainMenu or Gameplay")
       ->check(CLI::IsMember({"Loader", "MainMenu", "Gameplay"}));
-  cli.add_flag("--autoplay", options.autoplay, "let the built-in player play the runs");
+  auto* autoplayFlag = cli.add_flag("--autoplay", options.autoplay, "let the built-in player play the runs");
+  cli.add_option("--autoplay-reaction", options.autoplayReaction,
+                 "the built-in player acts on a hazard this many seconds after it comes into view (default: the "
+                 "perfect player, who sees every hazard ahead at once)")
+      ->check(CLI::Range(0.0f, 5.0f))
+      ->needs(autoplayFlag);
+  cli.add_option("--autoplay-jitter", options.autoplayJitter,
+                 "the spread of its reactions: the standard deviation, in seconds, of each hazard's reaction")
+      ->check(CLI::Range(0.0f, 5.0f))
+      ->needs(autoplayFlag);
   cli.add_flag("--paced", options.paced, "headless: run frames no faster than the wall clock (a script's waits last as long as a player's)");
   cli.add_flag("--live-run", options.liveRun, "with --scene Gameplay: a live run of the stored player instead of a practice run");
   try {

@@ -22,6 +22,9 @@ struct AppOptions {
   std::filesystem::path logFile;
   std::string scene;                 ///< start in this scene, through the loader
   bool autoplay = false;
+  /// The built-in player's reaction and its spread, seconds; both 0: the perfect player.
+  float autoplayReaction = 0.0f;
+  float autoplayJitter = 0.0f;
   bool liveRun = false;              ///< with scene "Gameplay": a live run of the stored profile
   bool paced = false;                ///< headless frames keep pace with the wall clock
 };

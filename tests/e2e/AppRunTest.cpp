@@ -44,6 +44,8 @@ TEST(AppRun, BadCommandLinesAndSettingsAreRefusedWithAMessage) {
       {{"--max-frames", "0"}, "--max-frames"},
       {{"--fixed-dt", "0.2"}, "--fixed-dt"},
       {{"--log-file", (dir / "missing" / "x.log").string()}, "cannot open the log file"},
+      {{"--autoplay-reaction", "0.4"}, "requires --autoplay"},
+      {{"--autoplay", "--autoplay-jitter", "-0.1"}, "--autoplay-jitter"},
   };
   for (const auto& [arguments, message] : cases) {
     std::vector<std::string> command = {PETRUN_BINARY, "--headless", "--data-dir", (dir / "data").string()};

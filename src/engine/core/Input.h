@@ -21,6 +21,9 @@ class Input {
   bool pointerDown() const { return pointerDown_; }
   /// Held (pressed and not yet released).
   bool pointer() const { return pointerHeld_; }
+  /// Held now, or pressed during this frame: a press and release within one frame (a quick tap
+  /// between two frames) still counts as held for that frame, as for keys.
+  bool pointerHeldThisFrame() const { return pointerHeld_ || pointerDown_; }
   /// Released during this frame.
   bool pointerUp() const { return pointerUp_; }
   Vec2 pointerPosition() const { return pointerPosition_; }

@@ -15,8 +15,9 @@ namespace petrun::engine {
 class SpritePreparer {
  public:
   virtual ~SpritePreparer() = default;
-  /// `sprite` as drawn `worldSize` world units large (unscaled, unrotated) through a camera whose
-  /// orthographic size is `orthographicSize`.
+  /// `sprite` as drawn `worldSize` world units large (unscaled, unrotated) through a view
+  /// `orthographicSize` world units half as high: the camera's orthographic size, or more on a
+  /// screen narrower than the camera's kept aspect.
   virtual void prepare(std::string_view sprite, Vec2 worldSize, float orthographicSize) = 0;
 };
 

@@ -8,12 +8,14 @@
 namespace petrun::engine {
 
 float Canvas::scaleFactor(PixelSize screen) {
-  return static_cast<float>(screen.height) / kReferenceResolution.y;
+  return std::min(static_cast<float>(screen.height) / kReferenceResolution.y,
+                  static_cast<float>(screen.width) / kReferenceResolution.x);
 }
 
 Vec2 Canvas::referenceSize(PixelSize screen) {
   const float scale = scaleFactor(screen);
-  return {scale > 0.0f ? static_cast<float>(screen.width) / scale : 0.0f, kReferenceResolution.y};
+  if (scale <= 0.0f) return {0.0f, kReferenceResolution.y};
+  return {static_cast<float>(screen.width) / scale, static_cast<float>(screen.height) / scale};
 }
 
 void Canvas::collect(Engine& engine, std::vector<Canvas*>& out) {

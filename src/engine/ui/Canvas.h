@@ -14,8 +14,10 @@ class Engine;
 ///
 /// Responsible for the scale between reference units and screen pixels: a layout is made for a
 /// 1920 x 1080 screen and scaled to the window's height, so the visible width in reference
-/// units follows the aspect ratio. Everything below the canvas's object is UI. Canvases with a
-/// higher sorting order are drawn later (on top) and hit first.
+/// units follows the aspect ratio; a screen narrower than 16:9 is scaled to its width instead,
+/// so the canvas is never less than 1920 units wide and grows taller. Everything below the
+/// canvas's object is UI. Canvases with a higher sorting order are drawn later (on top) and hit
+/// first.
 class Canvas : public Component {
   PETRUN_COMPONENT(Canvas)
 
@@ -27,7 +29,8 @@ class Canvas : public Component {
 
   /// Screen pixels per reference unit on a screen of this size.
   static float scaleFactor(PixelSize screen);
-  /// The canvas's size in reference units on a screen of this size (height always 1080).
+  /// The canvas's size in reference units on a screen of this size: 1080 high and at least 1920
+  /// wide, or 1920 wide and taller on a narrower screen.
   static Vec2 referenceSize(PixelSize screen);
 
   /// The enabled outermost canvases on active objects of the active and the persistent scene, in drawing

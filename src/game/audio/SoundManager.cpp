@@ -1,5 +1,6 @@
 #include "game/audio/SoundManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -19,6 +20,7 @@ void SoundManager::setLibrary(SoundLibrary* library) {
 
 void SoundManager::update() {
   if (library_ != nullptr && instance() == this && library_->poll()) adoptClips();
+  if (fadingOut_ != nullptr) stepCrossFade(time().unscaledDeltaTime());
 }
 
 void SoundManager::adoptClips() {
@@ -88,25 +90,51 @@ engine::AudioSource* SoundManager::backgroundTrack(int track) {
 
 void SoundManager::playBg(int track) {
   if (engine::AudioSource* source = backgroundTrack(track)) {
+    finishCrossFade();
     // Only the playing track has a copy in the audio device (a few megabytes each), and only the
     // next one's samples stay in the library.
-    if (currentBackgroundSounds_ != nullptr && currentBackgroundSounds_ != source) {
-      if (library_ != nullptr) currentBackgroundSounds_->setClip(nullptr);
-      else currentBackgroundSounds_->unload();
-    }
-    currentBackgroundSounds_ = source;
-    currentTrack_ = track;
-    bgWanted_ = true;
-    if (library_ != nullptr && !source->loaded() && source->clip() == nullptr) source->setClip(library_->track(track));
-    source->setLoop(true);
-    source->play();
-    handOver(*source, track);
-    isPlayBgPlaying_ = true;
+    if (currentBackgroundSounds_ != nullptr && currentBackgroundSounds_ != source) releaseTrack(*currentBackgroundSounds_);
+    startTrack(*source, track);
   }
   if (currentBackgroundSounds_ != nullptr) currentBackgroundSounds_->setMute(soundOff());
 }
 
+void SoundManager::startTrack(engine::AudioSource& source, int track) {
+  currentBackgroundSounds_ = &source;
+  currentTrack_ = track;
+  bgWanted_ = true;
+  if (library_ != nullptr && !source.loaded() && source.clip() == nullptr) source.setClip(library_->track(track));
+  source.setLoop(true);
+  source.play();
+  handOver(source, track);
+  isPlayBgPlaying_ = true;
+}
+
+void SoundManager::releaseTrack(engine::AudioSource& source) {
+  if (library_ != nullptr) source.setClip(nullptr);
+  else source.unload();
+}
+
+void SoundManager::stepCrossFade(float seconds) {
+  crossFadeElapsed_ += seconds;
+  const float rise = std::min(1.0f, crossFadeElapsed_ / kCrossFadeSeconds);
+  fadingOut_->setVolume(1.0f - rise);
+  if (currentBackgroundSounds_ != nullptr) currentBackgroundSounds_->setVolume(rise);
+  if (rise >= 1.0f) finishCrossFade();
+}
+
+void SoundManager::finishCrossFade() {
+  if (fadingOut_ == nullptr) return;
+  engine::AudioSource& old = *fadingOut_;
+  fadingOut_ = nullptr;
+  old.stop();
+  old.setVolume(1.0f);
+  if (&old != currentBackgroundSounds_) releaseTrack(old);
+  if (currentBackgroundSounds_ != nullptr) currentBackgroundSounds_->setVolume(1.0f);
+}
+
 void SoundManager::stopBgSound() {
+  finishCrossFade();
   bgWanted_ = false;
   if (currentBackgroundSounds_ == nullptr) return;
   currentBackgroundSounds_->setPitch(1.0f);
@@ -124,8 +152,24 @@ void SoundManager::playMenuBgSound() {
 }
 
 void SoundManager::changeBgSound(int currentPlatformId) {
-  if (currentBackgroundSounds_ != nullptr) currentBackgroundSounds_->stop();
-  playBg(currentPlatformId - 1);
+  engine::AudioSource* next = backgroundTrack(currentPlatformId - 1);
+  engine::AudioSource* old = currentBackgroundSounds_;
+  if (next == nullptr) {
+    if (old != nullptr) old->stop();
+    return;
+  }
+  // Nothing playing to cross from: the new track simply starts.
+  if (old == nullptr || old == next || !old->isPlaying()) {
+    if (old != nullptr) old->stop();
+    playBg(currentPlatformId - 1);
+    return;
+  }
+  finishCrossFade();
+  fadingOut_ = old;
+  crossFadeElapsed_ = 0.0f;
+  next->setVolume(0.0f);
+  startTrack(*next, currentPlatformId - 1);
+  next->setMute(soundOff());
 }
 
 void SoundManager::mute(bool muted) {

@@ -37,6 +37,9 @@ class SoundManager final : public engine::PersistentSingleton<SoundManager> {
   /// Music pitch a slowing ramp heads for, and the pitch a restoring ramp starts from.
   static constexpr float kSlowPitch = 0.7f;
   static constexpr float kRestoreStartPitch = 0.5f;
+  /// Seconds (real time, also while the game is paused) over which one environment's music
+  /// crosses into the next one's.
+  static constexpr float kCrossFadeSeconds = 0.5f;
 
   SoundManager();
 
@@ -52,7 +55,8 @@ class SoundManager final : public engine::PersistentSingleton<SoundManager> {
   /// it must outlive this component. Set after the sources.
   void setLibrary(SoundLibrary* library);
 
-  /// Takes over the clips the library made or read since the last frame.
+  /// Takes over the clips the library made or read since the last frame, and carries a crossing
+  /// of the music on.
   void update() override;
 
   void play(int slot, bool loop, bool rising);
@@ -62,7 +66,9 @@ class SoundManager final : public engine::PersistentSingleton<SoundManager> {
   /// The run music.
   void playBgSound();
   void playMenuBgSound();
-  /// Switches to the music of the platform theme `currentPlatformId` (1..6), keeping the pitch.
+  /// Crosses to the music of the platform theme `currentPlatformId` (1..6) over
+  /// kCrossFadeSeconds: the new track starts silent and rises as the old one, keeping its pitch,
+  /// falls silent and stops.
   void changeBgSound(int currentPlatformId);
   void mute(bool muted);
   /// Starts a pitch ramp of the current track: down toward 0.7 when slowing, else from 0.5 back
@@ -97,6 +103,8 @@ class SoundManager final : public engine::PersistentSingleton<SoundManager> {
   /// The rising-pitch counter: 1, or the pitch the last rising effect was given.
   float pitch() const { return pitch_; }
   engine::AudioSource* currentBackgroundSound() const { return currentBackgroundSounds_; }
+  /// The track fading out while the music crosses into the current one; null otherwise.
+  engine::AudioSource* fadingBackgroundSound() const { return fadingOut_; }
   bool isPlayBgPlaying() const { return isPlayBgPlaying_; }
 
  private:
@@ -105,6 +113,13 @@ class SoundManager final : public engine::PersistentSingleton<SoundManager> {
   engine::AudioSource* effect(int slot) const;
   engine::AudioSource* backgroundTrack(int track);
   engine::Routine bgPitchRamp(float target);
+  /// Makes `track` the current track and plays it; the one before it is left as it is.
+  void startTrack(engine::AudioSource& source, int track);
+  /// Lets the audio device drop a track that no longer plays.
+  void releaseTrack(engine::AudioSource& source);
+  void stepCrossFade(float seconds);
+  /// Ends a crossing at once: the old track stops and goes, the current one is at full volume.
+  void finishCrossFade();
   /// Gives effect sources without samples the library's clips, and the current track its clip
   /// when it is meant to play.
   void adoptClips();
@@ -115,6 +130,8 @@ class SoundManager final : public engine::PersistentSingleton<SoundManager> {
   std::vector<engine::AudioSource*> backgroundSounds_;
   SoundLibrary* library_ = nullptr;
   engine::AudioSource* currentBackgroundSounds_ = nullptr;
+  engine::AudioSource* fadingOut_ = nullptr;
+  float crossFadeElapsed_ = 0.0f;
   int currentTrack_ = -1;
   /// The current track was asked to play and not stopped since (it starts when its clip arrives).
   bool bgWanted_ = false;

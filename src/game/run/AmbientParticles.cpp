@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/run/PlatformManager.h"
+#include "game/run/RunView.h"
 
 namespace petrun::game {
 namespace {
@@ -52,20 +53,29 @@ void AmbientParticles::lateUpdate() {
   if (applied_ < 0) return;
   const AmbientStyleDef& style = styles[static_cast<std::size_t>(applied_)];
   const engine::Vec2 half = areaHalfSize();
+  const Placement place = placement();
   const float seconds = time().deltaTime();
   const std::size_t shown = std::min(particles_.size(), static_cast<std::size_t>(std::max(0, style.count)));
   for (std::size_t i = 0; i < shown; ++i) {
     Particle& particle = particles_[i];
     move(particle, style, seconds, cameraMoved);
     recycle(particle, style, half);
-    show(particle, style);
+    show(particle, style, place);
   }
 }
 
 engine::Vec2 AmbientParticles::areaHalfSize() const {
   const auto* camera = getComponent<engine::Camera>();
   const float halfHeight = camera ? camera->orthographicSize() : kDefaultViewHalfHeight;
-  return {halfHeight * viewAspect + margin, halfHeight + margin};
+  return {halfHeight * kRunViewAspect + margin, halfHeight + margin};
+}
+
+AmbientParticles::Placement AmbientParticles::placement() const {
+  const auto* camera = getComponent<engine::Camera>();
+  if (!camera || camera->orthographicSize() <= 0.0f) return {};
+  const RunView view = runView(*camera);
+  const float size = camera->orthographicSize();
+  return {{view.halfSize.x / (size * kRunViewAspect), view.halfSize.y / size}, view.centre - transform().position()};
 }
 
 void AmbientParticles::apply(int environment) {
@@ -73,6 +83,7 @@ void AmbientParticles::apply(int environment) {
   applied_ = environment;
   const AmbientStyleDef& style = styles[static_cast<std::size_t>(environment)];
   const engine::Vec2 half = areaHalfSize();
+  const Placement place = placement();
   auto& random = engine().random();
   for (std::size_t i = 0; i < particles_.size(); ++i) {
     Particle& particle = particles_[i];
@@ -82,7 +93,7 @@ void AmbientParticles::apply(int environment) {
     particle.sprite->setSprite(style.sprite);
     particle.offset = {random.range(-half.x, half.x), random.range(-half.y, half.y)};
     roll(particle, style);
-    show(particle, style);
+    show(particle, style, place);
   }
 }
 
@@ -135,9 +146,10 @@ void AmbientParticles::recycle(Particle& particle, const AmbientStyleDef& style,
   }
 }
 
-void AmbientParticles::show(const Particle& particle, const AmbientStyleDef& style) const {
+void AmbientParticles::show(const Particle& particle, const AmbientStyleDef& style, const Placement& placement) const {
   engine::Transform& place = particle.sprite->transform();
-  place.setLocalPosition(particle.offset);
+  place.setLocalPosition(placement.shift + engine::Vec2{particle.offset.x * placement.stretch.x,
+                                                        particle.offset.y * placement.stretch.y});
   place.setRotationDegrees(particle.angle);
   const float pulse = 0.5f * (1.0f + std::sin(particle.twinklePhase));
   engine::Color colour = particle.sprite->color();

@@ -50,7 +50,9 @@ struct AmbientStyleDef {
 /// the recycling area (the view plus a margin); one that drifts out re-enters at the opposite edge
 /// with fresh looks. When the shown background changes, the pool takes the new environment's sprite
 /// and motion. Runs on scaled time, draws only from the engine's generator and creates nothing
-/// after the scene is built.
+/// after the scene is built. The area is the view of a screen of the run's own shape, so what the
+/// particles draw does not depend on the window; on a screen of another shape their offsets are
+/// stretched over the view it shows.
 class AmbientParticles final : public engine::Component {
   PETRUN_COMPONENT(AmbientParticles)
 
@@ -61,8 +63,6 @@ class AmbientParticles final : public engine::Component {
   std::vector<engine::SpriteRenderer*> pool;
   /// How far the recycling area reaches beyond the view's edges, world units.
   float margin = 1.0f;
-  /// Width over height of the view the area is sized for.
-  float viewAspect = 16.0f / 9.0f;
 
   void awake() override;
   void start() override;
@@ -93,7 +93,13 @@ class AmbientParticles final : public engine::Component {
   void roll(Particle& particle, const AmbientStyleDef& style);
   void move(Particle& particle, const AmbientStyleDef& style, float seconds, engine::Vec2 cameraMoved);
   void recycle(Particle& particle, const AmbientStyleDef& style, engine::Vec2 half);
-  void show(const Particle& particle, const AmbientStyleDef& style) const;
+  /// Where an offset in the recycling area is drawn: scaled by `stretch`, then moved by `shift`.
+  struct Placement {
+    engine::Vec2 stretch{1.0f, 1.0f};
+    engine::Vec2 shift{};
+  };
+  Placement placement() const;
+  void show(const Particle& particle, const AmbientStyleDef& style, const Placement& placement) const;
 
   std::vector<Particle> particles_;
   engine::Vec2 lastCamera_;

@@ -8,26 +8,28 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/run/GameplayManager.h"
 #include "game/run/CameraManager.h"
 #include "game/run/Chunks.h"
 #include "game/run/Hero.h"
 #include "game/run/Obstacle.h"
 #include "game/run/RunTags.h"
+#include "game/run/RunView.h"
 
 namespace petrun::game {
 namespace {
 
-/// Height over take-off after each physics step of a jump held for `holdFrames` frames at 60 fps;
-/// returns the time back at take-off height and the time of the top.
-std::pair<float, float> flight(float jumpSpeed, float boostSpeed, float gravity, int holdFrames) {
+/// Height over take-off after each physics step of a jump held for `holdSeconds`; returns the time
+/// back at take-off height and the time of the top.
+std::pair<float, float> flight(float jumpSpeed, float boostSpeed, float gravity, float holdSeconds) {
   constexpr float dt = engine::Time::fixedDeltaTime();
-  const float boostAt = static_cast<float>(Hero::kBoostFrame) / 60.0f;
+  const float boostAt = Hero::kLongJumpHoldSeconds;
   float v = jumpSpeed;
   float y = 0.0f;
   float t = 0.0f;
   float apex = 0.0f;
-  bool boosted = holdFrames < Hero::kBoostFrame;
+  bool boosted = holdSeconds < Hero::kLongJumpHoldSeconds;
   while (t < 5.0f) {
     if (!boosted && t >= boostAt) {
       v += boostSpeed;
@@ -44,7 +46,11 @@ std::pair<float, float> flight(float jumpSpeed, float boostSpeed, float gravity,
 
 }  // namespace
 
-void Autoplay::start() { measureJumps(); }
+void Autoplay::start() {
+  measureJumps();
+  // A stream of its own: the run's generator draws exactly what it draws without the player.
+  reactions_.reseed(engine().random().seed() ^ 0x5eed'a070'9a7e'0001ULL);
+}
 
 void Autoplay::measureJumps() {
   const Hero* hero = Hero::instance();
@@ -54,20 +60,25 @@ void Autoplay::measureJumps() {
   const float jumpSpeed = hero->jumpAmount * dt / body.mass;
   const float boostSpeed = jumpSpeed / Hero::kBoostDivisor;
   const float gravity = -engine().physics().gravity().y * body.gravityScale;
-  std::tie(hopSeconds_, hopApex_) = flight(jumpSpeed, boostSpeed, gravity, kHopFrames);
-  std::tie(longSeconds_, longApex_) = flight(jumpSpeed, boostSpeed, gravity, kLongFrames);
+  std::tie(hopSeconds_, hopApex_) = flight(jumpSpeed, boostSpeed, gravity, kHopSeconds);
+  std::tie(longSeconds_, longApex_) = flight(jumpSpeed, boostSpeed, gravity, kLongSeconds);
 }
 
 void Autoplay::update() {
   engine::Input& input = engine().input();
-  if (holdLeft_ > 0 && --holdLeft_ == 0) input.releasePointer();
+  // Frame times add up a hair either side of the hold; a millisecond settles it.
+  if (releaseAt_ && time().time() >= *releaseAt_ - 0.001f) {
+    input.releasePointer();
+    releaseAt_.reset();
+  }
   const Hero* hero = Hero::instance();
   const auto* manager = GameplayManager::instance();
   if (!hero || !manager || !manager->gameplayState) return;
   // Looked for every frame, also in the air, so it knows how long each hazard has been in view.
   const float heroX = hero->transform().position().x;
   const Hazard hazard = nearestHazard(heroX);
-  if (holdLeft_ > 0 || !hero->singleTapFlag || !hero->invokeDelayFlag) return;
+  // A pointer held by someone else (a scripted click on a button) is left alone.
+  if (releaseAt_ || input.pointer() || !hero->singleTapFlag || !hero->invokeDelayFlag) return;
   if (!hazard.found || !noticed(hazard)) return;
   const float closing = GameplayManager::currentSpeed() - hazard.velocityX;
   if (closing <= 0.0f) return;
@@ -79,12 +90,12 @@ void Autoplay::update() {
   const float secondsToMiddle = (middle - heroX) / closing;
   if (secondsToMiddle > apexSeconds) return;
   input.pressPointer(pressAt);
-  holdLeft_ = hop ? kHopFrames : kLongFrames;
+  releaseAt_ = time().time() + (hop ? kHopSeconds : kLongSeconds);
 }
 
 Autoplay::Hazard Autoplay::nearestHazard(float heroX) {
   Hazard best;
-  if (reactionSeconds > 0.0f) {
+  if (!player.perfect()) {
     viewRight_ = viewRight();
     // Hazards gone from the track or passed are forgotten, so a later pass is seen afresh.
     std::erase_if(sightings_, [heroX](const Sighting& s) {
@@ -112,13 +123,21 @@ const std::vector<Autoplay::Target>& Autoplay::targetsOf(std::size_t index) {
   if (objects == cached.objects) return cached.targets;
   cached.objects = objects;
   cached.targets.clear();
+  // A hole's pit is drawn as wide as its zone; obstacles and rolling obstacles carry a picture.
+  const auto pictureHalfWidth = [](const engine::GameObject& item, float otherwise) {
+    const engine::GameObject* picture = item.findChild("Picture");
+    const auto* sprite = picture ? picture->getComponent<engine::SpriteRenderer>() : nullptr;
+    return sprite ? sprite->size().x * picture->transform().localScale().x / 2.0f : otherwise;
+  };
   const auto add = [&](engine::GameObject& item, engine::GameObject& holder) {
     if (item.compareTag(run_tags::kHole) || item.compareTag(run_tags::kRoller)) {
-      if (const auto* box = item.getComponent<engine::BoxCollider2D>()) cached.targets.push_back({&item, &holder, box, nullptr});
+      if (const auto* box = item.getComponent<engine::BoxCollider2D>()) {
+        cached.targets.push_back({&item, &holder, box, nullptr, pictureHalfWidth(item, box->size.x / 2.0f)});
+      }
     } else if (const Obstacle* obstacle = item.getComponent<Obstacle>()) {
       const engine::GameObject* top = item.findChild("Top");
       if (const auto* box = top ? top->getComponent<engine::BoxCollider2D>() : nullptr) {
-        cached.targets.push_back({&item, &holder, box, obstacle});
+        cached.targets.push_back({&item, &holder, box, obstacle, pictureHalfWidth(item, box->size.x / 2.0f)});
       }
     }
   };
@@ -146,7 +165,7 @@ void Autoplay::consider(const Target& target, float heroX, Hazard& best) {
   const float left = centre - width / 2.0f;
   const float right = centre + width / 2.0f;
   if (right + heroHalfWidth < heroX || left > heroX + lookAhead) return;
-  sight(*target.item, left);
+  sight(*target.item, centre - target.pictureHalfWidth * target.item->transform().lossyScale().x);
   if (best.found && left >= best.left) return;
   best = {left, right, velocityX, target.item, true};
 }
@@ -155,20 +174,29 @@ float Autoplay::viewRight() const {
   const auto* rig = CameraManager::instance();
   const engine::Camera* camera = rig ? rig->camera() : nullptr;
   if (!camera) return std::numeric_limits<float>::max();
-  return rig->transform().position().x + camera->orthographicSize() * viewAspect;
+  return runView(*camera).right();
 }
 
-void Autoplay::sight(engine::GameObject& item, float left) {
-  if (reactionSeconds <= 0.0f || left > viewRight_) return;
+void Autoplay::sight(engine::GameObject& item, float pictureLeft) {
+  if (player.perfect() || pictureLeft > viewRight_) return;
   const bool known = std::any_of(sightings_.begin(), sightings_.end(), [&](const Sighting& s) { return s.item == &item; });
-  if (!known) sightings_.push_back({&item, time().time()});
+  if (known) return;
+  float reaction = player.reactionSeconds;
+  if (player.jitterSeconds > 0.0f) {
+    // Twelve even draws add up to a nearly normal one (mean 6, standard deviation 1) with
+    // arithmetic alone, so a seed replays the same on every platform.
+    float sum = 0.0f;
+    for (int i = 0; i < 12; ++i) sum += reactions_.value();
+    reaction += player.jitterSeconds * (sum - 6.0f);
+  }
+  sightings_.push_back({&item, time().time(), std::max(0.0f, reaction)});
 }
 
 bool Autoplay::noticed(const Hazard& hazard) const {
-  if (reactionSeconds <= 0.0f) return true;
+  if (player.perfect()) return true;
   const auto seen =
       std::find_if(sightings_.begin(), sightings_.end(), [&](const Sighting& s) { return s.item == hazard.item; });
-  return seen != sightings_.end() && time().time() - seen->at >= reactionSeconds;
+  return seen != sightings_.end() && time().time() - seen->at >= seen->reaction;
 }
 
 }  // namespace petrun::game

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Random.h"
 #include "engine/core/Vec2.h"
 
 namespace petrun::engine {
@@ -14,6 +16,18 @@ namespace petrun::game {
 
 class Obstacle;
 
+/// How the built-in player plays.
+struct PlayerModel {
+  /// Seconds (scaled time) from a hazard coming into view until the player acts on it.
+  float reactionSeconds = 0.0f;
+  /// The spread of each hazard's reaction: drawn (nearly) normally around reactionSeconds with
+  /// this standard deviation, never below 0, from a generator of its own seeded by the run's seed.
+  float jitterSeconds = 0.0f;
+
+  /// Both 0: the perfect player, who sees every hazard ahead, in view or not, at once.
+  bool perfect() const { return reactionSeconds <= 0.0f && jitterSeconds <= 0.0f; }
+};
+
 /// The built-in player: looks ahead along the track and plays only through the engine's pointer
 /// input, pressing and releasing the screen as a player would.
 ///
@@ -22,15 +36,16 @@ class Obstacle;
 /// hazard's middle at the top of the jump: a short press for a hop, a long one when the hop would
 /// not carry the hero across.
 ///
-/// With a reaction time it plays like a person: a hazard counts only once it has been in view for
-/// that long (a hazard that comes into view too late to time the press is pressed for at once).
+/// With a reaction time it plays like a person: it sees a hazard only once its picture is in
+/// view, acts on it only when its reaction time has passed since, and then presses as well as it
+/// can (at once, when the best moment has gone by).
 class Autoplay final : public engine::Component {
   PETRUN_COMPONENT(Autoplay)
 
  public:
-  /// Frames a hop and a long jump hold the pointer.
-  static constexpr int kHopFrames = 4;
-  static constexpr int kLongFrames = 22;
+  /// Seconds a hop and a long jump hold the pointer.
+  static constexpr float kHopSeconds = 4.0f / 60.0f;
+  static constexpr float kLongSeconds = 22.0f / 60.0f;
 
   /// The platform objects to look at (their active layouts are searched).
   std::vector<engine::GameObject*> platforms;
@@ -40,10 +55,7 @@ class Autoplay final : public engine::Component {
   float heroHalfWidth = 0.45f;
   /// How far ahead it looks, metres.
   float lookAhead = 40.0f;
-  /// Seconds (scaled time) a hazard must have been in view before it is acted on; 0 sees all.
-  float reactionSeconds = 0.0f;
-  /// Width over height of the screen, for what is in view.
-  float viewAspect = 16.0f / 9.0f;
+  PlayerModel player;
 
   void start() override;
   void update() override;
@@ -60,14 +72,15 @@ class Autoplay final : public engine::Component {
     engine::GameObject* item = nullptr;
     bool found = false;
   };
-  /// When a hazard came into view.
+  /// When a hazard came into view, and the reaction drawn for it.
   struct Sighting {
     engine::GameObject* item = nullptr;
     float at = 0.0f;
+    float reaction = 0.0f;
   };
-  /// True once the hazard has been in view for the reaction time.
+  /// True once the hazard has been in view for its reaction time.
   bool noticed(const Hazard& hazard) const;
-  void sight(engine::GameObject& item, float left);
+  void sight(engine::GameObject& item, float pictureLeft);
   float viewRight() const;
   /// A hazard object of a platform with the components it is judged by, found once.
   struct Target {
@@ -78,6 +91,8 @@ class Autoplay final : public engine::Component {
     const engine::BoxCollider2D* box;
     /// Null for holes and moving hazards.
     const Obstacle* obstacle;
+    /// Half the width of what the player sees of it (its picture), metres of its own scale.
+    float pictureHalfWidth;
   };
   struct PlatformTargets {
     /// Children and grandchildren when the targets were found; another count finds them again.
@@ -93,8 +108,11 @@ class Autoplay final : public engine::Component {
 
   std::vector<PlatformTargets> targets_;
   std::vector<Sighting> sightings_;
+  /// Draws each hazard's reaction; seeded from the run's seed when the player starts.
+  engine::Random reactions_;
   float viewRight_ = 0.0f;
-  int holdLeft_ = 0;
+  /// Scaled time at which the pointer held now is let go.
+  std::optional<float> releaseAt_;
   float hopSeconds_ = 0.6f;
   float longSeconds_ = 0.8f;
   /// Seconds from take-off to the top of each jump.

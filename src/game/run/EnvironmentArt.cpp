@@ -5,6 +5,7 @@
 #include "engine/render/SpritePreparer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/run/GroundSkin.h"
+#include "game/run/RunView.h"
 
 namespace petrun::game {
 
@@ -18,9 +19,12 @@ void EnvironmentArt::prepare(int environment) {
     }
   }
   if (ground != nullptr) {
+    // The backgrounds grow with a narrow screen's taller view and so come out as large as on any
+    // screen; the ground does not, and is drawn through the whole of that view.
+    const float view = runViewHalfHeight(engine(), restingOrthographicSize);
     for (const auto& [tiles, sprite] : {std::pair{&ground->groundTiles, ground->groundSprite(environment)},
                                         std::pair{&ground->stripTiles, ground->stripSprite(environment)}}) {
-      if (!tiles->empty() && !sprite.empty()) preparer->prepare(sprite, tiles->front()->size(), restingOrthographicSize);
+      if (!tiles->empty() && !sprite.empty()) preparer->prepare(sprite, tiles->front()->size(), view);
     }
   }
 }

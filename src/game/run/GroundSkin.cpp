@@ -38,4 +38,20 @@ void GroundSkin::apply(int environment) {
   for (engine::SpriteRenderer* tile : stripTiles) tile->setSprite(stripNames_[index]);
 }
 
+void GroundSkin::showFading(int environment, float alpha) {
+  const bool shown = environment >= 0 && environment < static_cast<int>(groundNames_.size()) && alpha > 0.0f;
+  const auto dress = [&](const std::vector<engine::SpriteRenderer*>& tiles, const std::vector<std::string>& names) {
+    for (engine::SpriteRenderer* tile : tiles) {
+      tile->setVisible(shown);
+      if (!shown) continue;
+      tile->setSprite(names[static_cast<std::size_t>(environment)]);
+      engine::Color colour = tile->color();
+      colour.a = alpha;
+      tile->setColor(colour);
+    }
+  };
+  dress(fadingGroundTiles, groundNames_);
+  dress(fadingStripTiles, stripNames_);
+}
+
 }  // namespace petrun::game

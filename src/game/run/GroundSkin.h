@@ -13,7 +13,8 @@ namespace petrun::game {
 
 /// The ground strips' looks.
 ///
-/// Responsible for dressing the ground strips in the pictures of the environment the run is in.
+/// Responsible for dressing the ground strips in the pictures of the environment the run is in,
+/// and for drawing another environment's pictures over them while that one fades out.
 class GroundSkin final : public engine::Component {
   PETRUN_COMPONENT(GroundSkin)
 
@@ -22,10 +23,16 @@ class GroundSkin final : public engine::Component {
   std::vector<std::string> looks;
   std::vector<engine::SpriteRenderer*> groundTiles;
   std::vector<engine::SpriteRenderer*> stripTiles;
+  /// One over each ground and strip tile, drawn on top of it; hidden unless an environment fades out.
+  std::vector<engine::SpriteRenderer*> fadingGroundTiles;
+  std::vector<engine::SpriteRenderer*> fadingStripTiles;
 
   void awake() override;
   void update() override;
   void apply(int environment);
+  /// Draws `environment`'s pictures over the ground at `alpha`; a negative environment or an
+  /// alpha of 0 hides them.
+  void showFading(int environment, float alpha);
   /// The ground's and the strip's picture in `environment`; empty for an unknown one.
   std::string groundSprite(int environment) const;
   std::string stripSprite(int environment) const;

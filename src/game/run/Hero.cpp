@@ -48,35 +48,53 @@ void Hero::lateUpdate() {
   // While the game is paused (time scale 0) a held key must not queue a jump for the resume.
   if (!runIsLive() || time().timeScale() == 0.0f) return;
   if (transform().position().y < kLowestY) transform().setPosition({transform().position().x, 0.0f});
+  holdUpShielded();
   readInput();
+}
+
+void Hero::holdUpShielded() {
+  // On the ground the hero rests within a hair of that height; only a hole lets it sink further.
+  constexpr float kSink = 0.01f;
+  if (!shieldOn() || !groundY_ || transform().position().y >= *groundY_ - kSink) return;
+  transform().setPosition({transform().position().x, *groundY_});
+  if (rigidbody2D && rigidbody2D->velocity().y < 0.0f) rigidbody2D->setVelocity({rigidbody2D->velocity().x, 0.0f});
 }
 
 void Hero::readInput() {
   const engine::Input& input = engine().input();
   const bool keyHeld = input.keyHeld("Up") || input.keyHeld("W") || input.keyHeld(engine::Input::kControllerA);
-  // Nothing pressed and no press counted: whatever the UI answers, nothing changes, so it is not
-  // asked (its raycast walks every canvas).
-  if (!keyHeld && !input.pointer() && heldFrames == 0) return;
-  if (!keyHeld && input.isPointerOverUI()) return;
-  if (!keyHeld && !input.pointer()) {
-    heldFrames = 0;
-    return;
-  }
-  heldFrames += 1;
-  if (heldFrames == kBoostFrame && !singleTapFlag && rigidbody2D) {
-    rigidbody2D->addForce({0.0f, jumpAmount / kBoostDivisor});
-  }
-  if (invokeDelayFlag) {
-    invokeDelayFlag = false;
-    invoke("resetJumpGate", kJumpGateSeconds);
-    setAnimatorBool("isJump", true);
-    if (singleTapFlag) {
-      if (rigidbody2D) rigidbody2D->addForce({0.0f, jumpAmount});
-      singleTapFlag = false;
-      if (isOnFloor) zoomIn();
+  const float now = time().time();
+  // A kept press that has waited longer than it may is forgotten.
+  if (lastPressAt_ && now - *lastPressAt_ > kJumpBufferSeconds) lastPressAt_.reset();
+  const bool pressed = keyHeld || input.pointerHeldThisFrame();
+  // The UI is asked (its raycast walks every canvas) only while a press is held or a count is
+  // left to reset; a kept press was asked about when it was made.
+  if (pressed || heldSeconds > 0.0f) {
+    if (!keyHeld && input.isPointerOverUI()) return;
+    if (pressed) {
+      // Sums of frame times land a hair either side of the hold; a millisecond settles it.
+      constexpr float kHoldReached = kLongJumpHoldSeconds - 0.001f;
+      const bool boostDue = heldSeconds < kHoldReached && heldSeconds + time().deltaTime() >= kHoldReached;
+      heldSeconds += time().deltaTime();
+      lastPressAt_ = now;
+      if (boostDue && !singleTapFlag && rigidbody2D) rigidbody2D->addForce({0.0f, jumpAmount / kBoostDivisor});
+      if (shadow) shadow->hide();
+    } else {
+      heldSeconds = 0.0f;
     }
   }
-  if (shadow) shadow->hide();
+  if (lastPressAt_ && singleTapFlag && invokeDelayFlag) jump();
+}
+
+void Hero::jump() {
+  lastPressAt_.reset();
+  invokeDelayFlag = false;
+  invoke("resetJumpGate", kJumpGateSeconds);
+  setAnimatorBool("isJump", true);
+  if (rigidbody2D) rigidbody2D->addForce({0.0f, jumpAmount});
+  singleTapFlag = false;
+  if (auto* s = sound()) s->playJumpSound();
+  if (isOnFloor) zoomIn();
 }
 
 void Hero::onCollisionEnter(const engine::Collision2D& collision) {
@@ -102,6 +120,7 @@ void Hero::land(bool onGround) {
   if (auto* s = sound()) s->playGroundSound();
   HapticFeedback::playHaptic(engine(), "MEDIUM");
   if (onGround && shadow) shadow->show();
+  if (onGround) groundY_ = transform().position().y;
 }
 
 void Hero::onTriggerEnter(engine::Collider2D& other) {

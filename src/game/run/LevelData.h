@@ -35,15 +35,21 @@ struct ObstacleDef {
 };
 
 /// A rolling obstacle: waits at startX, launched towards the hero when he reaches launchX,
-/// put back when it has rolled to endX. The end lies a few metres short of where it meets the
-/// hero at the slowest speed, so it is put away soon after it has passed (long before its
-/// platform comes round again).
+/// put back when it has rolled to endX. The end lies a little beyond where it meets the hero at
+/// the slowest speed, so it is put away soon after it has passed (long before its platform comes
+/// round again). The shipped ones wait in sight and are launched late and slowly, so from coming
+/// into view they leave as much time to jump as the obstacles do.
 struct RollerDef {
   float launchX = 0.0f;
   float startX = 0.0f;
   float endX = 0.0f;
   /// Kilograms; the launch's push of 200 N for one physics step sends it at 4 / mass m/s.
   float mass = 0.5f;
+  /// Diameter of its deadly body, metres (its picture is a little larger).
+  float size = 1.0f;
+  /// Waits at startX in plain sight until launched, and is put back there in sight; otherwise
+  /// it is hidden until launched and hidden again when put back.
+  bool waits = false;
 };
 
 /// A row (evenly spaced at one height) or an arc (a hump of `height` over the row) of coins.
@@ -56,6 +62,8 @@ struct CoinGroupDef {
   float spacing = 0.0f;
   float height = 0.0f; ///< arcs only
   bool randomVisible = true;
+  /// Lies on the raised floor under it, and is shown only when that floor is.
+  bool onFloor = false;
 };
 
 /// A power-up bubble; kind is "magnet", "snail" or "shield".

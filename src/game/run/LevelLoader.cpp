@@ -99,7 +99,7 @@ class ChunkReader {
     for (const Field& e : f.optionalArray("floors")) chunk.floors.push_back(floor(e));
     for (const Field& e : f.optionalArray("obstacles")) chunk.obstacles.push_back(obstacle(e));
     for (const Field& e : f.optionalArray("rollers")) chunk.rollers.push_back(roller(e));
-    for (const Field& e : f.optionalArray("coins")) chunk.coins.push_back(coins(e));
+    for (const Field& e : f.optionalArray("coins")) chunk.coins.push_back(coins(e, chunk.floors));
     for (const Field& e : f.optionalArray("bubbles")) chunk.bubbles.push_back(bubble(e));
     for (const Field& e : f.optionalArray("speedTriggers")) chunk.speedTriggers.push_back(e.number(0.0f, width_));
     if (f.has("changeTrigger")) chunk.changeTrigger = f.member("changeTrigger").number(0.0f, width_);
@@ -135,11 +135,13 @@ class ChunkReader {
   RollerDef roller(const Field& f) const {
     RollerDef r{x(f, "launchX"), x(f, "startX"), x(f, "endX")};
     if (f.has("mass")) r.mass = f.member("mass").number(0.1f, 100.0f);
+    if (f.has("size")) r.size = f.member("size").number(0.3f, 3.0f);
+    r.waits = f.optionalBool("waits", false);
     if (r.startX <= r.launchX) f.member("startX").fail("must lie ahead of launchX");
     if (r.endX >= r.startX) f.member("endX").fail("must lie behind startX");
     return r;
   }
-  CoinGroupDef coins(const Field& f) const {
+  CoinGroupDef coins(const Field& f, const std::vector<FloorDef>& floors) const {
     CoinGroupDef c;
     const std::string shape = f.member("shape").text();
     if (shape == "row") {
@@ -155,8 +157,16 @@ class ChunkReader {
     c.count = f.member("count").integer(1, 40);
     c.spacing = f.member("spacing").number(0.3f, 10.0f);
     c.randomVisible = f.optionalBool("randomVisible", true);
-    if (c.x + c.spacing * static_cast<float>(c.count - 1) > width_) f.member("count").fail("coins reach past the platform's end");
+    const float lastX = c.x + c.spacing * static_cast<float>(c.count - 1);
+    if (lastX > width_) f.member("count").fail("coins reach past the platform's end");
+    c.onFloor = f.optionalBool("onFloor", false);
+    if (c.onFloor && !floorUnder(c, lastX, floors)) f.member("onFloor").fail("no raised floor lies under the whole group");
     return c;
+  }
+  static bool floorUnder(const CoinGroupDef& c, float lastX, const std::vector<FloorDef>& floors) {
+    return std::any_of(floors.begin(), floors.end(), [&](const FloorDef& floor) {
+      return floor.x <= c.x && lastX <= floor.x + floor.width && floor.y < c.y;
+    });
   }
   BubbleDef bubble(const Field& f) const {
     BubbleDef b{f.member("kind").text(), x(f, "x"), f.member("y").number(0.0f, 10.0f)};

@@ -11,8 +11,9 @@ namespace petrun::game {
 
 /// A rolling obstacle.
 ///
-/// Responsible for putting itself back at its start, at rest and hidden, once it has rolled to its
-/// end marker, ready for the next pass.
+/// Responsible for putting itself back at its start, at rest and hidden (or, when it waits in
+/// sight, shown), once it has rolled to its end marker, ready for the next pass, and for turning
+/// its picture as far as it has rolled.
 class MoveableObstacle final : public engine::Component {
   PETRUN_COMPONENT(MoveableObstacle)
 
@@ -22,6 +23,11 @@ class MoveableObstacle final : public engine::Component {
   float defaultX = 0.0f;
   /// Where the roll ends (a sibling marker).
   engine::Transform* snowBallTrigger = nullptr;
+  /// Stays shown at its start when put back.
+  bool waitsInSight = false;
+  /// Turned as a wheel of `radius` metres rolling along the ground; may stay null.
+  engine::Transform* picture = nullptr;
+  float radius = 0.5f;
 
   void awake() override;
   void update() override;

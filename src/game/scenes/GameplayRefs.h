@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
+#include "game/run/Autoplay.h"
 #include "game/run/LevelData.h"
 
 namespace petrun::engine {
@@ -16,6 +18,7 @@ namespace petrun::game {
 
 class CameraManager;
 class GameplayManager;
+class GroundSkin;
 class Hero;
 class ParallaxDriver;
 class PlatformManager;
@@ -28,6 +31,7 @@ struct GameplayRefs {
   CameraManager* rig = nullptr;
   PlatformManager* platforms = nullptr;
   ParallaxDriver* parallax = nullptr;
+  GroundSkin* ground = nullptr;
   engine::Text* levelText = nullptr;
   /// Every platform object of the track (start, regular and merge).
   std::vector<engine::GameObject*> trackObjects;
@@ -39,13 +43,16 @@ void buildRunOverlay(engine::Scene& scene, GameplayRefs& refs);
 void buildRunHero(engine::Scene& scene, GameplayRefs& refs);
 /// The start platform, every environment's platforms and the merge platforms (sets `platforms`).
 void buildRunTrack(engine::Scene& scene, GameplayRefs& refs);
-/// The parallax backgrounds and the ground strips (sets `parallax`; needs `platforms`).
+/// The parallax backgrounds and the ground strips (sets `parallax` and `ground`; needs `platforms`).
 void buildRunBackdrop(engine::Scene& scene, GameplayRefs& refs);
 /// Asks `preparer` for what the backdrop of `environment` (its backgrounds, ground and strip)
-/// draws in the resting view, as buildRunBackdrop lays it out.
-void prepareRunBackdrop(engine::SpritePreparer& preparer, const TrackDef& track, std::size_t environment);
+/// draws in the resting view, as buildRunBackdrop lays it out; the ground through a view
+/// `groundViewHalfHeight` world units half as high (the backgrounds grow with a narrow screen's
+/// taller view and come out as large as on any screen).
+void prepareRunBackdrop(engine::SpritePreparer& preparer, const TrackDef& track, std::size_t environment,
+                        float groundViewHalfHeight);
 /// The camera rig that carries the run, with the hero kept in step, the sky colour and the ambient
-/// particles on its object (sets `rig`; needs `hero`).
-void buildRunCamera(engine::Scene& scene, GameplayRefs& refs, bool autoplay);
+/// particles on its object (sets `rig`; needs `hero`); with a player model, the built-in player.
+void buildRunCamera(engine::Scene& scene, GameplayRefs& refs, const std::optional<PlayerModel>& player);
 
 }  // namespace petrun::game

@@ -6,8 +6,10 @@
 #include "game/run/GameplayManager.h"
 #include "game/run/Hero.h"
 #include "game/run/LevelLoader.h"
+#include "game/run/RunView.h"
 #include "game/scenes/GameplayHudBuilder.h"
 #include "game/scenes/GameplayRefs.h"
+#include "game/scenes/RunLooks.h"
 
 namespace petrun::game {
 
@@ -30,7 +32,7 @@ void buildGameplayScene(engine::Scene& scene, const GameplaySceneDef& def) {
   manager.hero = refs.hero;
   buildRunTrack(scene, refs);
   buildRunBackdrop(scene, refs);
-  buildRunCamera(scene, refs, def.autoplay);
+  buildRunCamera(scene, refs, def.autoplay ? std::optional<PlayerModel>(def.player) : std::nullopt);
   refs.hero->parallaxDriver = refs.parallax;
   if (def.runFlow) buildGameplayHud(scene, {*refs.manager, *refs.hero, *refs.platforms});
 }
@@ -39,7 +41,7 @@ void prepareGameplayScene(engine::Engine& engine) {
   auto* preparer = engine.services().find<engine::SpritePreparer>();
   if (preparer == nullptr) return;
   const LevelLoadResult loaded = LevelLoader::load(engine.resources());
-  if (loaded.track) prepareRunBackdrop(*preparer, *loaded.track, 0);
+  if (loaded.track) prepareRunBackdrop(*preparer, *loaded.track, 0, runViewHalfHeight(engine, kRestingViewHalfHeight));
 }
 
 }  // namespace petrun::game

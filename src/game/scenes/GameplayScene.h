@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/run/Autoplay.h"
+
 namespace petrun::engine {
 class Engine;
 class Scene;
@@ -14,6 +16,8 @@ struct GameplaySceneDef {
   /// The run's flow around the track: start countdown, HUD, pause and results panels. The app
   /// builds it; tests of the run's mechanics leave it out and start moving at once.
   bool runFlow = false;
+  /// How the built-in player plays: by default it sees every hazard ahead at once.
+  PlayerModel player{};
 };
 
 /// Builds the "Gameplay" scene: the run's manager, hero, camera rig, the whole track from

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/SpritePreparer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/run/EnvironmentArt.h"
 #include "game/run/GroundSkin.h"
 #include "game/run/GroundTextureManager.h"
@@ -91,6 +92,14 @@ void backgrounds(engine::Scene& scene, GameplayRefs& refs) {
   platforms.platformParallaxInHierarchy = platforms.platformsParallax[0];
 }
 
+/// A picture drawn over `tile` (hidden until another environment's ground fades out over it).
+engine::SpriteRenderer& fadingOver(engine::Scene& scene, engine::SpriteRenderer& tile, DrawOrder order) {
+  GameObject& over = scene.createObject("Fade", &tile.gameObject());
+  auto& sprite = world_build::sprite(over, tile.sprite(), tile.size(), order);
+  sprite.setVisible(false);
+  return sprite;
+}
+
 /// The two leapfrogging ground strips under the hero: ground tiles with the surface strip on top.
 GroundSkin& groundStrips(engine::Scene& scene, const TrackDef& track) {
   GameObject& root = scene.createObject("GroundStrips");
@@ -108,11 +117,15 @@ GroundSkin& groundStrips(engine::Scene& scene, const TrackDef& track) {
       const float x = -strips.platformWidth / 2.0f + tiles.width * (static_cast<float>(i) + 0.5f);
       GameObject& ground = scene.createObject("Ground", &strip);
       ground.transform().setLocalPosition({x, -TrackLook::kTileDepth / 2.0f});
-      skin.groundTiles.push_back(&world_build::sprite(ground, first + "_ground", tiles.ground, DrawOrder::Ground));
+      auto& groundTile = world_build::sprite(ground, first + "_ground", tiles.ground, DrawOrder::Ground);
+      skin.groundTiles.push_back(&groundTile);
+      skin.fadingGroundTiles.push_back(&fadingOver(scene, groundTile, DrawOrder::Ground));
       GameObject& cap = scene.createObject("Cap", &strip);
       // The strip's top stands a quarter of its height above the ground's top.
       cap.transform().setLocalPosition({x, -tiles.strip.y / 4.0f});
-      skin.stripTiles.push_back(&world_build::sprite(cap, first + "_strip", tiles.strip, DrawOrder::GroundCap));
+      auto& capTile = world_build::sprite(cap, first + "_strip", tiles.strip, DrawOrder::GroundCap);
+      skin.stripTiles.push_back(&capTile);
+      skin.fadingStripTiles.push_back(&fadingOver(scene, capTile, DrawOrder::GroundCap));
     }
     (s == 0 ? strips.groundTexture1 : strips.groundTexture2) = &strip;
   }
@@ -130,20 +143,22 @@ void environmentArt(engine::Scene& scene, PlatformManager& platforms, GroundSkin
 
 }  // namespace
 
-void prepareRunBackdrop(engine::SpritePreparer& preparer, const TrackDef& track, std::size_t environment) {
+void prepareRunBackdrop(engine::SpritePreparer& preparer, const TrackDef& track, std::size_t environment,
+                        float groundViewHalfHeight) {
   if (environment >= track.environments.size()) return;
   const std::string& look = track.environments[environment].name;
   for (const BackgroundLayerLook& layer : kBackgroundLayers) {
     preparer.prepare(layerSprite(look, layer), kBackgroundTile, kRestingViewHalfHeight);
   }
   const GroundTiles tiles = groundTiles();
-  preparer.prepare(look + "_ground", tiles.ground, kRestingViewHalfHeight);
-  preparer.prepare(look + "_strip", tiles.strip, kRestingViewHalfHeight);
+  preparer.prepare(look + "_ground", tiles.ground, groundViewHalfHeight);
+  preparer.prepare(look + "_strip", tiles.strip, groundViewHalfHeight);
 }
 
 void buildRunBackdrop(engine::Scene& scene, GameplayRefs& refs) {
   backgrounds(scene, refs);
   GroundSkin& ground = groundStrips(scene, *refs.track);
+  refs.ground = &ground;
   environmentArt(scene, *refs.platforms, ground);
 }
 

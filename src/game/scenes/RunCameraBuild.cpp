@@ -6,9 +6,11 @@
 #include "game/run/AmbientParticles.h"
 #include "game/run/Autoplay.h"
 #include "game/run/CameraManager.h"
+#include "game/run/EnvironmentFade.h"
 #include "game/run/Hero.h"
+#include "game/run/ParallaxDriver.h"
 #include "game/run/RigFollower.h"
-#include "game/run/SkyTint.h"
+#include "game/run/RunView.h"
 #include "game/scenes/GameplayRefs.h"
 #include "game/scenes/RunLooks.h"
 #include "game/scenes/WorldBuild.h"
@@ -34,22 +36,30 @@ void ambientParticles(engine::Scene& scene, engine::GameObject& rig, const Track
 
 }  // namespace
 
-void buildRunCamera(engine::Scene& scene, GameplayRefs& refs, bool autoplay) {
+void buildRunCamera(engine::Scene& scene, GameplayRefs& refs, const std::optional<PlayerModel>& player) {
   const HeroTuning& tuning = heroTuning();
   engine::GameObject& rigObject = scene.createObject("CameraManager");
   rigObject.transform().setPosition({tuning.startX - tuning.rigOffset, 0.0f});
   auto& camera = rigObject.addComponent<engine::Camera>();
   camera.setOrthographicSize(kRestingViewHalfHeight);
+  camera.setNarrowestKeptAspect(kRunViewAspect);
   camera.setBackgroundColor(environmentLooks()[0].sky);
   auto& rig = rigObject.addComponent<CameraManager>();
   rig.playerTransform = &refs.hero->transform();
   refs.rig = &rig;
+  refs.parallax->camera = &camera;
   auto& follower = refs.hero->gameObject().addComponent<RigFollower>();
   follower.rig = &rigObject.transform();
   follower.offsetX = tuning.rigOffset;
-  if (autoplay) rigObject.addComponent<Autoplay>().platforms = refs.trackObjects;
-  auto& sky = rigObject.addComponent<SkyTint>();
-  for (const EnvironmentLook& look : environmentLooks()) sky.colours.push_back(look.sky);
+  if (player) {
+    auto& autoplay = rigObject.addComponent<Autoplay>();
+    autoplay.platforms = refs.trackObjects;
+    autoplay.player = *player;
+  }
+  // After the rig, so it sees the shown background already placed this frame.
+  auto& fade = rigObject.addComponent<EnvironmentFade>();
+  for (const EnvironmentLook& look : environmentLooks()) fade.skyColours.push_back(look.sky);
+  fade.ground = refs.ground;
   ambientParticles(scene, rigObject, *refs.track);
 }
 

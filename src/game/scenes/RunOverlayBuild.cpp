@@ -23,8 +23,9 @@ void buildRunOverlay(engine::Scene& scene, GameplayRefs& refs) {
   using namespace ui_build;
   using Align = engine::Text::Align;
   engine::GameObject& root = canvas(scene, "RunCanvas", 5);
+  image(root, "CoinIcon", at({0.0f, 1.0f}, {75, -70}, {76, 76}), "icon_coin");
   refs.manager->scoreText =
-      &outlined(label(root, "Score", at({0.0f, 1.0f}, {180, -70}, {300, 100}), "0", 64), Align::MiddleLeft);
+      &outlined(label(root, "Score", at({0.0f, 1.0f}, {275, -70}, {300, 100}), "0", 64), Align::MiddleLeft);
   refs.levelText =
       &outlined(label(root, "Level", at({0.5f, 1.0f}, {0, -70}, {600, 100}), "Level 1", 56), Align::MiddleCenter);
   refs.manager->logText = &outlined(label(root, "Log", at({0.5f, 0.0f}, {0, 40}, {1600, 60}), "", 28), Align::MiddleCenter);

@@ -13,7 +13,6 @@
 #include "game/run/MoveableCollition.h"
 #include "game/run/MoveableObstacle.h"
 #include "game/run/Obstacle.h"
-#include "game/run/Rotation360.h"
 #include "game/scenes/WorldBuild.h"
 #include "game/run/RunTags.h"
 
@@ -46,11 +45,12 @@ GameObject& TrackBuilder::solid(GameObject& parent, const char* name, std::strin
 
 void TrackBuilder::layout(GameObject& parent, const ChunkDef& chunk, const std::string& look, LevelBoard* board) {
   ground(parent, chunk);
-  for (const HoleDef& h : chunk.holes) hole(parent, h);
-  for (const FloorDef& f : chunk.floors) floor(parent, f, look);
+  for (const HoleDef& h : chunk.holes) hole(parent, h, look);
+  std::vector<GameObject*> slabs;
+  for (const FloorDef& f : chunk.floors) slabs.push_back(&floor(parent, f, look));
   for (const ObstacleDef& o : chunk.obstacles) obstacle(parent, o, look);
   for (const RollerDef& r : chunk.rollers) roller(parent, r, look);
-  for (const CoinGroupDef& c : chunk.coins) coins(parent, c);
+  for (const CoinGroupDef& c : chunk.coins) coins(parent, c, slabs, chunk.floors);
   for (const BubbleDef& b : chunk.bubbles) bubble(parent, b);
   for (float x : chunk.speedTriggers) trigger(parent, x, CollitionSpeedTrigger::Kind::Normal, nullptr);
   if (chunk.changeTrigger >= 0.0f) trigger(parent, chunk.changeTrigger, CollitionSpeedTrigger::Kind::Change, board);
@@ -69,7 +69,7 @@ void TrackBuilder::ground(GameObject& parent, const ChunkDef& chunk) {
   }
 }
 
-void TrackBuilder::hole(GameObject& parent, const HoleDef& h) {
+void TrackBuilder::hole(GameObject& parent, const HoleDef& h, const std::string& look) {
   GameObject& pitZone = scene_.createObject("Hole", &parent);
   pitZone.setTag(std::string(run_tags::kHole));
   const float depth = 3.0f;
@@ -79,10 +79,10 @@ void TrackBuilder::hole(GameObject& parent, const HoleDef& h) {
   GameObject& pit = scene_.createObject("Pit", &parent);
   const float pitHeight = TrackLook::kTileDepth + 0.2f;
   pit.transform().setLocalPosition({h.x + h.width / 2.0f, surface() + 0.2f - pitHeight / 2.0f});
-  sprite(pit, "hole", {h.width, pitHeight}, DrawOrder::Hole);
+  sprite(pit, look + "_hole", {h.width, pitHeight}, DrawOrder::Hole);
 }
 
-void TrackBuilder::floor(GameObject& parent, const FloorDef& f, const std::string& look) {
+GameObject& TrackBuilder::floor(GameObject& parent, const FloorDef& f, const std::string& look) {
   GameObject& slab = solid(parent, "Floor", run_tags::kFloor, f.x, f.width, surface() + f.y, TrackLook::kFloorThickness);
   slab.addComponent<Floor>().randomVisibleFlag = f.randomVisible;
   // Tiles of 2 x 1 m; the walkable top of the picture lies 0.16 of its height below its edge.
@@ -95,6 +95,7 @@ void TrackBuilder::floor(GameObject& parent, const FloorDef& f, const std::strin
     tile.transform().setLocalPosition({x, TrackLook::kFloorThickness / 2.0f + 0.16f * tileHeight - tileHeight / 2.0f});
     sprite(tile, look + "_floor", {tileWidth, tileHeight}, DrawOrder::Floor);
   }
+  return slab;
 }
 
 void TrackBuilder::obstacle(GameObject& parent, const ObstacleDef& o, const std::string& look) {
@@ -120,7 +121,7 @@ void TrackBuilder::obstacle(GameObject& parent, const ObstacleDef& o, const std:
 }
 
 void TrackBuilder::roller(GameObject& parent, const RollerDef& r, const std::string& look) {
-  const float size = TrackLook::kRollerSize;
+  const float size = r.size;
   GameObject& end = scene_.createObject("RollerEnd", &parent);
   end.transform().setLocalPosition({r.endX, surface()});
 
@@ -128,14 +129,16 @@ void TrackBuilder::roller(GameObject& parent, const RollerDef& r, const std::str
   ball.setTag(std::string(run_tags::kRoller));
   ball.transform().setLocalPosition({r.startX, surface() + size / 2.0f + 0.05f});
   auto& body = world_build::body(ball, {.mass = r.mass, .gravityScale = 0.0f});
-  zone(ball, {size, size});
+  zone(ball, {size * TrackLook::kRollerZoneShare, size * TrackLook::kRollerZoneShare});
   auto& rolling = ball.addComponent<MoveableObstacle>();
   rolling.rigidbody2D = &body;
   rolling.snowBallTrigger = &end.transform();
+  rolling.waitsInSight = r.waits;
   GameObject& art = scene_.createObject("Picture", &ball);
   sprite(art, look + "_roller", {size * 1.15f, size * 1.15f}, DrawOrder::Obstacle);
-  art.addComponent<Rotation360>().spinSpeed = 700;
-  ball.setActive(false);
+  rolling.picture = &art.transform();
+  rolling.radius = size / 2.0f;
+  ball.setActive(r.waits);
 
   GameObject& launch = scene_.createObject("RollerLaunch", &parent);
   launch.setTag(std::string(run_tags::kRollerLaunch));
@@ -144,14 +147,24 @@ void TrackBuilder::roller(GameObject& parent, const RollerDef& r, const std::str
   launch.addComponent<MoveableCollition>().moveableObject = &ball;
 }
 
-void TrackBuilder::coins(GameObject& parent, const CoinGroupDef& group) {
+void TrackBuilder::coins(GameObject& parent, const CoinGroupDef& group, const std::vector<GameObject*>& slabs,
+                         const std::vector<FloorDef>& floors) {
   const engine::SpriteAnimator::Clip spin{{"coin_0", "coin_1", "coin_2", "coin_3", "coin_4", "coin_5"}, 12.0f, true};
+  GameObject* holder = &parent;
+  if (group.onFloor) {
+    for (std::size_t f = 0; f < floors.size(); ++f) {
+      if (floors[f].x <= group.x && floors[f].y < group.y && group.x < floors[f].x + floors[f].width) holder = slabs[f];
+    }
+  }
+  // Places are given on the layout; a slab's own place is taken off.
+  const engine::Vec2 origin = holder == &parent ? engine::Vec2{} : holder->transform().localPosition();
   for (int i = 0; i < group.count; ++i) {
     const float along = group.count > 1 ? static_cast<float>(i) / static_cast<float>(group.count - 1) : 0.5f;
     const float lift = group.shape == CoinGroupDef::Shape::Arc ? group.height * std::sin(3.14159265f * along) : 0.0f;
-    GameObject& coin = scene_.createObject("Coin", &parent);
+    GameObject& coin = scene_.createObject("Coin", holder);
     coin.setTag(std::string(run_tags::kCoin));
-    coin.transform().setLocalPosition({group.x + group.spacing * static_cast<float>(i), surface() + group.y + lift});
+    coin.transform().setLocalPosition(
+        engine::Vec2{group.x + group.spacing * static_cast<float>(i), surface() + group.y + lift} - origin);
     coin.transform().setLocalScale({Coin::kShownScale, Coin::kShownScale});
     sprite(coin, "coin_0", {TrackLook::kCoinLocalSize, TrackLook::kCoinLocalSize}, DrawOrder::Item);
     coin.addComponent<engine::SpriteAnimator>().setDefaultClip(spin);

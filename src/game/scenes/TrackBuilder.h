@@ -28,7 +28,9 @@ struct TrackLook {
   static constexpr float kHoleZoneInset = 0.4f;
   /// Share of an obstacle's width its body and top zones span.
   static constexpr float kObstacleZoneShare = 0.85f;
-  static constexpr float kRollerSize = 1.0f;
+  /// Share of a rolling obstacle's diameter its deadly square spans: it stays inside the round
+  /// picture, so a brush past its outline is no hit.
+  static constexpr float kRollerZoneShare = 0.7f;
   static constexpr float kCoinLocalSize = 4.0f;
   static constexpr float kTriggerHeight = 30.0f;
 };
@@ -50,11 +52,13 @@ class TrackBuilder {
 
  private:
   void ground(engine::GameObject& parent, const ChunkDef& chunk);
-  void hole(engine::GameObject& parent, const HoleDef& hole);
-  void floor(engine::GameObject& parent, const FloorDef& floor, const std::string& look);
+  void hole(engine::GameObject& parent, const HoleDef& hole, const std::string& look);
+  engine::GameObject& floor(engine::GameObject& parent, const FloorDef& floor, const std::string& look);
   void obstacle(engine::GameObject& parent, const ObstacleDef& obstacle, const std::string& look);
   void roller(engine::GameObject& parent, const RollerDef& roller, const std::string& look);
-  void coins(engine::GameObject& parent, const CoinGroupDef& group);
+  /// Coins on a raised floor go under its slab, so they are hidden with it.
+  void coins(engine::GameObject& parent, const CoinGroupDef& group, const std::vector<engine::GameObject*>& slabs,
+             const std::vector<FloorDef>& floors);
   void bubble(engine::GameObject& parent, const BubbleDef& bubble);
   void trigger(engine::GameObject& parent, float x, CollitionSpeedTrigger::Kind kind, LevelBoard* levelBoard);
   engine::GameObject& solid(engine::GameObject& parent, const char* name, std::string_view tag, float left, float width,

@@ -46,6 +46,22 @@ TEST(Input, AKeyIsHeldFromItsPressUntilItsReleaseAndATapCountsForItsFrame) {
   EXPECT_FALSE(input.keyHeld("W"));
 }
 
+TEST(Input, APointerTapWithinOneFrameCountsAsHeldForThatFrame) {
+  Input input;
+  input.pressPointer({10.0f, 10.0f});
+  input.releasePointer();
+  EXPECT_FALSE(input.pointer());
+  EXPECT_TRUE(input.pointerHeldThisFrame());
+  input.endFrame();
+  EXPECT_FALSE(input.pointerHeldThisFrame());
+
+  input.pressPointer({10.0f, 10.0f});
+  input.endFrame();
+  EXPECT_TRUE(input.pointerHeldThisFrame()) << "held across frames";
+  input.releasePointer();
+  EXPECT_FALSE(input.pointerHeldThisFrame()) << "released in a later frame";
+}
+
 TEST(Input, PointerOverUiComesFromTheInstalledQuery) {
   Input input;
   EXPECT_FALSE(input.isPointerOverUI());

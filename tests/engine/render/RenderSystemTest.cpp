@@ -76,6 +76,36 @@ TEST_F(RenderSystemTest, CameraMapsWorldUnitsToScreenPixelsAndBack) {
   }
 }
 
+// Keeping the width of 16:9 below that aspect: a 4:3 screen shows the same 17.8 units across
+// and more above, the bottom edge where it was; wider screens keep the height as before.
+TEST_F(RenderSystemTest, ANarrowScreenKeepsTheWidthAndShowsMoreAbove) {
+  camera->setOrthographicSize(5.0f);
+  camera->setNarrowestKeptAspect(16.0f / 9.0f);
+  struct Case {
+    PixelSize screen;
+    Vec2 world;
+    Vec2 pixels;
+  };
+  const Case cases[] = {
+      {{960, 720}, {-80.0f / 9.0f, -5.0f}, {0, 720}},   // bottom left corner
+      {{960, 720}, {80.0f / 9.0f, 25.0f / 3.0f}, {960, 0}},  // top right: 13.3 units above the bottom
+      {{960, 720}, {0, 0}, {480, 450}},
+      {{1280, 720}, {80.0f / 9.0f, 5.0f}, {1280, 0}},
+      {{1584, 720}, {11.0f, -5.0f}, {1584, 720}},
+  };
+  for (const Case& c : cases) {
+    const Vec2 pixels = camera->worldToScreen(c.world, c.screen);
+    EXPECT_NEAR(pixels.x, c.pixels.x, 1e-2) << c.screen.width << ": " << c.world.x << "," << c.world.y;
+    EXPECT_NEAR(pixels.y, c.pixels.y, 1e-2) << c.screen.width << ": " << c.world.x << "," << c.world.y;
+    const Vec2 back = camera->screenToWorld(pixels, c.screen);
+    EXPECT_NEAR(back.x, c.world.x, 1e-4);
+    EXPECT_NEAR(back.y, c.world.y, 1e-4);
+  }
+  const float aspect = 4.0f / 3.0f;
+  EXPECT_NEAR(camera->visibleHalfSize(aspect).x, 80.0f / 9.0f, 1e-4);
+  EXPECT_NEAR(camera->visibleCentre(aspect).y, 5.0f / 3.0f, 1e-4);
+}
+
 TEST_F(RenderSystemTest, SpritesAreDrawnBySortingOrderThenSceneOrderAndUiLast) {
   sprite("front", {0, 0}, 5);
   sprite("back_a", {0, 0}, -1);

@@ -52,6 +52,19 @@ TEST(UiLayout, AnchorsPivotPositionAndSizePlaceElementsOnAWideScreen) {
   }
 }
 
+// On a screen narrower than 16:9 the canvas is scaled to the width: 1920 units across, taller
+// than 1080, so a layout made for 1920 units wide still fits from edge to edge.
+TEST(UiLayout, ANarrowScreenScalesTheCanvasToItsWidth) {
+  test::UiTestScene ui({960, 720});
+  GameObject& bar = ui.element("TopBar", {0, 0}, {1920, 100}, nullptr, {0.5f, 1.0f}, {0.5f, 1.0f});
+  GameObject& corner = ui.element("Corner", {-20, 20}, {200, 100}, nullptr, {1, 0}, {1, 0});
+  layout(ui);
+  EXPECT_EQ(Canvas::referenceSize({960, 720}), (Vec2{1920.0f, 1440.0f}));
+  expectRect(bar.getComponent<RectTransform>()->screenRect(), {0.0f, 0.0f, 960.0f, 50.0f});
+  expectRect(corner.getComponent<RectTransform>()->screenRect(), {850.0f, 660.0f, 100.0f, 50.0f});
+  EXPECT_EQ(Canvas::referenceSize({1584, 720}), (Vec2{2376.0f, 1080.0f})) << "wider screens keep the height";
+}
+
 TEST(UiLayout, ChildrenLiveInTheirParentsScaledRectangle) {
   test::UiTestScene ui;
   GameObject& parent = ui.element("Panel", {0, 0}, {400, 400});

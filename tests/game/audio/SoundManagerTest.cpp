@@ -160,7 +160,9 @@ TEST_F(SoundManagerTest, OverlappingRampsBothRunToTheirOwnTargets) {
   EXPECT_LT(duringBoth, 1.0f);
 }
 
-TEST_F(SoundManagerTest, ChangingTheMusicFollowsThePlatformTheme) {
+// The theme of the new platform rises over half a second while the old one, keeping its pitch,
+// falls silent; then the old one stops and the device lets it go.
+TEST_F(SoundManagerTest, ChangingTheMusicCrossesIntoThePlatformsThemeOverHalfASecond) {
   manager->playBgSound();
   manager->bgSoundSpeedSlow(true);
   runSeconds(0.5f);
@@ -168,14 +170,37 @@ TEST_F(SoundManagerTest, ChangingTheMusicFollowsThePlatformTheme) {
   EXPECT_EQ(manager->currentBackgroundSound(), &track(2));
   EXPECT_TRUE(track(2).isPlaying());
   EXPECT_TRUE(track(2).loop());
-  EXPECT_FALSE(track(0).isPlaying());
+  EXPECT_TRUE(track(0).isPlaying()) << "the old theme fades out rather than stops";
+  EXPECT_FLOAT_EQ(track(2).volume(), 0.0f);
+  runSeconds(0.25f);
+  EXPECT_NEAR(track(0).volume(), 0.5f, 0.05f);
+  EXPECT_NEAR(track(2).volume(), 0.5f, 0.05f);
   EXPECT_LT(track(0).pitch(), 0.71f) << "the old track keeps its pitch";
+  runSeconds(0.3f);
+  EXPECT_FALSE(track(0).isPlaying());
+  EXPECT_EQ(manager->fadingBackgroundSound(), nullptr);
+  EXPECT_FLOAT_EQ(track(2).volume(), 1.0f);
+  EXPECT_FLOAT_EQ(track(0).volume(), 1.0f) << "ready for its next turn";
   EXPECT_FALSE(track(0).loaded()) << "the device keeps only the playing track";
   EXPECT_TRUE(track(2).loaded());
 
   manager->stopBgSound();
   EXPECT_FALSE(track(2).isPlaying());
   EXPECT_FLOAT_EQ(track(2).pitch(), 1.0f);
+
+  // A change during a crossing ends the first one at once; a pause does not hold a crossing up.
+  manager->playBg(0);
+  manager->changeBgSound(2);
+  engine.time().setTimeScale(0.0f);
+  runSeconds(0.1f);
+  manager->changeBgSound(4);
+  EXPECT_FALSE(track(0).isPlaying());
+  EXPECT_EQ(manager->fadingBackgroundSound(), &track(1));
+  runSeconds(0.6f);
+  EXPECT_FALSE(track(1).isPlaying());
+  EXPECT_TRUE(track(3).isPlaying());
+  EXPECT_FLOAT_EQ(track(3).volume(), 1.0f);
+  engine.time().setTimeScale(1.0f);
 
   int warnings = 0;
   engine.log().addSink([&](petrun::engine::LogLevel level, std::string_view) { warnings += level == petrun::engine::LogLevel::Warning; });
@@ -237,19 +262,24 @@ TEST_F(SoundManagerOnABankFileTest, SoundsNotMadeYetStaySilentAndTheMusicStartsW
   EXPECT_TRUE(jump.loaded());
   EXPECT_EQ(jump.clip(), nullptr) << "the device holds the effect's samples, nobody else";
 
-  // Going through the environments: only the playing track is in the device, and no source holds
-  // samples of its own.
-  for (int platform = 1; platform <= 6; ++platform) {
-    manager.changeBgSound(platform);
-    engine.runFrames(1);
-    ASSERT_TRUE(manager.currentBackgroundSound()->isPlaying()) << platform;
+  // Going through the environments: once the music has crossed over, only the playing track is
+  // in the device (both while it crosses), and no source holds samples of its own.
+  const auto loadedTracks = [&] {
     int loaded = 0;
     for (int track = 0; track < petrun::game::SoundBank::kTrackCount; ++track) {
       const AudioSource& music = source("SoundManager/Music/" + petrun::game::SoundBank::trackName(track));
       loaded += music.loaded();
       EXPECT_EQ(music.clip(), nullptr) << track;
     }
-    EXPECT_EQ(loaded, 1) << platform;
+    return loaded;
+  };
+  for (int platform = 1; platform <= 6; ++platform) {
+    manager.changeBgSound(platform);
+    engine.runFrames(1);
+    ASSERT_TRUE(manager.currentBackgroundSound()->isPlaying()) << platform;
+    EXPECT_LE(loadedTracks(), 2) << platform;
+    engine.runFrames(36);
+    EXPECT_EQ(loadedTracks(), 1) << platform;
     const std::weak_ptr<const AudioClip> next = library.track(SoundManager::followingTrack(platform - 1));
     EXPECT_FALSE(next.expired()) << "the next environment's theme is kept ready, " << platform;
     const std::weak_ptr<const AudioClip> menuTheme = library.track(SoundManager::kMenuTrack);

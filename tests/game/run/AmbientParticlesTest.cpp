@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/run/AmbientParticles.h"
 #include "game/run/CameraManager.h"
+#include "game/run/RunView.h"
 
 namespace petrun::game {
 namespace {
@@ -97,6 +99,33 @@ std::vector<engine::Vec2> driftAfterTwoSeconds(std::uint64_t seed) {
   std::vector<engine::Vec2> offsets;
   for (engine::SpriteRenderer* sprite : particlesOf(world).pool) offsets.push_back(sprite->transform().localPosition());
   return offsets;
+}
+
+// A 4:3 screen shows more above: the particles spread over that taller view, and the screen's
+// shape changes nothing they draw from the run's generator.
+// A 4:3 screen shows more above: the particles spread over that taller view, and the screen's
+// shape changes nothing they draw from the run's generator.
+TEST(AmbientParticlesScreen, SpreadOverANarrowScreensTallerViewDrawingAsOnAnyOther) {
+  std::uint64_t narrowDraw = 0;
+  {
+    test::RunWorld narrow(5, {}, engine::PixelSize{960, 720});
+    narrow.frames(120);
+    narrowDraw = narrow.engine->random().next();
+    const RunView view = runView(*CameraManager::instance()->camera());
+    ASSERT_GT(view.top(), 8.0f);
+    float highest = -100.0f;
+    for (engine::SpriteRenderer* sprite : particlesOf(narrow).pool) {
+      if (!sprite->visible()) continue;
+      const engine::Vec2 at = sprite->transform().position();
+      highest = std::max(highest, at.y);
+      EXPECT_LE(at.y, view.top() + 2.0f);
+      EXPECT_GE(at.y, view.bottom() - 2.0f);
+    }
+    EXPECT_GT(highest, 6.0f) << "the top of the view has particles too";
+  }
+  test::RunWorld wide(5);
+  wide.frames(120);
+  EXPECT_EQ(wide.engine->random().next(), narrowDraw);
 }
 
 TEST(AmbientParticlesSeed, SameSeedSameDriftOtherSeedOtherDrift) {

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "RunFixture.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/audio/SoundBank.h"
+#include "game/audio/SoundLibrary.h"
+#include "game/audio/SoundService.h"
 #include "game/run/CameraManager.h"
 #include "game/run/Coin.h"
 #include "game/run/Magnet.h"
@@ -48,21 +55,6 @@ class HeroTest : public testing::Test {
   void release() { world.engine->input().releasePointer(); }
 };
 
-TEST_F(HeroTest, HeldPressJumpsOnceAndBoostsOnTheFifteenthFrame) {
-  press();
-  world.frames(2);
-  EXPECT_GT(vy(), 10.0f) << "jump force on the first held frame";
-  EXPECT_FALSE(hero().singleTapFlag);
-  float before = 0.0f;
-  while (hero().heldFrames < Hero::kBoostFrame - 1) {
-    world.frames(1);
-    before = vy();
-  }
-  world.frames(3);
-  // Gravity takes about 2 m/s over those frames; the boost adds about 5.7.
-  EXPECT_GT(vy(), before + 2.5f);
-}
-
 TEST_F(HeroTest, NoSecondJumpWithinHalfASecond) {
   press();
   world.frames(1);
@@ -82,16 +74,142 @@ TEST_F(HeroTest, NoSecondJumpWithinHalfASecond) {
   EXPECT_FALSE(hero().singleTapFlag) << "after 0.5 s the gate is open again";
 }
 
+TEST_F(HeroTest, ATapWithinOneFrameJumps) {
+  press();
+  release();
+  // The press is read after the frame's updates; the next physics step applies the jump.
+  world.frames(3);
+  EXPECT_GT(vy(), 10.0f);
+  EXPECT_FALSE(hero().singleTapFlag);
+}
+
 TEST_F(HeroTest, PressOverUiNeitherJumpsNorResetsTheHoldCounter) {
-  hero().heldFrames = 7;
+  hero().heldSeconds = 0.1f;
   world.engine->input().setPointerOverUiQuery([] { return true; });
   press();
   world.frames(3);
-  EXPECT_EQ(hero().heldFrames, 7);
+  EXPECT_FLOAT_EQ(hero().heldSeconds, 0.1f);
   EXPECT_TRUE(hero().singleTapFlag);
   release();
   world.frames(1);
-  EXPECT_EQ(hero().heldFrames, 7);
+  EXPECT_FLOAT_EQ(hero().heldSeconds, 0.1f);
+}
+
+/// The hero standing still on open ground, away from the start's raised floor.
+class StandingHero : public HeroTest {
+ protected:
+  void SetUp() override {
+    HeroTest::SetUp();
+    world.frames(80);
+    world.manager().speed = 0;
+    world.frames(10);
+    ASSERT_TRUE(hero().singleTapFlag);
+    ground = hero().transform().position().y;
+  }
+  /// Lifts the hero `metres` into the air at rest.
+  void lift(float metres) {
+    hero().transform().setPosition({world.heroX(), ground + metres});
+    hero().rigidbody2D->setVelocity({0.0f, 0.0f});
+    hero().singleTapFlag = false;
+  }
+  /// Lifts the hero and lets it fall; returns the frames to the landing.
+  int drop(float metres) {
+    lift(metres);
+    int frames = 0;
+    while (!hero().singleTapFlag && frames < 120) {
+      world.frames(1);
+      ++frames;
+    }
+    return frames;
+  }
+  /// The highest the hero rises over the ground in `frames` frames of `frameSeconds` each.
+  float highest(int frames, float frameSeconds) {
+    float top = 0.0f;
+    for (int i = 0; i < frames; ++i) {
+      world.engine->frame(frameSeconds);
+      top = std::max(top, hero().transform().position().y - ground);
+    }
+    return top;
+  }
+  float ground = 0.0f;
+};
+
+// A press in the air cannot jump; made shortly before a landing it jumps on landing, made
+// earlier it is forgotten, and in neither case does it keep the next press from jumping.
+TEST_F(StandingHero, APressInTheAirIsKeptBrieflyAndNeverClosesTheGate) {
+  struct Case {
+    int framesBeforeLanding;
+    bool jumpsOnLanding;
+  };
+  const int fall = drop(2.0f);
+  for (const Case c : {Case{2, true}, Case{8, true}, Case{13, false}, Case{18, false}}) {
+    world.frames(60);  // down from the last jump, and its gate open again
+    lift(2.0f);
+    world.frames(fall - c.framesBeforeLanding);
+    ASSERT_FALSE(hero().singleTapFlag);
+    press();
+    release();
+    world.frames(c.framesBeforeLanding + 3);
+    EXPECT_EQ(vy() > 10.0f, c.jumpsOnLanding) << c.framesBeforeLanding << " frames before landing, vy " << vy();
+    if (c.jumpsOnLanding) continue;
+    ASSERT_TRUE(hero().singleTapFlag);
+    press();
+    release();
+    world.frames(3);
+    EXPECT_GT(vy(), 10.0f) << "the press in the air left the gate open, " << c.framesBeforeLanding << " frames";
+  }
+}
+
+// A jump plays the jump sound; a press in the air, which cannot jump, is silent.
+TEST_F(StandingHero, AJumpPlaysTheJumpSound) {
+  engine::NullAudioDevice device{[this] { return world.engine->time().realClock(); }};
+  std::vector<SoundBank::Clip> effects, tracks;
+  for (int i = 0; i < SoundBank::kEffectCount; ++i) {
+    effects.push_back(std::make_shared<const engine::AudioClip>(SoundBank::effectName(i), std::vector<float>(3000, 0.1f), 10000));
+  }
+  for (int i = 0; i < SoundBank::kTrackCount; ++i) {
+    tracks.push_back(std::make_shared<const engine::AudioClip>(SoundBank::trackName(i), std::vector<float>(3000, 0.1f), 10000));
+  }
+  SoundLibrary bank{SoundBank{std::move(effects), std::move(tracks)}};
+  buildSoundService(world.scene(), device, bank);
+  world.frames(1);
+  auto* jumpSound = world.engine->scenes().find("SoundManager/Effects/" + SoundBank::effectName(11))->getComponent<engine::AudioSource>();
+  lift(2.0f);
+  world.frames(2);
+  press();
+  release();
+  world.frames(1);
+  EXPECT_FALSE(jumpSound->isPlaying()) << "no jump in the air";
+  world.frames(60);
+  ASSERT_TRUE(hero().singleTapFlag);
+  press();
+  release();
+  world.frames(1);
+  EXPECT_TRUE(jumpSound->isPlaying());
+  // The sources go before the device they play on.
+  world.engine->scenes().unloadAll();
+}
+
+// The long jump's boost comes after a quarter of a second of holding at any frame rate, so the
+// raised floors are in reach at 30 frames a second as at 60; a short press only hops.
+TEST_F(StandingHero, TheLongJumpNeedsAQuarterSecondOfHoldingAtAnyFrameRate) {
+  float longAt60 = 0.0f;
+  for (const float fps : {60.0f, 30.0f}) {
+    world.frames(60);
+    press();
+    const float hold = highest(static_cast<int>(0.4f * fps), 1.0f / fps);
+    release();
+    const float longJump = std::max(hold, highest(static_cast<int>(fps), 1.0f / fps));
+    world.frames(60);
+    press();
+    world.engine->frame(1.0f / fps);
+    release();
+    const float hop = highest(static_cast<int>(fps), 1.0f / fps);
+    EXPECT_GT(longJump, 2.8f) << fps << " fps";
+    EXPECT_LT(hop, 2.3f) << fps << " fps";
+    if (fps == 60.0f) longAt60 = longJump;
+    EXPECT_NEAR(longJump, longAt60, 0.15f) << fps << " fps";
+  }
 }
 
 // The UI's answer (a raycast through every canvas) is asked for only while a press is held or a
@@ -110,7 +228,7 @@ TEST_F(HeroTest, UiIsAskedOnlyWhileAPressIsHeldOrCounted) {
   release();
   world.frames(1);
   EXPECT_EQ(asked, 4) << "the frame after the release resets the count";
-  EXPECT_EQ(hero().heldFrames, 0);
+  EXPECT_EQ(hero().heldSeconds, 0.0f);
   world.frames(10);
   EXPECT_EQ(asked, 4);
 }
@@ -253,6 +371,27 @@ TEST_F(HeroTest, WithoutCollisionsHazardsDoNothingButTheShieldStillSounds) {
   EXPECT_TRUE(hero().getComponent<engine::BoxCollider2D>()->enabled());
 }
 
+// Shielded, the hero runs across the start platform's hole at the height of the ground beside it:
+// no sinking into it, and no leap out of it.
+TEST_F(HeroTest, AShieldedHeroCrossesAHoleAtTheGroundsHeight) {
+  hero().activateShield(true);
+  const float ground = hero().transform().position().y;
+  const HoleDef hole = LevelLoader::load(world.engine->resources()).track->start.holes.front();
+  float lowest = ground;
+  float highest = ground;
+  GameplayManager* manager = &world.manager();
+  for (int frame = 0; frame < 60 * 30 && world.heroX() < hole.x + hole.width + 3.0f; ++frame) {
+    world.frames(1);
+    ASSERT_TRUE(manager->gameplayState) << "the run ended at x " << world.heroX();
+    if (world.heroX() < hole.x - 1.0f) continue;
+    lowest = std::min(lowest, hero().transform().position().y);
+    highest = std::max(highest, hero().transform().position().y);
+  }
+  ASSERT_GT(world.heroX(), hole.x + hole.width + 2.0f);
+  EXPECT_NEAR(lowest, ground, 0.1f) << "sank into the hole";
+  EXPECT_NEAR(highest, ground, 0.1f) << "leapt out of it";
+}
+
 TEST_F(HeroTest, HoleDropsTheHeroOutOfThePhysics) {
   hero().onTriggerEnter(zone("collisionHole"));
   EXPECT_FALSE(world.manager().gameplayState);
@@ -301,23 +440,37 @@ TEST_F(HeroTest, CoinIsCountedOnceByTheHeroOrTheMagnetNeverBoth) {
   EXPECT_EQ(world.manager().pointsObs, before + 2);
 }
 
+// Put back at its start and at rest once it has rolled to its end marker: hidden until it is
+// launched again, or, when it waits in sight, shown there; its picture turns as it rolls.
 TEST_F(HeroTest, RollingObstacleIsResetAtItsEndMarker) {
-  GameObject& parent = world.scene().createObject("Layout");
-  GameObject& end = world.scene().createObject("End", &parent);
-  end.transform().setLocalPosition({50.0f, 0.0f});
-  GameObject& ball = world.scene().createObject("Ball", &parent);
-  ball.transform().setLocalPosition({60.0f, 1.0f});
-  auto& body = ball.addComponent<engine::Rigidbody2D>();
-  body.gravityScale = 0.0f;
-  ball.addComponent<engine::BoxCollider2D>().isTrigger = true;
-  auto& rolling = ball.addComponent<MoveableObstacle>();
-  rolling.snowBallTrigger = &end.transform();
-  world.frames(1);
-  body.setVelocity({-20.0f, 0.0f});
-  world.frames(40);
-  EXPECT_FALSE(ball.activeSelf());
-  EXPECT_FLOAT_EQ(ball.transform().localPosition().x, 60.0f);
-  EXPECT_FLOAT_EQ(body.velocity().x, 0.0f);
+  for (const bool waits : {false, true}) {
+    GameObject& parent = world.scene().createObject("Layout");
+    GameObject& end = world.scene().createObject("End", &parent);
+    end.transform().setLocalPosition({50.0f, 0.0f});
+    GameObject& ball = world.scene().createObject("Ball", &parent);
+    ball.transform().setLocalPosition({60.0f, 1.0f});
+    auto& body = ball.addComponent<engine::Rigidbody2D>();
+    body.gravityScale = 0.0f;
+    ball.addComponent<engine::BoxCollider2D>().isTrigger = true;
+    GameObject& picture = world.scene().createObject("Picture", &ball);
+    auto& rolling = ball.addComponent<MoveableObstacle>();
+    rolling.snowBallTrigger = &end.transform();
+    rolling.waitsInSight = waits;
+    rolling.picture = &picture.transform();
+    rolling.radius = 0.5f;
+    world.frames(1);
+    body.setVelocity({-2.0f, 0.0f});
+    world.frames(15);
+    const float rolled = 60.0f - ball.transform().localPosition().x;
+    ASSERT_GT(rolled, 0.1f);
+    EXPECT_NEAR(picture.transform().rotationDegrees(), rolled / 0.5f * 57.29578f, 0.5f) << "turns as a wheel";
+    body.setVelocity({-20.0f, 0.0f});
+    world.frames(40);
+    EXPECT_EQ(ball.activeSelf(), waits);
+    EXPECT_FLOAT_EQ(ball.transform().localPosition().x, 60.0f);
+    EXPECT_FLOAT_EQ(body.velocity().x, 0.0f);
+    EXPECT_FLOAT_EQ(picture.transform().rotationDegrees(), 0.0f);
+  }
 }
 
 TEST_F(HeroTest, DeathShakeEndsWhereItStartedAndTheRigStops) {

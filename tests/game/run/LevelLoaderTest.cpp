@@ -78,15 +78,17 @@ TEST(LevelLoader, ShippedTrackGetsHarderFromSnowToSpace) {
   EXPECT_LT(widestHole(track.environments[0]), widestHole(track.environments[5]));
 }
 
-// Every shipped rolling obstacle, at every speed of a run: it is launched while still out of view
-// (even zoomed out on a wide screen), so it rolls into view rather than popping up close; it meets
-// the hero before it reaches its end marker; and it is put away long before its platform comes
-// round again (two platforms later).
-TEST(LevelLoader, ShippedRollersRollIntoViewMeetTheHeroAndArePutAwayInTime) {
+// Every shipped rolling obstacle, at every speed of a run: one hidden until launched is launched
+// while still out of view (even zoomed out on a wide screen), so it rolls into view rather than
+// popping up close; it meets the hero before it reaches its end marker; and it is put away long
+// before its platform comes round again (two platforms later), out of sight when it waits there.
+TEST(LevelLoader, ShippedRollersMeetTheHeroAndArePutAwayInTimeAndOutOfSight) {
   const engine::Resources resources(PETRUN_RESOURCE_DIR);
   const TrackDef track = *LevelLoader::load(resources).track;
-  // The view reaches 5 m (rig offset) + 8 m x 2.2 ahead of the hero when zoomed on a 2.2:1 screen.
+  // The view reaches 5 m (rig offset) + 8 m x 2.2 ahead of the hero when zoomed on a 2.2:1 screen,
+  // and 8 m x 2.2 - 5 m behind.
   const float widestViewAhead = 5.0f + 8.0f * 2.2f;
+  const float widestViewBehind = 8.0f * 2.2f - 5.0f;
   int rollers = 0;
   for (const EnvironmentDef& env : track.environments) {
     for (const PlatformDef& platform : env.platforms) {
@@ -95,14 +97,20 @@ TEST(LevelLoader, ShippedRollersRollIntoViewMeetTheHeroAndArePutAwayInTime) {
           ++rollers;
           const float launchSpeed = 200.0f * 0.02f / r.mass;
           const float ahead = r.startX - r.launchX;
-          EXPECT_GT(ahead, widestViewAhead) << env.name << " roller at " << r.launchX;
-          for (int speed = track.speeds.initial; speed <= track.speeds.top(); ++speed) {
+          if (!r.waits) {
+            EXPECT_GT(ahead, widestViewAhead) << env.name << " roller at " << r.launchX;
+          }
+          for (int speed = track.speeds.snail; speed <= track.speeds.top(); ++speed) {
             const float meetX = r.startX - launchSpeed * ahead / (static_cast<float>(speed) + launchSpeed);
             EXPECT_GT(meetX, r.endX + 1.0f) << env.name << " roller at " << r.launchX << ", speed " << speed;
             const float putAwayAfter = (r.startX - r.endX) / launchSpeed;
             // Half the time until the platform comes round again.
             EXPECT_LT(putAwayAfter, track.platformWidth / static_cast<float>(speed))
                 << env.name << " roller at " << r.launchX << ", speed " << speed;
+            const float heroPastStart = r.launchX + putAwayAfter * static_cast<float>(speed) - r.startX;
+            if (r.waits) {
+              EXPECT_GT(heroPastStart, widestViewBehind) << env.name << " roller at " << r.launchX << ", speed " << speed;
+            }
           }
         }
       }
@@ -166,7 +174,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "levels/desert.json: merge.bubbles[0].kind: must be \"magnet\", \"snail\" or \"shield\""},
         BadCase{"roller launched behind its start", "city",
                 environment(4, 4, R"({"changeTrigger":10,"rollers":[{"launchX":50,"startX":40,"endX":20}]})"),
-                "levels/city.json: merge.rollers[0].startX: must lie ahead of launchX"}),
+                "levels/city.json: merge.rollers[0].startX: must lie ahead of launchX"},
+        BadCase{"coins on a floor that is not there", "desert",
+                environment(4, 4, R"({"changeTrigger":10,"floors":[{"x":20,"width":5,"y":2}],"coins":[{"shape":"row","x":22,"y":3,"count":6,"spacing":1,"onFloor":true}]})"),
+                "levels/desert.json: merge.coins[0].onFloor: no raised floor lies under the whole group"},
+        BadCase{"roller too big", "jungle",
+                environment(4, 4, R"({"changeTrigger":10,"rollers":[{"launchX":50,"startX":53,"endX":51,"size":4}]})"),
+                "levels/jungle.json: merge.rollers[0].size: must be between 0.3 and 3"},
+        BadCase{"roller waits with a word", "space",
+                environment(4, 4, R"({"changeTrigger":10,"rollers":[{"launchX":50,"startX":53,"endX":51,"waits":"yes"}]})"),
+                "levels/space.json: merge.rollers[0].waits: must be true or false"}),
     [](const testing::TestParamInfo<BadCase>& param) {
       std::string name = param.param.what;
       for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';

@@ -1,22 +1,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
 #include "RunFixture.h"
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpritePreparer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
+#include "game/run/CameraManager.h"
 #include "game/run/CollitionSpeedTrigger.h"
+#include "game/run/EnvironmentFade.h"
 #include "game/run/Floor.h"
 #include "game/run/GroundTextureManager.h"
+#include "game/run/LevelLoader.h"
 #include "game/run/LevelBoard.h"
 #include "game/run/PlatformItemRandomization.h"
 #include "game/run/UniqueRandom.h"
 #include "game/scenes/GameplayScene.h"
+#include "game/scenes/RunLooks.h"
+#include "game/scenes/TrackBuilder.h"
 
 namespace petrun::game {
 namespace {
@@ -90,6 +97,48 @@ TEST_F(PlatformTest, ChangeTriggerCountsOncePerPassAlsoOnTheSecondLap) {
   // The level board names the next level and shows the theme of the environment entered.
   const auto* level = world.scene().find("RunCanvas/Level")->getComponent<engine::Text>();
   EXPECT_EQ(level->text(), "Level 8");
+}
+
+// Entering the next environment blends from the last look to the new one over half a second: the
+// sky's colour and the ground's pictures cross-fade; the last background, kept beside the player,
+// fades out over the first half and the new one fades in over the second, never both drawn at
+// once; then only the new look is left.
+TEST_F(PlatformTest, AnEnvironmentChangeBlendsSkyBackgroundAndGroundOverHalfASecond) {
+  auto& p = platforms();
+  const auto* camera = CameraManager::instance()->camera();
+  const auto* fade = CameraManager::instance()->getComponent<EnvironmentFade>();
+  ASSERT_NE(fade, nullptr);
+  const engine::Color snowSky = environmentLooks()[0].sky;
+  const engine::Color desertSky = environmentLooks()[1].sky;
+  EXPECT_EQ(camera->backgroundColor(), snowSky);
+  GameObject* snow = p.platformsParallax[0];
+  GameObject* desert = p.platformsParallax[1];
+  const auto firstTile = [](const GameObject* background) {
+    return background->children().front()->children().front()->getComponent<engine::SpriteRenderer>();
+  };
+  const auto* groundFade = world.scene().find("GroundStrips/Strip1/Ground/Fade")->getComponent<engine::SpriteRenderer>();
+  while (p.enviromentCount < 1) placeNext();
+  world.frames(6);  // a fifth of the way
+  EXPECT_TRUE(snow->activeSelf()) << "the last background still shows";
+  EXPECT_NEAR(firstTile(snow)->color().a, 0.6f, 0.1f);
+  EXPECT_FLOAT_EQ(firstTile(desert)->color().a, 0.0f);
+  EXPECT_NEAR(snow->transform().position().x, desert->transform().position().x, 1e-3f) << "beside the player";
+  EXPECT_TRUE(groundFade->visible());
+  EXPECT_EQ(groundFade->sprite(), "snow_ground");
+  EXPECT_NEAR(groundFade->color().a, 0.8f, 0.1f);
+  EXPECT_NEAR(camera->backgroundColor().b, snowSky.b + (desertSky.b - snowSky.b) * 0.2f, 0.05f);
+  world.frames(18);  // four fifths
+  EXPECT_FLOAT_EQ(firstTile(snow)->color().a, 0.0f);
+  EXPECT_NEAR(firstTile(desert)->color().a, 0.6f, 0.1f);
+  EXPECT_NEAR(groundFade->color().a, 0.2f, 0.1f);
+  world.frames(10);
+  EXPECT_EQ(fade->fadingEnvironment(), -1);
+  EXPECT_FALSE(snow->activeSelf());
+  EXPECT_FLOAT_EQ(firstTile(snow)->color().a, 1.0f) << "whole for its next turn";
+  EXPECT_FLOAT_EQ(firstTile(desert)->color().a, 1.0f);
+  EXPECT_FALSE(groundFade->visible());
+  EXPECT_EQ(world.scene().find("GroundStrips/Strip1/Ground")->getComponent<engine::SpriteRenderer>()->sprite(), "desert_ground");
+  EXPECT_EQ(camera->backgroundColor(), desertSky);
 }
 
 TEST_F(PlatformTest, TriggersIgnoreAnythingButTheHero) {
@@ -239,6 +288,28 @@ TEST_F(PlatformTest, TheRunsFirstBackdropCanBePreparedBeforeTheSceneIsBuilt) {
   EXPECT_EQ(asked, built);
 }
 
+// On a 4:3 screen the view is taller: the ground is drawn smaller and the backgrounds grow with the
+// view, and each is asked for at the pixel size it is drawn at.
+TEST(BackdropArt, IsPreparedAtTheSizeItIsDrawnAtOnANarrowScreen) {
+  const engine::PixelSize screen{960, 720};
+  test::RunWorld world(1, {}, screen);
+  world.frames(2);
+  RecordingPreparer preparer;
+  world.engine->services().provide<engine::SpritePreparer>(&preparer);
+  prepareGameplayScene(*world.engine);
+  world.engine->services().provide<engine::SpritePreparer>(nullptr);
+  const float drawnPpu = CameraManager::instance()->camera()->pixelsPerUnit(screen);
+  const float backgroundScale = world.scene().find("Backgrounds")->transform().lossyScale().y;
+  ASSERT_GT(backgroundScale, 1.3f) << "the backgrounds grew with the view";
+  ASSERT_FALSE(preparer.calls.empty());
+  for (const auto& call : preparer.calls) {
+    const float asked = call.size.y * engine::Camera::pixelsPerUnit(call.orthographicSize, screen);
+    const bool ground = call.sprite == "snow_ground" || call.sprite == "snow_strip";
+    const float drawn = call.size.y * drawnPpu * (ground ? 1.0f : backgroundScale);
+    EXPECT_NEAR(asked, drawn, 0.5f) << call.sprite;
+  }
+}
+
 TEST_F(PlatformTest, FloorWithoutRandomFlagIsAlwaysShown) {
   int hidden = 0;
   for (int i = 0; i < 40; ++i) {
@@ -249,6 +320,39 @@ TEST_F(PlatformTest, FloorWithoutRandomFlagIsAlwaysShown) {
     hidden += piece.activeSelf() ? 0 : 1;
   }
   EXPECT_EQ(hidden, 0);
+}
+
+// A row of coins on a raised floor is shown exactly when its floor is, on every placement, so no
+// coins float where the floor was drawn away; they stay where the layout puts them.
+TEST_F(PlatformTest, CoinsOnARaisedFloorAreHiddenWithIt) {
+  const TrackDef track = *LevelLoader::load(world.engine->resources()).track;
+  ChunkDef chunk;
+  chunk.floors.push_back({.x = 10.0f, .width = 12.0f, .y = 2.2f});
+  chunk.coins.push_back({.x = 11.0f, .y = 3.0f, .count = 8, .spacing = 1.5f, .randomVisible = false, .onFloor = true});
+  GameObject& layout = world.scene().createObject("Layout");
+  layout.transform().setPosition({300.0f, track.platformY});
+  TrackBuilder(world.scene(), track).layout(layout, chunk, "snow", nullptr);
+  const GameObject* slab = layout.findChild("Floor");
+  ASSERT_NE(slab, nullptr);
+  std::vector<const GameObject*> coins;
+  const std::function<void(const GameObject&)> collect = [&](const GameObject& object) {
+    if (object.compareTag("coin")) coins.push_back(&object);
+    for (const GameObject* child : object.children()) collect(*child);
+  };
+  collect(layout);
+  ASSERT_EQ(coins.size(), 8u);
+  EXPECT_NEAR(coins[0]->transform().position().x, 311.0f, 1e-3f);
+  EXPECT_NEAR(coins[0]->transform().position().y, track.platformY + track.groundTop + 3.0f, 1e-3f);
+  int shown = 0, hidden = 0;
+  for (int pass = 0; pass < 30; ++pass) {
+    layout.setActive(false);
+    layout.setActive(true);
+    world.frames(1);
+    for (const GameObject* coin : coins) ASSERT_EQ(coin->activeInHierarchy(), slab->activeInHierarchy()) << "pass " << pass;
+    (slab->activeInHierarchy() ? shown : hidden) += 1;
+  }
+  EXPECT_GT(shown, 0);
+  EXPECT_GT(hidden, 0);
 }
 
 TEST(GroundTextureManager, FirstStripStepsJustPastOneStripOverOnePointFour) {

@@ -15,11 +15,13 @@ struct Replay {
 
 // Where a seeded autoplay run stands after 6,000 frames of 1/60 s. The figures were taken from
 // the engine before its frame loops, physics sync and animator were made to visit only what
-// changes: any difference in order or timing of a hook moves the hero or the coin count.
+// changes: any difference in order or timing of a hook moves the hero or the coin count. They
+// were taken again when the level data put the coin rows of the raised floors on their floors
+// (shown only with them), which changes what a run draws from its generator.
 TEST(SeededReplay, SixThousandFramesEndWhereTheyAlwaysDid) {
   const Replay expected[] = {
-      {1, 1342.03992f, -1.88500023f, 92, 7},
-      {2024, 1339.93872f, -1.88500023f, 97, 7},
+      {1, 1340.25452f, -0.0609361306f, 108, 7},
+      {2024, 1336.30652f, -1.88500023f, 97, 7},
   };
   for (const Replay& replay : expected) {
     test::RunWorld world(replay.seed, {.autoplay = true});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "RunFixture.h"
@@ -9,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/run/CameraManager.h"
 #include "game/run/GroundTextureManager.h"
+#include "game/run/RunView.h"
 
 namespace petrun::game {
 namespace {
@@ -46,43 +48,44 @@ Box rowBox(const engine::GameObject& root) {
 }
 
 // Through a run with the jump zoom opened again and again, the shown background's layers and the
-// ground strips cover the whole view on every frame, on screens up to 2.2 times as wide as high.
+// ground strips cover the whole view on every frame, on screens from 4:3 (where the view keeps the
+// width of 16:9 and shows more above) to 2.2 times as wide as high.
 TEST(ViewCoverage, BackgroundAndGroundCoverTheViewZoomedOrNot) {
-  test::RunWorld world(3, {.autoplay = true});
-  world.frames(2);
-  world.hero().collisionFlag = false;
-  GameplayManager* manager = &world.manager();
-  auto* rig = CameraManager::instance();
-  const engine::GameObject* strips = world.scene().find("GroundStrips");
-  ASSERT_NE(strips, nullptr);
-  const float groundBottom = strips->transform().position().y - 2.7f;
-  float widestZoom = 0.0f;
-  for (int frame = 0; frame < 60 * 40; ++frame) {
-    if (frame % 80 == 0) world.hero().zoomIn();
-    world.frames(1);
-    ASSERT_TRUE(manager->gameplayState) << "the run ended at frame " << frame;
-    const float halfHeight = rig->camera()->orthographicSize();
-    widestZoom = std::max(widestZoom, halfHeight);
-    const engine::Vec2 centre = rig->transform().position();
-    for (const float aspect : {16.0f / 9.0f, 2.2f}) {
-      const Box view{centre.x - halfHeight * aspect, centre.x + halfHeight * aspect, centre.y - halfHeight,
-                     centre.y + halfHeight};
+  constexpr float kSlack = 1e-3f;  // the float error of the view's edges
+  for (const engine::PixelSize screen : {engine::PixelSize{960, 720}, engine::PixelSize{1280, 720}, engine::PixelSize{1584, 720}}) {
+    test::RunWorld world(3, {.autoplay = true}, screen);
+    world.frames(2);
+    world.hero().collisionFlag = false;
+    GameplayManager* manager = &world.manager();
+    auto* rig = CameraManager::instance();
+    const engine::GameObject* strips = world.scene().find("GroundStrips");
+    ASSERT_NE(strips, nullptr);
+    const float groundBottom = strips->transform().position().y - 2.7f;
+    float widestZoom = 0.0f;
+    for (int frame = 0; frame < 60 * 40; ++frame) {
+      if (frame % 80 == 0) world.hero().zoomIn();
+      world.frames(1);
+      ASSERT_TRUE(manager->gameplayState) << "the run ended at frame " << frame;
+      widestZoom = std::max(widestZoom, rig->camera()->orthographicSize());
+      const RunView view = runView(*rig->camera());
+      const std::string where = std::to_string(screen.width) + " x " + std::to_string(screen.height) + ", frame " + std::to_string(frame);
+      ASSERT_GT(view.right() - world.heroX(), 13.5f) << "the distance ahead, " << where;
       const engine::GameObject* shown = world.platforms().platformParallaxInHierarchy;
       for (const engine::GameObject* layer : shown->children()) {
         const Box row = rowBox(*layer);
-        ASSERT_LE(row.left, view.left) << layer->name() << " frame " << frame << " aspect " << aspect;
-        ASSERT_GE(row.right, view.right) << layer->name() << " frame " << frame << " aspect " << aspect;
-        ASSERT_LE(row.bottom, view.bottom) << layer->name() << " frame " << frame << " aspect " << aspect;
-        ASSERT_GE(row.top, view.top) << layer->name() << " frame " << frame << " aspect " << aspect;
+        ASSERT_LE(row.left, view.left() + kSlack) << layer->name() << ", " << where;
+        ASSERT_GE(row.right, view.right() - kSlack) << layer->name() << ", " << where;
+        ASSERT_LE(row.bottom, view.bottom() + kSlack) << layer->name() << ", " << where;
+        ASSERT_GE(row.top, view.top() - kSlack) << layer->name() << ", " << where;
       }
       const Box ground = rowBox(*strips);
-      ASSERT_LE(ground.left, view.left) << "ground, frame " << frame << " aspect " << aspect;
-      ASSERT_GE(ground.right, view.right) << "ground, frame " << frame << " aspect " << aspect;
-      ASSERT_LE(groundBottom, view.bottom + 1e-3f);
+      ASSERT_LE(ground.left, view.left() + kSlack) << "ground, " << where;
+      ASSERT_GE(ground.right, view.right() - kSlack) << "ground, " << where;
+      ASSERT_LE(groundBottom, view.bottom() + kSlack) << where;
     }
+    EXPECT_GT(widestZoom, 7.9f) << "the zoom opened the view";
+    EXPECT_GT(strips->getComponent<GroundTextureManager>()->count, 3) << "the ground strips stepped on";
   }
-  EXPECT_GT(widestZoom, 7.9f) << "the zoom opened the view";
-  EXPECT_GT(strips->getComponent<GroundTextureManager>()->count, 3) << "the ground strips stepped on";
 }
 
 }  // namespace
