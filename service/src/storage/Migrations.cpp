@@ -115,6 +115,15 @@ CREATE INDEX players_ranked_at ON players (ranked_at_ms) WHERE ranked_distance I
       {6, R"(
 DROP INDEX runs_player;
 )"},
+      // A refresh token presented again shortly after its first use gets the same successor; a
+      // code has its requester's and everyone else's wrong guesses counted apart.
+      {7, R"(
+ALTER TABLE tokens ADD COLUMN used_ms BIGINT NOT NULL DEFAULT 0;
+ALTER TABLE tokens ADD COLUMN successor TEXT;
+ALTER TABLE codes ADD COLUMN requester TEXT NOT NULL DEFAULT '';
+ALTER TABLE codes ADD COLUMN shared_failures BIGINT NOT NULL DEFAULT 0;
+ALTER TABLE codes DROP COLUMN last_failure_ms;
+)"},
   };
   return kSteps;
 }
