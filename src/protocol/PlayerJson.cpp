@@ -202,8 +202,9 @@ std::optional<PlayerAttributes::Counts> countsFrom(const Json& object, const cha
   if (!counts) return std::nullopt;
   PlayerAttributes::Counts out;
   const Tolerance inner = tolerance.inside(key);
-  for (const auto& [name, value] : counts->items()) {
-    if (!value.is_null()) inner.assign(out[name], [&] { return readInteger(*counts, name.c_str(), 0); });
+  for (const auto& item : counts->items()) {
+    const std::string& name = item.key();
+    if (!item.value().is_null()) inner.assign(out[name], [&] { return readInteger(*counts, name.c_str(), 0); });
   }
   return out;
 }

@@ -347,8 +347,9 @@ void MainMenu::openUpdatePopup() { setActive(updatePopup, true); }
 void MainMenu::onApplicationFocus(bool focused) {
   if (!focused || GameDataManager::isGameplayActive || GameDataManager::GetEmail().empty()) return;
   // A sign-in still under way fetches the profile itself once it is confirmed.
-  whenSessionValid([this] {
-    if (!signInPending_) ProfileSync::FetchPlayerData();
+  const bool fetchedOnConfirmation = signInPending_;
+  whenSessionValid([fetchedOnConfirmation] {
+    if (!fetchedOnConfirmation) ProfileSync::FetchPlayerData();
   });
 }
 
