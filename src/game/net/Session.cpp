@@ -109,8 +109,7 @@ bool Session::signIn(const std::string& email, std::string_view authenticateRepl
   signedIn.selectedPlayer = GameDataManager::playerAttributes->selectedPlayer;
   signedIn.email = email;
   signedIn.AuthToken.reset();
-  ++generation_;
-  flight_.reset();
+  abandonFlight();
   retryAt_.reset();
   confirmedOnce_ = false;
   GameDataManager::playerAttributes = std::move(signedIn);
@@ -135,15 +134,18 @@ void Session::renewGameToken(bool showLoader, SessionCallback done) {
   fly(true, showLoader, false, std::move(done));
 }
 
-void Session::logOut(std::function<void()> done) {
+void Session::abandonFlight() {
   ++generation_;
-  if (flight_) {
-    Flight ended = std::move(*flight_);
-    flight_.reset();
-    for (const auto& waiting : ended.waiting) {
-      if (waiting) waiting({SessionOutcome::SignedOut});
-    }
+  if (!flight_) return;
+  const Flight ended = std::move(*flight_);
+  flight_.reset();
+  for (const auto& waiting : ended.waiting) {
+    if (waiting) waiting({SessionOutcome::SignedOut});
   }
+}
+
+void Session::logOut(std::function<void()> done) {
+  abandonFlight();
   const auto forget = [this, alive = std::weak_ptr<int>(lifetime_), done = std::move(done)] {
     if (!alive.expired()) {
       retryAt_.reset();

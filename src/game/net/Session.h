@@ -90,6 +90,8 @@ class Session final : public engine::PersistentSingleton<Session>, public Creden
   void gameLogin();
   void land(SessionResult result);
   void signOut(SignOutReason reason);
+  /// Drops the flight under way (its answers will be ignored); who waited for it hears SignedOut.
+  void abandonFlight();
   /// Sends through the web pipeline with the flight's loader; a missing pipeline lands the flight.
   void send(const char* base, const char* path, RequestParameters parameters, Auth auth,
             std::function<void(const std::string& body, int64_t status)> onReply);
