@@ -524,9 +524,9 @@ TEST_F(ShortTokenJourneys, AFocusChangeRightAfterTheStartKeepsThePlayerSignedIn)
   serviceAheadMs += 4'000;  // the tokens ran out while the game was closed
   const auto result = play(
       "expect-scene MainMenu 10\n"
+      "expect-text Canvas/SafeArea/NamePlate/Text Zoe 10\n"  // the menu has started: its session check is out
       "focus lost\n"
       "focus gained\n"
-      "expect-text Canvas/SafeArea/NamePlate/Text Zoe 10\n"
       "wait 3\n"
       "dump {OUT}/focus.json\n"
       "quit\n");
