@@ -6,6 +6,10 @@
 #include <iostream>
 #include <stdexcept>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/script/ScriptParser.h"
@@ -33,6 +37,12 @@
 #include "protocol/TokenText.h"
 
 namespace petrun::app {
+
+void configureAllocator() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
 
 namespace {
 std::filesystem::path resourceRoot() {
@@ -175,7 +185,8 @@ void App::registerScenes(engine::SceneManager& scenes) {
   scenes.registerScene("Loader", game::buildLoaderScene);
   scenes.registerScene("MainMenu", game::buildMainMenuScene);
   const game::GameplaySceneDef gameplay{.autoplay = options_.autoplay, .runFlow = true};
-  scenes.registerScene("Gameplay", [gameplay](engine::Scene& scene) { game::buildGameplayScene(scene, gameplay); });
+  scenes.registerScene("Gameplay", [gameplay](engine::Scene& scene) { game::buildGameplayScene(scene, gameplay); },
+                       game::prepareGameplayScene);
 }
 
 /// Every start goes through the loading screen; "Gameplay" alone starts a practice run of the
@@ -191,6 +202,8 @@ void App::openFirstScene(const std::string& requested) {
 }
 
 App::~App() = default;
+
+platform::SdlFrontend& App::frontend() { return *parts_->frontend; }
 
 void App::startScript(const std::filesystem::path& file) {
   std::vector<engine::ScriptAction> actions;
