@@ -10,6 +10,7 @@
 #include <malloc.h>
 #endif
 
+#include "common/InstallLayout.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/script/ScriptParser.h"
@@ -45,10 +46,7 @@ void configureAllocator() {
 }
 
 namespace {
-std::filesystem::path resourceRoot() {
-  const char* override = std::getenv("PETRUN_RESOURCE_DIR");
-  return override && *override ? std::filesystem::path(override) : std::filesystem::path(PETRUN_RESOURCE_DIR);
-}
+std::filesystem::path resourceRoot() { return common::resourceFolder("petrun", PETRUN_RESOURCE_DIR); }
 
 std::filesystem::path configFile(const AppOptions& options) {
   if (!options.configFile.empty()) return options.configFile;

@@ -111,23 +111,24 @@ ApiReply ProfileService::addRun(const Caller& caller, const Form& form) {
   run.createdMs = clock_();
   const bool raised = storage_.transaction(true, [&](StorageSession& s) {
     if (run.type != "live") {
-      run.flagged = !rules_.plausibleRun(run.distance, run.duration);
+      run.flag = rules_.plausibleRun(run.distance, run.duration);
       s.saveRun(run);
       return false;
     }
     const auto stored = s.profile(caller.playerId);
     if (!stored) {
-      run.flagged = true;
+      run.flag = RunFlag::NoSpentLife;
       return false;
     }
     Profile profile = *stored;
-    run.flagged = !rules_.takeLiveRun(profile, run.distance, run.duration, run.createdMs);
+    run.flag = rules_.takeLiveRun(profile, run.distance, run.duration, run.createdMs);
     if (profile != *stored) s.saveProfile(profile, &*stored);
     s.saveRun(run);
-    return !run.flagged && s.rankIfBetter(run.playerId, run.distance, run.createdMs);
+    return !run.flagged() && s.rankIfBetter(run.playerId, run.distance, run.createdMs);
   });
   if (raised && ranked_) ranked_(RankEntry{run.playerId, run.distance, run.createdMs});
-  return ApiReply::json({{"success", "OK"}, {"flagged", run.flagged}});
+  if (run.flagged() && flagged_) flagged_(run.flag);
+  return ApiReply::json({{"success", "OK"}, {"flagged", run.flagged()}});
 }
 
 ApiReply ProfileService::claimReward(const Caller& caller, const std::string& wallet, const Form& form) {

@@ -29,11 +29,11 @@ TEST_P(StorageEngines, MigrationsRunOnceAndKeepTheData) {
   int64_t id = 0;
   {
     auto storage = open();
-    EXPECT_EQ(storage->schemaVersion(), 7);
+    EXPECT_EQ(storage->schemaVersion(), 8);
     id = storage->transaction(true, [](StorageSession& s) { return s.playerForEmail("keep@example.com", 5, 3); });
   }
   auto reopened = open();
-  EXPECT_EQ(reopened->schemaVersion(), 7);
+  EXPECT_EQ(reopened->schemaVersion(), 8);
   const auto profile = reopened->transaction(false, [&](StorageSession& s) { return s.profile(id); });
   ASSERT_TRUE(profile);
   EXPECT_EQ(profile->email, "keep@example.com");
@@ -46,7 +46,7 @@ TEST_P(StorageEngines, SeveralProcessesCanStartOnTheSameDatabaseAtOnce) {
   for (int i = 0; i < 4; ++i) {
     starts.push_back(std::async(std::launch::async, [&] { return open()->schemaVersion(); }));
   }
-  for (auto& start : starts) EXPECT_EQ(start.get(), 7);
+  for (auto& start : starts) EXPECT_EQ(start.get(), 8);
 }
 
 TEST_P(StorageEngines, AFailedTransactionChangesNothing) {
@@ -277,7 +277,7 @@ TEST(SqliteStorage, TheWriteAheadLogStaysBoundedUnderSustainedWritesAndReads) {
       for (int64_t i = 0; !stop; ++i) {
         storage.transaction(true, [&](StorageSession& s) {
           const int64_t id = s.playerForEmail("p" + std::to_string(w) + "-" + std::to_string(i % 2000) + "@example.com", i, 3);
-          s.saveRun(RunRecord{id, 1, 1, 1.0, padding, 1.0, "practice", false, i});
+          s.saveRun(RunRecord{id, 1, 1, 1.0, padding, 1.0, "practice", RunFlag::None, i});
         });
       }
     });
@@ -318,11 +318,8 @@ TEST(PostgresStorage, AFrozenServerGetsErrorsInBoundedTimeAndTheStorageRecoversB
   TestDatabase database(Backend::Postgres, dir.path());
   if (database.address().empty()) GTEST_SKIP() << "PETRUN_TEST_PG is not set";
   // postgresql://user@127.0.0.1:PORT/db -> the same through the proxy
-  std::string address = database.address();
-  const auto colon = address.find(':', address.find('@'));
-  const auto slash = address.find('/', colon);
-  FreezingProxy proxy(std::stoi(address.substr(colon + 1, slash - colon - 1)));
-  address.replace(colon + 1, slash - colon - 1, std::to_string(proxy.port()));
+  FreezingProxy proxy(FreezingProxy::portOf(database.address()));
+  const std::string address = proxy.relayed(database.address());
 
   Storage storage(makeDatabaseFactory(address, DatabaseLimits{2'000, 1'000}), 4);
   const auto write = [&] {
