@@ -136,7 +136,9 @@ App::App(const AppOptions& options) : options_(options) {
   log_.setEchoToStderr(options.logFile.empty());
   parts_ = std::make_unique<Parts>(options_, log_);
   Parts& p = *parts_;
-  platform::prepareDataFolder(p.dataFolder);
+  // A folder named with --data-dir may be any folder of the user's: it is not narrowed.
+  platform::prepareDataFolder(p.dataFolder, options_.dataDir.empty() ? platform::ExistingFolder::MakeOwnerOnly
+                                                                     : platform::ExistingFolder::LeaveAsIs);
 
   engine::EngineDef engineDef;
   engineDef.fixedFrameTime = options.fixedDt;
