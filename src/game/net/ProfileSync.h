@@ -11,9 +11,10 @@ namespace petrun::game {
 /// The remote profile operations: each changes the local profile held by `GameDataManager`,
 /// saves it, and sends the change to the service through `WebServiceManager`.
 ///
-/// Responsible for the profile fetch, and the coin, life, run-result and power-up updates, each with its local compensation when the request could not
-/// be made. Balances are computed from the stored profile's own values (also while a practice or
-/// guest run makes GetCoins() read 0); a rollback raises GameDataManager::profileChanged().
+/// Responsible for the profile fetch, and the coin, life, run-result and power-up updates, each
+/// with its local compensation when the request could not be made. Balances are computed from
+/// the stored profile's own values (also while a practice or guest run makes GetCoins() read 0);
+/// a rollback raises GameDataManager::profileChanged().
 /// Callbacks run on the main thread in a later frame, from the web pipeline's poll; a missing
 /// pipeline fails at once with "notDone". Main thread only.
 class ProfileSync {
