@@ -34,7 +34,8 @@ class ProfileService {
   ApiReply updatePlayerData(const Caller& caller, const Form& form);
   ApiReply addPlayerCoins(const Caller& caller, const Form& form);
   ApiReply addRun(const Caller& caller, const Form& form);
-  /// `wallet` is the raw query value; it must name the caller's own account.
+  /// `wallet` is the query value as it was sent; it must name the caller's own account, as it is
+  /// or percent-decoded ("+" stays a "+").
   ApiReply claimReward(const Caller& caller, const std::string& wallet, const Form& form);
 
  private:

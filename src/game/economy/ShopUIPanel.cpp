@@ -92,6 +92,8 @@ void ShopUIPanel::buyItem(const ShopItemData& item) {
 }
 
 void ShopUIPanel::grant(const ShopItemData& item) {
+  // The shop was closed while the session check or the profile was awaited: no purchase.
+  if (!isActiveAndEnabled()) return;
   if (GameDataManager::GetCoins() < static_cast<float>(item.cost)) return;
   ProfileSync::BuyPowerUp(1, item.shortCode,
                           lifetime_.guard([this, item](const std::string&, int64_t status) {

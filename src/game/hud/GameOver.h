@@ -31,9 +31,9 @@ struct RunReport {
 /// Responsible for the run's figures and the card that fits the player (guest, practice,
 /// signed-in live, new best distance), the two session checks that lead to crediting a live
 /// run's coins and distance (`SaveRunResult`) and to logging the run ("profile/addRun", for
-/// signed-in players, runs longer than 1 s), a rejected session (back to the menu, or the update
-/// notice), and the ways on: restart, quit, and the guest's sign-in. The references are set by
-/// the scene builder.
+/// signed-in players, runs longer than 1 s), a rejected session (back to the menu; for an outdated
+/// app the update card alone, with the store link), and the ways on: restart, quit, and the
+/// guest's sign-in. The references are set by the scene builder.
 class GameOver final : public engine::SceneSingleton<GameOver> {
   PETRUN_COMPONENT(GameOver)
 
@@ -68,6 +68,8 @@ class GameOver final : public engine::SceneSingleton<GameOver> {
   void onRestart();
   void onQuit();
   void connectBtnHandler();
+  /// The update card's button: the app's store page.
+  void updateBtnHandler();
   void onClose();
 
   void submitRunResults();
@@ -84,6 +86,8 @@ class GameOver final : public engine::SceneSingleton<GameOver> {
   void popIn();
 
   bool cardsShown_ = false;
+  /// The session was refused as outdated: the update card is the only one.
+  bool outdated_ = false;
 };
 
 }  // namespace petrun::game

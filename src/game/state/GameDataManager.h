@@ -76,6 +76,9 @@ class GameDataManager {
   static inline bool onPauseFromFlag = false;
   static inline int32_t onPauseCoin = 0;
   static inline float onPauseMiles = 0;
+  /// When the lives display last asked for the profile because the next life was due (the
+  /// engine's real clock, seconds); none yet. Shared by the displays of every scene.
+  static inline std::optional<double> livesFetchedAt;
 
   /// Raised after the profile's shown values may have changed (a fetched or applied profile).
   /// Menu and HUD displays connect to it and refresh themselves; main thread only.
