@@ -47,6 +47,9 @@ void MainMenu::start() {
   if (Session* session = Session::instance()) {
     sessionConfirmed_ = session->confirmed().connect([this] { onSignedIn(); });
     sessionEnded_ = session->signedOut().connect([this](SignOutReason reason) { onSignedOut(reason); });
+    // An app the service no longer serves cannot play signed in from the menu: the update prompt
+    // opens with the login panel.
+    sessionOutdated_ = session->outdated().connect([session] { session->forget(SignOutReason::Outdated); });
   }
   if (!GameDataManager::initiated) {
     init();

@@ -136,7 +136,7 @@ class MainMenu final : public engine::SceneSingleton<MainMenu> {
   /// sign-in fetches the profile.
   bool signInPending_ = false;
   engine::Connection profileChanged_;
-  engine::Connection sessionConfirmed_, sessionEnded_;
+  engine::Connection sessionConfirmed_, sessionEnded_, sessionOutdated_;
   std::vector<engine::Connection> connections_;
   Lifetime lifetime_;
 };

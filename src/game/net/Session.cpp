@@ -146,7 +146,7 @@ void Session::abandonFlight() {
 
 void Session::logOut(std::function<void()> done) {
   abandonFlight();
-  const auto forget = [this, alive = std::weak_ptr<int>(lifetime_), done = std::move(done)] {
+  const auto endHere = [this, alive = std::weak_ptr<int>(lifetime_), done = std::move(done)] {
     if (!alive.expired()) {
       retryAt_.reset();
       gameLoginOwed_ = false;
@@ -158,14 +158,14 @@ void Session::logOut(std::function<void()> done) {
   };
   WebServiceManager* web = WebServiceManager::instance();
   if (web == nullptr || storedAccessToken().empty()) {
-    forget();
+    endHere();
     return;
   }
   // Best effort: a refusal, an unknown route or no network still logs the player out here.
   RequestOptions options = RequestOptions::carrying(Auth::Access);
   options.reportFailure = false;
-  web->APIRequest("Auth", "logout", RequestMethod::Post, {}, [forget](const std::string&, int64_t) { forget(); },
-                  [forget](const std::string&) { forget(); }, std::move(options));
+  web->APIRequest("Auth", "logout", RequestMethod::Post, {}, [endHere](const std::string&, int64_t) { endHere(); },
+                  [endHere](const std::string&) { endHere(); }, std::move(options));
 }
 
 void Session::fly(bool gameLogin, bool showLoader, bool quiet, SessionCallback done) {
@@ -188,7 +188,7 @@ void Session::check() {
        Auth::Access, [this](const std::string& body, int64_t status) {
          if (status == 200) return flight_->gameLogin ? gameLogin() : land({SessionOutcome::Valid});
          if (errorCodeOf(body) == "ERR_OLDVERSION") {
-           signOut(SignOutReason::Outdated);
+           outdated_.emit();
            return land({SessionOutcome::Outdated});
          }
          if (refusesSignIn(body, status)) return refresh();
@@ -200,7 +200,7 @@ void Session::refresh() {
   const std::string refreshToken = storedRefreshToken();
   if (refreshToken.empty()) {
     GameDataManager::log().error("no refresh token is stored: the sign-in cannot be renewed");
-    signOut(SignOutReason::Refused);
+    forget(SignOutReason::Refused);
     return land({SessionOutcome::SignedOut});
   }
   send("Auth", "refresh", {{"refresh_token", refreshToken}}, Auth::None,
@@ -218,7 +218,7 @@ void Session::refresh() {
            return flight_->gameLogin ? gameLogin() : land({SessionOutcome::Valid});
          }
          if (refusesSignIn(body, status)) {
-           signOut(SignOutReason::Refused);
+           forget(SignOutReason::Refused);
            return land({SessionOutcome::SignedOut});
          }
          GameDataManager::log().warning("token refresh answered " + std::to_string(status) + "; the sign-in is kept");
@@ -249,7 +249,7 @@ void Session::gameLogin() {
              flight_->loginRetried = true;
              return refresh();
            }
-           signOut(SignOutReason::Refused);
+           forget(SignOutReason::Refused);
            return land({SessionOutcome::SignedOut});
          }
          land(unavailable(failureOfStatus(status)));
@@ -314,7 +314,7 @@ void Session::scheduleRetry() {
   retryAt_ = time().realClock() + retryDelay_;
 }
 
-void Session::signOut(SignOutReason reason) {
+void Session::forget(SignOutReason reason) {
   ++generation_;
   retryAt_.reset();
   gameLoginOwed_ = false;

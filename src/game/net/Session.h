@@ -30,7 +30,8 @@ struct SessionDef {
 /// accepted code, the check before an action, a new game token when the game service refused
 /// the old one, and the logout. All of these are one flight at a time: who asks while one is in
 /// flight waits for its result, so a refresh token is never sent twice. Only an explicit refusal
-/// of the sign-in (401 or 403 "ERR_TOKEN") or of the app version signs the player out; a
+/// of the sign-in (401 or 403 "ERR_TOKEN") signs the player out (a refused app version raises
+/// `outdated` and keeps it); a
 /// service out of reach, busy or answering nonsense keeps the sign-in, tells the player once
 /// (`problem`) and is asked again after 2 s, doubling up to 60 s of real time. It raises
 /// `confirmed` when a sign-in has been confirmed or renewed (its tokens may be used) and
@@ -61,11 +62,18 @@ class Session final : public engine::PersistentSingleton<Session>, public Creden
   /// waited on for more than the request), the profile is forgotten, signedOut(Requested) is
   /// raised, then done().
   void logOut(std::function<void()> done);
+  /// Forgets the sign-in on this device without telling the service (an app the service no
+  /// longer serves, in the menu): the tokens and the e-mail go, the hero choice stays, and
+  /// signedOut(reason) is raised.
+  void forget(SignOutReason reason);
 
   /// Raised when the sign-in has been confirmed or renewed: requests may carry its tokens.
   engine::Event<>& confirmed() { return confirmed_; }
   /// Raised when the player has been signed out, with why.
   engine::Event<SignOutReason>& signedOut() { return signedOut_; }
+  /// Raised when the service refused this app version; the sign-in is kept (whoever shows the
+  /// update prompt decides whether to forget it).
+  engine::Event<>& outdated() { return outdated_; }
   /// Raised with the player's words when the service could not answer for the sign-in (once per
   /// spell of failures).
   engine::Event<const std::string&>& problem() { return problem_; }
@@ -89,7 +97,6 @@ class Session final : public engine::PersistentSingleton<Session>, public Creden
   void refresh();
   void gameLogin();
   void land(SessionResult result);
-  void signOut(SignOutReason reason);
   /// Drops the flight under way (its answers will be ignored); who waited for it hears SignedOut.
   void abandonFlight();
   /// Sends through the web pipeline with the flight's loader; a missing pipeline lands the flight.
@@ -109,6 +116,7 @@ class Session final : public engine::PersistentSingleton<Session>, public Creden
   double retryDelay_ = 0;
   engine::Event<> confirmed_;
   engine::Event<SignOutReason> signedOut_;
+  engine::Event<> outdated_;
   engine::Event<const std::string&> problem_;
   /// Replies that arrive after the session is gone find this expired and are dropped.
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);

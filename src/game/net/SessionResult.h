@@ -9,7 +9,7 @@ namespace petrun::game {
 /// How a check, renewal or sign-in of the player's session ended.
 enum class SessionOutcome {
   Valid,        ///< the service accepted the sign-in (renewed first when it had expired)
-  Outdated,     ///< the service refuses this app version; the player has been signed out
+  Outdated,     ///< the service refuses this app version; the sign-in is kept
   SignedOut,    ///< nobody is signed in, or the service refused the sign-in and the player has been signed out
   Unavailable,  ///< the service could not be asked or gave no answer on the sign-in; it is kept and tried again later
 };

@@ -33,6 +33,7 @@ class SessionTest : public petrun::test::LoopbackServiceFixture {
     confirmedLink = session->confirmed().connect([this] { ++confirmations; });
     signedOutLink = session->signedOut().connect([this](SignOutReason reason) { signOuts.push_back(reason); });
     problemLink = session->problem().connect([this](const std::string& text) { problems.push_back(text); });
+    outdatedLink = session->outdated().connect([this] { ++outdatedTold; });
   }
   /// Retries wait long unless a test says otherwise: each case counts its own requests.
   petrun::game::SessionDef sessionDef() const override { return {.firstRetrySeconds = retrySeconds, .longestRetrySeconds = 4 * retrySeconds}; }
@@ -64,10 +65,11 @@ class SessionTest : public petrun::test::LoopbackServiceFixture {
   int confirmations = 0;
   std::vector<SignOutReason> signOuts;
   std::vector<std::string> problems;
-  petrun::engine::Connection confirmedLink, signedOutLink, problemLink;
+  int outdatedTold = 0;
+  petrun::engine::Connection confirmedLink, signedOutLink, problemLink, outdatedLink;
 };
 
-TEST_F(SessionTest, OnlyAnExplicitRefusalOfTheSignInOrOfTheAppSignsThePlayerOut) {
+TEST_F(SessionTest, OnlyAnExplicitRefusalOfTheSignInSignsThePlayerOutAndAnOutdatedAppIsTold) {
   struct Case {
     const char* name;
     Reply check;
@@ -80,7 +82,7 @@ TEST_F(SessionTest, OnlyAnExplicitRefusalOfTheSignInOrOfTheAppSignsThePlayerOut)
   const AuthData renewed{"access-2", "refresh-2"};
   const Case cases[] = {
       {"valid", {200, "{}"}, {500, ""}, SessionOutcome::Valid, 0, kept},
-      {"outdated", {426, R"({"error":"ERR_OLDVERSION"})"}, {500, ""}, SessionOutcome::Outdated, 0, std::nullopt},
+      {"outdated", {426, R"({"error":"ERR_OLDVERSION"})"}, {500, ""}, SessionOutcome::Outdated, 0, kept},
       {"check busy", {503, "<html>busy</html>"}, {500, ""}, SessionOutcome::Unavailable, 0, kept},
       {"refresh refused", kTokenRefused, kTokenRefused, SessionOutcome::SignedOut, 1, std::nullopt},
       {"refresh forbidden", kTokenRefused, {403, R"({"error":"ERR_TOKEN"})"}, SessionOutcome::SignedOut, 1, std::nullopt},
@@ -102,6 +104,7 @@ TEST_F(SessionTest, OnlyAnExplicitRefusalOfTheSignInOrOfTheAppSignsThePlayerOut)
     GameDataManager::playerAttributes->selectedPlayer = 1;
     GameDataManager::SavePlayerAttributes();
     signOuts.clear();
+    outdatedTold = 0;
     server.script("/api/v2/auth/check", {c.check});
     server.script("/api/v2/auth/refresh", {c.refresh});
     const std::size_t refreshesBefore = requests("/api/v2/auth/refresh");
@@ -109,11 +112,12 @@ TEST_F(SessionTest, OnlyAnExplicitRefusalOfTheSignInOrOfTheAppSignsThePlayerOut)
     EXPECT_EQ(requests("/api/v2/auth/refresh") - refreshesBefore, c.refreshes);
     const auto stored = storedProfile();
     EXPECT_EQ(stored.authData, c.tokensAfter);
-    const bool signedOut = c.outcome == SessionOutcome::SignedOut || c.outcome == SessionOutcome::Outdated;
+    const bool signedOut = c.outcome == SessionOutcome::SignedOut;
     EXPECT_EQ(stored.email, signedOut ? "" : "ann@example.com");
     EXPECT_EQ(stored.selectedPlayer, 1) << "the hero choice is the device's";
+    EXPECT_EQ(outdatedTold, c.outcome == SessionOutcome::Outdated ? 1 : 0) << "an outdated app keeps the sign-in and is told";
     if (signedOut) {
-      EXPECT_EQ(signOuts, std::vector{c.outcome == SessionOutcome::Outdated ? SignOutReason::Outdated : SignOutReason::Refused});
+      EXPECT_EQ(signOuts, std::vector{SignOutReason::Refused});
       EXPECT_FALSE(stored.AuthToken) << "every token of the sign-in is forgotten";
     } else {
       EXPECT_TRUE(signOuts.empty());
