@@ -215,13 +215,12 @@ TEST_F(MetaAgainstService, AnAppBelowTheServicesVersionShowsTheUpdatePopUp) {
   EXPECT_TRUE(panels.updatePopup->activeSelf()) << "general/version names 1.3";
   panels.updatePopup->setActive(false);
 
-  // The session check refuses it as outdated and signs the player out; the main menu, hearing
-  // that, opens the same pop-up.
-  const auto kick = session->signedOut().connect([this](petrun::game::SignOutReason reason) {
-    if (reason == petrun::game::SignOutReason::Outdated) panels.updatePopup->setActive(true);
-  });
+  // The session check refuses it as outdated and says so, keeping the sign-in; the main menu,
+  // hearing that, opens the same pop-up.
+  const auto kick = session->outdated().connect([this] { panels.updatePopup->setActive(true); });
   open(panels.leaderBoardUIPanel);
   EXPECT_TRUE(panels.updatePopup->activeSelf());
+  EXPECT_EQ(GameDataManager::GetEmail(), "ann@example.com") << "the sign-in is kept";
 }
 
 }  // namespace
