@@ -17,6 +17,7 @@ namespace {
 using petrun::game::GameDataManager;
 using petrun::game::ProfileSync;
 using petrun::game::RequestMethod;
+using petrun::game::RequestOptions;
 using petrun::test::dumpedText;
 
 constexpr const char* kEmail = "ann@example.com";
@@ -115,7 +116,8 @@ TEST_F(RunFlow, ALiveRunTakesALifeSpendsTheMagnetAndLeavesItsCoinsAndDistanceOnT
   // The run was logged: a live run ranks its player on the leaderboard.
   std::pair<int64_t, std::string> board{0, ""};
   web->APIRequest("GS", "leaderboard/getTop100", RequestMethod::Get, {},
-                  [&](const std::string& body, int64_t status) { board = {status, body}; }, nullptr, false);
+                  [&](const std::string& body, int64_t status) { board = {status, body}; }, nullptr,
+                  RequestOptions::carrying(petrun::game::Auth::Game));
   settle();
   ASSERT_EQ(board.first, 200) << board.second;
   const auto ranked = nlohmann::json::parse(board.second)["leaderboardDataList"];
@@ -182,7 +184,8 @@ class RunReportTest : public petrun::test::ServiceAppFixture {
   std::string leaderboard() {
     std::string body;
     web->APIRequest("GS", "leaderboard/getTop100", RequestMethod::Get, {},
-                    [&](const std::string& reply, int64_t) { body = reply; }, nullptr, false);
+                    [&](const std::string& reply, int64_t) { body = reply; }, nullptr,
+                    RequestOptions::carrying(petrun::game::Auth::Game));
     settle();
     return body;
   }
@@ -215,16 +218,15 @@ TEST_F(RunReportTest, ARejectedSessionAtTheResultsSendsThePlayerBackWithoutCredi
   auto& tokens = *GameDataManager::playerAttributes->authData;
   tokens.access_token = "revoked";
   tokens.refresh_token = "revoked";
-  const float coinsBefore = GameDataManager::GetCoins();
+  const int64_t centsBefore = serviceCents(kEmail);
   petrun::game::GameplayManager::instance()->showGameOverPanel(true);
   for (int i = 0; i < 90; ++i) engine.runFrames(1);
   settle();
   EXPECT_EQ(engine.scenes().activeScene().name(), "Loader");
   EXPECT_EQ(GameDataManager::SceneToLoad, "MainMenu");
   EXPECT_TRUE(GameDataManager::autoKickUser);
-  ProfileSync::FetchPlayerData();
-  settle();
-  EXPECT_FLOAT_EQ(GameDataManager::GetCoins(), coinsBefore);
+  EXPECT_EQ(GameDataManager::GetEmail(), "") << "the refused sign-in was forgotten";
+  EXPECT_EQ(serviceCents(kEmail), centsBefore) << "the run was not credited";
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ enum class Misbehaviour {
   Good,            ///< forwards the request to the upstream service and passes its reply back
   ClosedOnAccept,  ///< closes every connection right after accepting it, before TLS (every route only)
   Dropped,         ///< reads the request, then closes the connection without a reply
+  LostReply,       ///< forwards the request to the upstream service, then closes without its reply
   Slow,            ///< replies as Good, but only after `delay` (cut short when the peer stops)
   Garbage,         ///< 200 with bytes that are not JSON (control characters and invalid UTF-8)
   Truncated,       ///< 200 announcing a longer body than it sends, then closes
@@ -52,6 +53,8 @@ struct Behaviour {
   std::chrono::milliseconds delay{0};
   /// The misbehaviour starts with this request to the route (1: the first); earlier ones are Good.
   int fromRequest = 1;
+  /// The last request to the route that misbehaves; later ones are Good (0: no end).
+  int throughRequest = 0;
 };
 
 /// A loopback HTTPS peer in front of a real service that misbehaves on command.
@@ -240,7 +243,9 @@ class HostileHttpsPeer {
     const auto it = routes_.find(path);
     Behaviour behaviour = it != routes_.end() ? it->second : everywhere_;
     const int seen = static_cast<int>(std::count(requested_.begin(), requested_.end(), path));
-    if (seen < behaviour.fromRequest) behaviour.kind = Misbehaviour::Good;
+    if (seen < behaviour.fromRequest || (behaviour.throughRequest > 0 && seen > behaviour.throughRequest)) {
+      behaviour.kind = Misbehaviour::Good;
+    }
     return behaviour;
   }
 
@@ -250,6 +255,9 @@ class HostileHttpsPeer {
     switch (behaviour.kind) {
       case Misbehaviour::ClosedOnAccept:
       case Misbehaviour::Dropped:
+        return false;
+      case Misbehaviour::LostReply:
+        (void)upstream(request);
         return false;
       case Misbehaviour::Slow: {
         std::unique_lock lock(mutex_);
@@ -281,6 +289,13 @@ class HostileHttpsPeer {
   }
 
   bool forward(SSL* ssl, const Request& request) {
+    const httplib::Result result = upstream(request);
+    if (!result) return false;
+    return send(ssl, result->status, result->body, result->get_header_value("Content-Type"));
+  }
+
+  /// The upstream service's reply to the request.
+  httplib::Result upstream(const Request& request) {
     httplib::SSLClient client("127.0.0.1", upstreamPort_);
     client.enable_server_certificate_verification(false);
     client.set_read_timeout(std::chrono::seconds(15));
@@ -290,11 +305,9 @@ class HostileHttpsPeer {
     }
     const auto it = request.headers.find("content-type");
     const std::string contentType = it == request.headers.end() ? "application/x-www-form-urlencoded" : it->second;
-    httplib::Result result = request.method == "GET"      ? client.Get(request.target, headers)
-                             : request.method == "DELETE" ? client.Delete(request.target, headers)
-                                                          : client.Post(request.target, headers, request.body, contentType);
-    if (!result) return false;
-    return send(ssl, result->status, result->body, result->get_header_value("Content-Type"));
+    return request.method == "GET"      ? client.Get(request.target, headers)
+           : request.method == "DELETE" ? client.Delete(request.target, headers)
+                                        : client.Post(request.target, headers, request.body, contentType);
   }
 
   static bool send(SSL* ssl, int status, const std::string& body, const std::string& contentType) {

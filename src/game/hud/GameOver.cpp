@@ -11,6 +11,7 @@
 #include "game/hud/GameplayUIManager.h"
 #include "game/menu/BrowserPage.h"
 #include "game/net/ProfileSync.h"
+#include "game/net/Session.h"
 #include "game/net/WebServiceManager.h"
 #include "game/run/GameplayManager.h"
 #include "game/run/PlatformManager.h"
@@ -81,15 +82,21 @@ void GameOver::onEnable() {
   setText(powerUpsValue, std::to_string(manager ? manager->powerUpConsumCount : 0));
   setText(coinsValue, std::to_string(run.coins));
   setText(levelValue, std::to_string(run.levelIndex + 1));
-  const auto rejected = [](bool outdated) {
-    // The panel may be gone when the reply comes; the scene's own panel is looked up again.
-    if (auto* self = GameOver::instance()) self->onSessionRejected(outdated);
+  // The panel may be gone when the answer comes; the scene's own panel is looked up again.
+  const auto afterCheck = [](void (GameOver::*submit)()) {
+    return [submit](const SessionResult& result) {
+      GameOver* self = GameOver::instance();
+      if (self == nullptr) return;
+      if (result.valid()) {
+        (self->*submit)();
+      } else if (result.outcome != SessionOutcome::Unavailable) {
+        self->onSessionRejected(result.outcome == SessionOutcome::Outdated);
+      }
+    };
   };
-  if (!GameDataManager::isPractice) {
-    ProfileSync::CheckSession([] { if (auto* self = GameOver::instance()) self->submitRunResults(); }, rejected);
-  }
-  if (!isGuest()) {
-    ProfileSync::CheckSession([] { if (auto* self = GameOver::instance()) self->submitRun(); }, rejected);
+  if (Session* session = Session::instance()) {
+    if (!GameDataManager::isPractice) session->whenValid(afterCheck(&GameOver::submitRunResults));
+    if (!isGuest()) session->whenValid(afterCheck(&GameOver::submitRun));
   }
   popIn();
 }
@@ -157,7 +164,7 @@ void GameOver::submitRun() {
   if (std::floor(run.durationSeconds) <= 1.0f) return;
   WebServiceManager* web = WebServiceManager::instance();
   if (web == nullptr) return;
-  web->APIRequest("GS", "profile/addRun", RequestMethod::Post, runBody(run), nullptr, nullptr, true, "");
+  web->APIRequest("GS", "profile/addRun", RequestMethod::Post, runBody(run), nullptr, nullptr, RequestOptions::carrying(Auth::Game));
 }
 
 void GameOver::onSessionRejected(bool outdated) {

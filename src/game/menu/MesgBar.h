@@ -49,6 +49,8 @@ class MesgBar final : public engine::PersistentSingleton<MesgBar> {
   /// The subscription that shows the web pipeline's error texts, set by the builder; it ends
   /// with the bar.
   engine::Connection serviceErrorLink;
+  /// The subscription that shows what the session tells the player, set by the builder.
+  engine::Connection sessionProblemLink;
 
  private:
   void slideIn();

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -16,11 +17,13 @@ namespace petrun::game {
 void CheckAppVertion::start() {
   WebServiceManager* web = WebServiceManager::instance();
   if (!web) return;
+  RequestOptions options;
+  options.showLoader = false;  // the menu stays usable while the check waits
   web->APIRequest("WithoutAuth", "general/version", RequestMethod::Get, {},
                   [this, alive = std::weak_ptr<int>(lifetime_)](const std::string& text, int64_t code) {
                     if (!alive.expired()) onVersionResponse(text, code);
                   },
-                  nullptr, false);
+                  nullptr, std::move(options));
 }
 
 void CheckAppVertion::onVersionResponse(const std::string& text, int64_t) {

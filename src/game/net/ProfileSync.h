@@ -11,17 +11,16 @@ namespace petrun::game {
 /// The remote profile operations: each changes the local profile held by `GameDataManager`,
 /// saves it, and sends the change to the service through `WebServiceManager`.
 ///
-/// Responsible for the session check and token refresh, the profile fetch, and the coin, life,
-/// run-result and power-up updates, each with its local compensation when the request could not
-/// be made. Balances are computed from the stored profile's own values (also while a practice or
-/// guest run makes GetCoins() read 0); a rollback raises GameDataManager::profileChanged().
+/// Responsible for the profile fetch, and the coin, life, run-result and power-up updates, each
+/// with its local compensation when the request could not be made. Balances are computed from
+/// the stored profile's own values (also while a practice or guest run makes GetCoins() read 0);
+/// a rollback raises GameDataManager::profileChanged().
 /// Callbacks run on the main thread in a later frame, from the web pipeline's poll; a missing
 /// pipeline fails at once with "notDone". Main thread only.
 class ProfileSync {
  public:
   ProfileSync() = delete;
 
-  static void CheckSession(std::function<void()> onSessionValid, std::function<void(bool outdated)> userKick);
   /// Applies the reply only when it is a 200 whose body is a profile, then calls callback and
   /// raises GameDataManager::profileChanged(). Any other reply keeps the stored profile and calls
   /// onFail with the reply's error code ("notDone" when it has none or the request could not be

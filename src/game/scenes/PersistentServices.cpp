@@ -12,7 +12,7 @@
 #include "game/meta/FPS.h"
 #include "game/meta/NotificationConsole.h"
 #include "game/meta/SafeArea.h"
-#include "game/net/ProfileCredentials.h"
+#include "game/net/Session.h"
 #include "game/net/WebServiceManager.h"
 #include "game/scenes/GameServices.h"
 #include "game/scenes/UiBuild.h"
@@ -84,14 +84,20 @@ void connectWebFeedback(WebServiceManager& web, WaitingLoader& indicator, MesgBa
   bar.serviceErrorLink = web.errorText().connect([&bar](const std::string& text) { bar.show(text, true); });
 }
 
+void connectSessionFeedback(Session& session, MesgBar& bar) {
+  bar.sessionProblemLink = session.problem().connect([&bar](const std::string& text) { bar.show(text, true); });
+}
+
 void addPersistentServices(engine::Scene& scene) {
   MesgBar& bar = buildMesgBar(scene);
   WaitingLoader& indicator = buildWaitingLoader(scene);
+  // The sign-in is kept whether or not the app has a network backend.
+  Session& session = scene.createObject("Session").addComponent<Session>();
+  connectSessionFeedback(session, bar);
   if (const GameServices* services = scene.engine().services().find<GameServices>()) {
     if (services->http != nullptr && services->certificates != nullptr) {
-      WebServiceManagerDef def{services->http, services->certificates, services->reachability,
-                               std::make_shared<ProfileCredentials>(), GameDataManager::settings(),
-                               &GameDataManager::log()};
+      WebServiceManagerDef def{services->http, services->certificates, services->reachability, &session,
+                               GameDataManager::settings(), &GameDataManager::log()};
       // Copies brought by a later scene connect to each other and are destroyed together.
       connectWebFeedback(scene.createObject("WebServiceManager").addComponent<WebServiceManager>(std::move(def)),
                          indicator, bar);

@@ -1,6 +1,7 @@
 #include "game/state/GameDataManager.h"
 
 #include <stdexcept>
+#include <vector>
 
 #include "engine/services/FileIO.h"
 #include "engine/services/Log.h"
@@ -25,6 +26,13 @@ engine::Log& requireLog() {
 /// The profile as read, for the developer (the debug setting): tokens masked.
 void logProfileText(std::string_view text) {
   if (bound.settings.debug) requireLog().info("playerJSON: " + protocol::maskTokensInJson(text));
+}
+
+/// Makes a file that holds tokens readable by its owner only (an earlier version wrote it for all).
+void keepPrivate(const std::filesystem::path& file) {
+  std::error_code ignored;
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::replace, ignored);
 }
 
 std::filesystem::path freeDamagedName(const std::filesystem::path& file) {
@@ -69,14 +77,22 @@ std::filesystem::path GameDataManager::PlayerDataFilePath() { return bound.dataF
 std::string GameDataManager::loadProfileText() {
   if (std::filesystem::exists(PlayerDataFilePath())) {
     // An existing profile that cannot be read is never replaced by the default: it is the player's.
-    if (auto text = engine::readTextFile(PlayerDataFilePath())) return *text;
+    if (auto text = engine::readTextFile(PlayerDataFilePath())) {
+      keepPrivate(PlayerDataFilePath());
+      return *text;
+    }
     throw std::runtime_error("cannot read the profile " + PlayerDataFilePath().string());
   }
   if (!bound.resources) throw std::logic_error("GameDataManager used before bind()");
   auto defaults = bound.resources->loadText(PlayerDataResourcePath);
   if (!defaults) throw std::runtime_error("built-in resource " + PlayerDataResourcePath + " is missing");
-  engine::writeFileAtomically(PlayerDataFilePath(), *defaults);
+  writeProfile(*defaults);
   return *defaults;
+}
+
+void GameDataManager::writeProfile(std::string_view text) {
+  // It holds the player's tokens: readable by the player's own account only.
+  engine::writeFileAtomically(PlayerDataFilePath(), text, engine::FileAccess::OwnerOnly);
 }
 
 void GameDataManager::EnsureLoaded() {
@@ -84,10 +100,16 @@ void GameDataManager::EnsureLoaded() {
   const std::string text = loadProfileText();
   logProfileText(text);
   try {
-    playerAttributes = protocol::player_json::readPlayerAttributes(text);
+    // A member of the wrong form loses only itself: the sign-in and the hero choice stay.
+    std::vector<std::string> defaulted;
+    playerAttributes = protocol::player_json::readPlayerAttributes(text, defaulted);
+    for (const std::string& problem : defaulted) {
+      requireLog().error("profile file: " + problem + "; that member falls back to its default");
+    }
   } catch (const protocol::PlayerJsonError& error) {
     const auto aside = freeDamagedName(PlayerDataFilePath());
     std::filesystem::rename(PlayerDataFilePath(), aside);
+    keepPrivate(aside);
     requireLog().error("profile file is damaged (" + std::string(error.what()) + "), moved aside to " +
                        aside.filename().string() + "; continuing with the default profile");
     loadDefaultProfile();
@@ -105,7 +127,7 @@ void GameDataManager::SavePlayerAttributes(std::optional<std::string> text) {
     EnsureLoaded();
     text = protocol::player_json::write(*playerAttributes);
   }
-  engine::writeFileAtomically(PlayerDataFilePath(), *text);
+  writeProfile(*text);
 }
 
 void GameDataManager::DeletePlayerAttributes() {
@@ -124,27 +146,6 @@ std::string GameDataManager::GetEmail() {
 void GameDataManager::SetEmail(const std::string& email) {
   EnsureLoaded();
   playerAttributes->email = email;
-  SavePlayerAttributes();
-}
-
-std::string GameDataManager::GetAuthToken() {
-  EnsureLoaded();
-  return playerAttributes->AuthToken.value_or("");
-}
-
-void GameDataManager::SetAuthTokenFromLogin(std::string_view replyText) {
-  EnsureLoaded();
-  std::optional<std::string> token;
-  try {
-    token = protocol::player_json::readAuthToken(replyText);
-  } catch (const protocol::PlayerJsonError& error) {
-    requireLog().error("login reply not read: " + std::string(error.what()));
-  }
-  if (token && !protocol::isValidToken(*token)) {
-    requireLog().error("login reply carries a token that cannot be sent; stored without a token");
-    token.reset();
-  }
-  playerAttributes->AuthToken = std::move(token);
   SavePlayerAttributes();
 }
 

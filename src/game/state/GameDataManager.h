@@ -33,7 +33,9 @@ struct GameDataManagerDef {
 /// carry decisions from one scene to the next, preference keys and per-run power-up counters.
 ///
 /// Responsible for the local profile: loading it on first use (the built-in default on a first
-/// start, written out at once), writing the whole file after every change, the getters and
+/// start, written out at once; a member of the wrong form falls back to its default, the rest is
+/// kept; a file that is no JSON object is moved aside), writing the whole file after every change
+/// (owner-only: it holds the tokens, which only the Session reads and changes), the getters and
 /// setters the scenes use. Main thread only. `bind` must be called before any operation;
 /// it also resets every field to its initial value (tests call it in their fixtures).
 class GameDataManager {
@@ -88,10 +90,6 @@ class GameDataManager {
   static void DeletePlayerAttributes();
   static std::string GetEmail();
   static void SetEmail(const std::string& email);
-  static std::string GetAuthToken();
-  /// Stores the reply's "auth_token" (a number keeps its text); none when it is missing or is not
-  /// a token that may travel in a header (printable ASCII without spaces).
-  static void SetAuthTokenFromLogin(std::string_view replyText);
   static protocol::PlayerData& GetPlayerData();
   /// Replaces PlayerData with the profile of a reply; false, with the stored profile kept, when
   /// the text is not a profile.
@@ -125,6 +123,8 @@ class GameDataManager {
   static int32_t* inventorySlot(std::string_view powerUp);
   static int32_t* runCounter(std::string_view powerUp);
   static std::string loadProfileText();
+  /// Writes the profile file, owner-only.
+  static void writeProfile(std::string_view text);
   static void loadDefaultProfile();
 };
 

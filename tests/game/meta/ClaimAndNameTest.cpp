@@ -72,7 +72,7 @@ TEST_F(ClaimPanelTest, AClaimNotConfirmedChangesNothingAndSaysSo) {
       {200, R"({"message":"ERR_WALLET"})", "The reward could not be claimed"},
       {200, "[]", "The reward could not be claimed"},
       {200, R"({"message":null})", "The reward could not be claimed"},
-      {200, "Invalid Token", "Invalid Token"},
+      {200, "Invalid Token", "The game service turned the request down. Your progress is kept on this device."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reply);
