@@ -118,8 +118,7 @@ App::App(const AppOptions& options) : options_(options) {
   parts_ = std::make_unique<Parts>(options_, log_);
   Parts& p = *parts_;
   // A folder named with --data-dir may be any folder of the user's: it is not narrowed.
-  platform::prepareDataFolder(p.dataFolder, options_.dataDir.empty() ? platform::ExistingFolder::MakeOwnerOnly
-                                                                     : platform::ExistingFolder::LeaveAsIs);
+  prepareDataFolder(p.dataFolder, !options_.dataDir.empty());
 
   engine::EngineDef engineDef;
   engineDef.fixedFrameTime = options.fixedDt;

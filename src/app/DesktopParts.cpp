@@ -29,4 +29,8 @@ PlatformParts makePlatformParts(const game::Settings& settings, engine::Log& log
 
 std::filesystem::path defaultDataFolder() { return platform::defaultDataFolder(); }
 
+void prepareDataFolder(const std::filesystem::path& folder, bool named) {
+  platform::prepareDataFolder(folder, named ? platform::ExistingFolder::LeaveAsIs : platform::ExistingFolder::MakeOwnerOnly);
+}
+
 }  // namespace petrun::app

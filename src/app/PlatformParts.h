@@ -42,4 +42,9 @@ PlatformParts makePlatformParts(const game::Settings& settings, engine::Log& log
 /// This build's persistent data folder (not created here).
 std::filesystem::path defaultDataFolder();
 
+/// Creates the data folder when missing. On a desktop it is the user's alone (0700), as it holds
+/// the sign-in's tokens; an existing folder is narrowed too unless the player `named` it (it may
+/// hold more than the app's files). Throws std::filesystem::filesystem_error when it cannot.
+void prepareDataFolder(const std::filesystem::path& folder, bool named);
+
 }  // namespace petrun::app

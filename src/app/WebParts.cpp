@@ -2,6 +2,7 @@
 // the service, so no key is pinned), navigator.onLine, vibration, Emscripten's OpenAL (its audio
 // starts on the page's first touch, click or key), the page's safe area and animation frames.
 #include <chrono>
+#include <filesystem>
 
 #include "app/PlatformParts.h"
 #include "game/state/Settings.h"
@@ -27,5 +28,8 @@ PlatformParts makePlatformParts(const game::Settings& settings, engine::Log& log
 }
 
 std::filesystem::path defaultDataFolder() { return platform::page::dataFolder(); }
+
+// The page's folder lives in its own origin's storage: no other user can read it.
+void prepareDataFolder(const std::filesystem::path& folder, bool) { std::filesystem::create_directories(folder); }
 
 }  // namespace petrun::app
