@@ -115,6 +115,20 @@ CREATE INDEX players_ranked_at ON players (ranked_at_ms) WHERE ranked_distance I
       {6, R"(
 DROP INDEX runs_player;
 )"},
+      // Replies of changes made under an idempotency key, answered again to a repeat of the request.
+      {7, R"(
+CREATE TABLE request_keys (
+  player_id BIGINT NOT NULL REFERENCES players (id),
+  key TEXT NOT NULL,
+  fingerprint TEXT NOT NULL,
+  status BIGINT NOT NULL,
+  body TEXT NOT NULL,
+  created_ms BIGINT NOT NULL,
+  PRIMARY KEY (player_id, key)
+);
+CREATE INDEX request_keys_created ON request_keys (created_ms);
+ALTER TABLE runs ADD COLUMN run_id TEXT;
+)"},
   };
   return kSteps;
 }

@@ -81,6 +81,13 @@ struct RateCount {
   int64_t lastMs = 0;  ///< the latest counted event
 };
 
+/// The reply a change made under an idempotency key gave, kept with the key to answer a repeat.
+struct StoredReply {
+  std::string fingerprint;  ///< what the request asked (its route and fields), to tell a key used again for another request
+  int64_t status = 0;
+  std::string body;
+};
+
 /// A run as the game reported it.
 struct RunRecord {
   int64_t playerId = 0;
@@ -92,6 +99,7 @@ struct RunRecord {
   std::string type;     ///< "live" or "practice"
   bool flagged = false; ///< not backed by a spent life, or impossible for its duration: kept, never ranked
   int64_t createdMs = 0;
+  std::optional<std::string> runId;  ///< the game's own id of the run; absent from older games
 };
 
 /// A ranked player's best: the ranking orders by distance, then earlier time, then id.
