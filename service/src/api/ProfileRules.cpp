@@ -74,7 +74,7 @@ std::optional<Refusal> ProfileRules::applyUpdate(Profile& p, const ProfileUpdate
     deduction = p.coinsCents - *u.coinsCents;
   }
   if (u.inventory) {
-    if (auto problem = applyInventory(p, *u.inventory, carriesResults, deduction, nowMs)) return problem;
+    if (auto problem = applyInventory(p, *u.inventory, carriesResults, deduction)) return problem;
   }
   if (u.lives) {
     if (auto problem = applyLives(p, *u.lives, deduction, nowMs)) return problem;
@@ -106,7 +106,7 @@ std::optional<Refusal> ProfileRules::applyLives(Profile& p, int64_t sent, int64_
 }
 
 std::optional<Refusal> ProfileRules::applyInventory(Profile& p, const PowerUps& sent, bool carriesResults,
-                                                    int64_t& deduction, int64_t nowMs) const {
+                                                    int64_t& deduction) const {
   const std::array<std::pair<const char*, int64_t>, 3> raises{{{"magnet", sent.magnet - p.inventory.magnet},
                                                                {"snail", sent.snail - p.inventory.snail},
                                                                {"shield", sent.shield - p.inventory.shield}}};
@@ -117,11 +117,8 @@ std::optional<Refusal> ProfileRules::applyInventory(Profile& p, const PowerUps& 
     if (carriesResults || !price) return refusal("ERR_INVENTORY", "inventory");
     cost += raise * *price;
   }
-  // What the request's own deduction does not pay is owed, collected after the grace period.
-  const int64_t paid = std::min(cost, deduction);
-  deduction -= paid;
-  if (cost - paid > available(p)) return refusal("ERR_BALANCE", "inventory");
-  if (cost > paid) owe(p, cost - paid, nowMs);
+  if (cost > deduction) return refusal("ERR_INVENTORY_UNPAID", "inventory");
+  deduction -= cost;
   p.inventory = sent;
   return std::nullopt;
 }
@@ -181,7 +178,7 @@ std::optional<Refusal> ProfileRules::applyEarnedCoins(Profile& p, int64_t cents,
   if (p.earnedCents + cents > earnable) return Refusal{400, "ERR_EARNINGS", ""};
   if (inventory) {
     int64_t nothingDeducted = 0;
-    if (auto problem = applyInventory(p, *inventory, true, nothingDeducted, nowMs)) return problem;
+    if (auto problem = applyInventory(p, *inventory, true, nothingDeducted)) return problem;
   }
   p.earnedCents += cents;
   p.coinsCents += cents;
@@ -194,10 +191,10 @@ bool ProfileRules::takeLiveRun(Profile& p, double miles, double seconds, int64_t
   return backed && plausibleRun(miles, seconds);
 }
 
-std::optional<Refusal> ProfileRules::applyClaim(Profile& p, int64_t cents, int64_t nowMs) const {
+std::optional<Refusal> ProfileRules::applyClaim(Profile& p, int64_t cents) const {
   if (cents != config_.claimAmountCents) return refusal("ERR_CLAIM_AMOUNT", "coins");
   if (available(p) < cents) return refusal("ERR_BALANCE", "coins");
-  owe(p, cents, nowMs);
+  p.coinsCents -= cents;
   return std::nullopt;
 }
 
@@ -212,8 +209,6 @@ void ProfileRules::setLives(Profile& p, int64_t lives, int64_t nowMs) const {
   p.lives = lives;
   p.lastLivesMs = nowMs;
 }
-
-void ProfileRules::owe(Profile& p, int64_t cents, int64_t nowMs) { p.owed.push_back(Grant{cents, nowMs}); }
 
 void ProfileRules::pay(Profile& p, int64_t cents) {
   auto grant = p.owed.begin();

@@ -26,9 +26,9 @@ struct ProfileUpdate {
 ///
 /// Responsible for: lives regained over time and spent relative to the count the game holds,
 /// coin balances that the game may lower but never raise, pricing what the service sells from
-/// its own catalogue and offers (an item or lives sold as a change granted only with their price
-/// paid in the same change), collecting each grant the game has not deducted itself within the
-/// grace period of that grant, earnings bounded by the time played since a life was spent (at a rate no
+/// its own catalogue and offers (an item or lives granted only with their price paid in the same
+/// change), reward claims paid in the change that grants them, grants of older service versions
+/// collected when the game has not deducted them itself within their grace period, earnings bounded by the time played since a life was spent (at a rate no
 /// real run can outpace), live runs ranked only when a spent life and the clock back them, and
 /// results requests that may only use up power-ups.
 /// Invariant: the balance always covers what is owed, so collecting never takes a balance below
@@ -61,7 +61,8 @@ class ProfileRules {
   /// since the last spent life can bring.
   std::optional<Refusal> applyEarnedCoins(Profile& profile, int64_t cents, const std::optional<PowerUps>& inventory,
                                           int64_t nowMs) const;
-  std::optional<Refusal> applyClaim(Profile& profile, int64_t cents, int64_t nowMs) const;
+  /// A reward claim of the claim amount, paid out of the balance in the same change.
+  std::optional<Refusal> applyClaim(Profile& profile, int64_t cents) const;
   /// A live run reported now: whether it may rank. It may when a life was spent since the
   /// previous live run, it lasted no longer than the time since then, and it covered no more
   /// than the top speed allows. Either way it closes the spent life's run.
@@ -74,13 +75,12 @@ class ProfileRules {
   /// difference from the stored lives, a higher one buys it out of `deduction`.
   std::optional<Refusal> applyLives(Profile& profile, int64_t sent, int64_t& deduction, int64_t nowMs) const;
   /// Absolute counts: a lower count uses power-ups up; a higher one is bought out of `deduction`
-  /// (the coins the same request takes off) or owed, and never with results.
+  /// (the coins the same request takes off), and never with results.
   std::optional<Refusal> applyInventory(Profile& profile, const PowerUps& sent, bool carriesResults,
-                                        int64_t& deduction, int64_t nowMs) const;
+                                        int64_t& deduction) const;
   /// The price of `count` lives bought at once: the offer for that number, else the price per life.
   int64_t livesPriceCents(int64_t count) const;
   void setLives(Profile& profile, int64_t lives, int64_t nowMs) const;
-  static void owe(Profile& profile, int64_t cents, int64_t nowMs);
   /// The game's own deduction pays the oldest grants first.
   static void pay(Profile& profile, int64_t cents);
   static int64_t owedCents(const Profile& profile);

@@ -248,7 +248,7 @@ ApiReply ProfileService::claimReward(const Caller& caller, const std::string& wa
   if (!walletEmail || *walletEmail != caller.email) return ApiReply::refused({403, "ERR_WALLET", "wallet"});
 
   const ApiReply reply = changeProfile(caller, key, [&](StorageSession& s, Profile& profile, int64_t now) {
-    auto problem = rules_.applyClaim(profile, *cents, now);
+    auto problem = rules_.applyClaim(profile, *cents);
     if (!problem) s.saveClaim(profile.id, *cents, now);
     return problem;
   });

@@ -74,39 +74,37 @@ TEST_P(Profiles, AStaleLivesCountSpendsOnlyWhatTheGameUsed) {
   EXPECT_EQ(p["nextlifetime"], spent + 40 * kMinute);
 }
 
-TEST_P(Profiles, APurchaseIsChargedOnceWhetherOrNotTheGameDeductsIt) {
-  const Session honest = signIn("honest@example.com");
-  grantCoins(honest, 1000);
-  ASSERT_EQ(update(honest, {{"inventory", R"({"magnet":1,"snail":0,"shield":0})"}}), 200);
-  EXPECT_EQ(coins(profile(honest)), "1000") << "the game deducts the price itself from this balance";
-  ASSERT_EQ(update(honest, {{"coins", "900"}}), 200);
+TEST_P(Profiles, AnAbsoluteInventoryRaiseMustCarryItsPriceInTheSameRequest) {
+  const Session s = signIn("absolute@example.com");
+  grantCoins(s, 1000);
+  const auto unpaid = post("/api/v1/profile/updatePlayerData", {{"inventory", R"({"magnet":1,"snail":0,"shield":0})"}}, game(s));
+  EXPECT_EQ(unpaid->status, 400);
+  EXPECT_EQ(json(unpaid)["error"], "ERR_INVENTORY_UNPAID");
+  EXPECT_EQ(update(s, {{"inventory", R"({"magnet":0,"snail":0,"shield":2})"}, {"coins", "850"}}), 400) << "two shields cost 300";
+  ASSERT_EQ(update(s, {{"inventory", R"({"magnet":0,"snail":0,"shield":2})"}, {"coins", "700"}}), 200);
   now += 2 * kMinute;
-  auto p = profile(honest);
-  EXPECT_EQ(coins(p), "900");
-  EXPECT_EQ(p["inventory"]["magnet"], 1);
-
-  const Session skipper = signIn("skipper@example.com");
-  grantCoins(skipper, 1000);
-  ASSERT_EQ(update(skipper, {{"inventory", R"({"magnet":0,"snail":0,"shield":2})"}}), 200);
-  now += kMinute - 1;
-  EXPECT_EQ(coins(profile(skipper)), "1000");
-  now += 1;
-  EXPECT_EQ(coins(profile(skipper)), "700") << "two shields at 150, collected after the grace period";
-  EXPECT_EQ(update(skipper, {{"inventory", R"({"magnet":0,"snail":0,"shield":9})"}}), 400) << "7 more cost 1050";
+  auto p = profile(s);
+  EXPECT_EQ(coins(p), "700");
+  EXPECT_EQ(p["inventory"]["shield"], 2);
+  EXPECT_EQ(p["inventory"]["magnet"], 0);
 }
 
-TEST_P(Profiles, OnlyClaimsOlderThanTheGracePeriodAreCollected) {
+TEST_P(Profiles, GrantsAnEarlierVersionLeftUnpaidAreCollectedOnlyAfterTheirGracePeriod) {
   const Session s = signIn("grants@example.com");
-  grantCoins(s, 12'000);
-  const std::string claim = "/api/v1/rewards/updateUserRewards?wallet=" + s.email;
-  ASSERT_EQ(post(claim, {{"coins", "5000"}}, game(s))->status, 200);  // never deducted by the game
-  now += kMinute - 1'000;
-  ASSERT_EQ(post(claim, {{"coins", "5000"}}, game(s))->status, 200);
-  now += 1'000;
-  EXPECT_EQ(coins(profile(s)), "7000") << "the first claim is overdue, the second is not";
-  ASSERT_EQ(update(s, {{"coins", "2000"}}), 200) << "the game deducts the second from the balance shown";
+  grantCoins(s, 1000);
+  const int64_t id = std::stoll(profile(s)["id"].get<std::string>());
+  {
+    Storage storage(makeDatabaseFactory(databaseAddress()), 1);
+    storage.transaction(true, [&](StorageSession& db) {
+      Profile p = *db.profile(id);
+      p.owed = {Grant{10'000, now - kMinute}, Grant{15'000, now - 1'000}};  // a magnet long ago, a shield just now
+      db.saveProfile(p);
+    });
+  }
+  EXPECT_EQ(coins(profile(s)), "900") << "the magnet is overdue, the shield is not";
+  ASSERT_EQ(update(s, {{"coins", "750"}}), 200) << "the game deducts the shield from the balance shown";
   now += 2 * kMinute;
-  EXPECT_EQ(coins(profile(s)), "2000");
+  EXPECT_EQ(coins(profile(s)), "750");
 }
 
 TEST_P(Profiles, FiftyConcurrentIdenticalRequestsNeitherDoubleSpendNorLoseUpdates) {
@@ -228,9 +226,9 @@ TEST_P(Profiles, AClaimNeedsTheCallersOwnWalletAndTheClaimAmount) {
   reply = post(path + "Claim+Pet@example.com", {{"coins", "5000"}}, game(s));
   ASSERT_EQ(reply->status, 200) << reply->body;
   EXPECT_EQ(json(reply)["message"], "Success");
-  EXPECT_EQ(json(post(path + s.email, {{"coins", "5000"}}, game(s)))["error"], "ERR_BALANCE")
-      << "1000 left once the first claim is paid";
-  ASSERT_EQ(update(s, {{"coins", "1000"}}), 200);
+  EXPECT_EQ(coins(profile(s)), "1000") << "the claim is paid out of the balance at once";
+  EXPECT_EQ(json(post(path + s.email, {{"coins", "5000"}}, game(s)))["error"], "ERR_BALANCE");
+  ASSERT_EQ(update(s, {{"coins", "1000"}}), 200) << "an older game's own deduction from its balance takes nothing more";
   now += 2 * kMinute;
   EXPECT_EQ(coins(profile(s)), "1000");
 }
