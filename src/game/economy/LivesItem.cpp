@@ -38,9 +38,8 @@ void LivesItem::onTap() {
     return;
   }
   if (SoundManager* sound = SoundManager::instance()) sound->playBubblePopSound();
-  ProfileSync::CheckSession(
-      lifetime_.guard([this] { ProfileSync::FetchPlayerData(lifetime_.guard([this] { buyLife(); })); }),
-      lifetime_.guard([this](bool outdated) { sessionRejected_.emit(outdated); }));
+  ProfileSync::CheckSession(lifetime_.guard([this] { buyLife(); }),
+                            lifetime_.guard([this](bool outdated) { sessionRejected_.emit(outdated); }));
 }
 
 void LivesItem::buyLife() {
@@ -50,17 +49,8 @@ void LivesItem::buyLife() {
     refuse();
     return;
   }
-  ProfileSync::AddCoinsAndLives(-static_cast<float>(itemCost),
-                                [](const std::string&, int64_t status) {
-                                  if (status != 200) {
-                                    // The service kept its coins and lives: show its values again.
-                                    if (MesgBar* bar = MesgBar::instance()) bar->show("Purchase failed, please try again", true);
-                                    ProfileSync::FetchPlayerData();
-                                    return;
-                                  }
-                                  GameDataManager::profileChanged().emit();
-                                },
-                                nullptr, lives);
+  // Journaled and shown at once; a refusal by the service is told by the message bar.
+  ProfileSync::BuyLives(lives, itemCost);
 }
 
 }  // namespace petrun::game

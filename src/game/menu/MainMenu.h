@@ -20,8 +20,8 @@ namespace petrun::game {
 ///
 /// Responsible for the start-up of an app run (the stored app version, the stored player's
 /// session confirmed and the game-service sign-in, or the login panel), for the later visits
-/// after a run (guest, signed out by a refused session, signed in: refresh and credit a run left
-/// from the pause panel), for the shown name, coins (counting up) and lives, the hero choice and
+/// after a run (guest, signed out by a refused session, signed in: the profile fetched again),
+/// for the shown name, coins (counting up) and lives, the hero choice and
 /// its animation, starting live and practice runs through the loading screen, opening the
 /// panels by activating them, a session check when the app regains focus, and signing the
 /// player out (`userKick`). It refreshes name and coins whenever a profile is applied. The
@@ -65,7 +65,6 @@ class MainMenu final : public engine::SceneSingleton<MainMenu> {
   void showLoginPanel();
   /// The guest choice of the login panel: hides it and shows the menu for a guest.
   void guestLoginProceed();
-  void savePausedRun();
   /// Signs the player out: a refused session (`versionChanged` false, "Session Expired") or an
   /// outdated app (the update pop-up).
   void userKick(bool versionChanged);
@@ -124,7 +123,6 @@ class MainMenu final : public engine::SceneSingleton<MainMenu> {
   void openPanel(engine::GameObject* panel);
   void showName();
   void showPracticeButton();
-  void onPausedRunSaved();
   /// CheckSession with this menu's sign-out as the refusal.
   void checkSession(std::function<void()> onSessionValid);
 

@@ -30,6 +30,7 @@ struct WebServiceManager::RequestState {
   OnFail onFail;
   bool showLoader = false;
   std::string bearerToken;
+  std::string idempotencyKey;
   /// The repeat after a re-login, or the re-login itself: a further "Invalid Token" ends the cycle.
   bool refusalEndsCycle = false;
 };
@@ -112,7 +113,7 @@ void WebServiceManager::start() {
 
 void WebServiceManager::APIRequest(std::string base, std::string path, RequestMethod method,
                                    RequestParameters parameters, OnSuccess onSuccess, OnFail onFail, bool showLoader,
-                                   std::string bearerToken) {
+                                   std::string bearerToken, std::string idempotencyKey) {
   auto state = std::make_shared<RequestState>();
   state->base = std::move(base);
   state->path = std::move(path);
@@ -122,6 +123,7 @@ void WebServiceManager::APIRequest(std::string base, std::string path, RequestMe
   state->onFail = std::move(onFail);
   state->showLoader = showLoader;
   state->bearerToken = std::move(bearerToken);
+  state->idempotencyKey = std::move(idempotencyKey);
   submit(std::move(state));
 }
 
@@ -190,6 +192,7 @@ void WebServiceManager::addHeaders(HttpRequest& request, const RequestState& sta
   };
   addToken("x-access-token", "", gameToken);
   addToken("Authorization", "Bearer ", state.bearerToken);
+  addToken("Idempotency-Key", "", state.idempotencyKey);
 }
 
 void WebServiceManager::handleReply(const StatePtr& state, const HttpReply& reply) {

@@ -84,8 +84,11 @@ class WebServiceManager final : public engine::PersistentSingleton<WebServiceMan
   /// Log requests, replies and errors (tokens and secrets masked).
   bool debug = false;
 
+  /// `idempotencyKey`, when not empty, goes out as the "Idempotency-Key" header: the service
+  /// applies a change sent again under the same key once and answers the repeat as the first.
   void APIRequest(std::string base, std::string path, RequestMethod method, RequestParameters parameters,
-                  OnSuccess onSuccess, OnFail onFail, bool showLoader, std::string bearerToken = "");
+                  OnSuccess onSuccess, OnFail onFail, bool showLoader, std::string bearerToken = "",
+                  std::string idempotencyKey = "");
 
   int addResponseHandler(ResponseHandler handler);
   void removeResponseHandler(int id);

@@ -11,6 +11,7 @@
 #include "game/meta/ApplicationFrameRate.h"
 #include "game/meta/NotificationConsole.h"
 #include "game/meta/SafeArea.h"
+#include "game/net/JournalCourier.h"
 #include "game/net/ProfileCredentials.h"
 #include "game/net/WebServiceManager.h"
 #include "game/scenes/GameServices.h"
@@ -69,9 +70,26 @@ void connectWebFeedback(WebServiceManager& web, WaitingLoader& indicator, MesgBa
   bar.serviceErrorLink = web.errorText().connect([&bar](const std::string& text) { bar.show(text, true); });
 }
 
+void connectProgressNotices(JournalCourier* courier, MesgBar& bar) {
+  if (courier != nullptr) {
+    bar.refusalLink = courier->refused().connect([&bar](const JournalEntry& entry, const std::string&) {
+      if (entry.kind == ChangeKind::BuyItem || entry.kind == ChangeKind::BuyLives) {
+        bar.show("Purchase failed, please try again", true);
+      }
+    });
+  }
+  const auto tell = [&bar] {
+    GameDataManager::storageNoticeShown();
+    bar.show("Progress cannot be kept on this device: its storage is full or read-only.", true);
+  };
+  bar.storageLink = GameDataManager::storageFailed().connect(tell);
+  if (GameDataManager::storageNoticeDue()) tell();
+}
+
 void addPersistentServices(engine::Scene& scene) {
   MesgBar& bar = buildMesgBar(scene);
   WaitingLoader& indicator = buildWaitingLoader(scene);
+  JournalCourier* courier = nullptr;
   if (const GameServices* services = scene.engine().services().find<GameServices>()) {
     if (services->http != nullptr && services->certificates != nullptr) {
       WebServiceManagerDef def{services->http, services->certificates, services->reachability,
@@ -80,12 +98,14 @@ void addPersistentServices(engine::Scene& scene) {
       // Copies brought by a later scene connect to each other and are destroyed together.
       connectWebFeedback(scene.createObject("WebServiceManager").addComponent<WebServiceManager>(std::move(def)),
                          indicator, bar);
+      courier = &scene.createObject("JournalCourier").addComponent<JournalCourier>();
     }
     if (services->audio != nullptr && services->sounds != nullptr) buildSoundService(scene, *services->audio, *services->sounds);
     if (services->notifications != nullptr) {
       scene.createObject("NotificationConsole").addComponent<NotificationConsole>(NotificationConsoleDef{services->notifications, {}});
     }
   }
+  connectProgressNotices(courier, bar);
   scene.createObject("ApplicationFrameRate").addComponent<ApplicationFrameRate>();
 }
 

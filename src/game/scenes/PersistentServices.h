@@ -6,12 +6,13 @@ class Scene;
 
 namespace petrun::game {
 
+class JournalCourier;
 class MesgBar;
 class WaitingLoader;
 class WebServiceManager;
 
 /// Adds the objects of the services kept for the whole app run to `scene`: the web service
-/// manager, the sound service and the reminder scheduler (when the app provided a GameServices
+/// manager with the journal's courier, the sound service and the reminder scheduler (when the app provided a GameServices
 /// with their backends through the engine's services), the message bar, the busy indicator and the frame-rate
 /// setter. The loading-screen and menu builders call it first (every run is reached through the loading screen). On the first scene they become the persistent
 /// services; in later scenes the copies destroy themselves when they wake.
@@ -20,6 +21,10 @@ void addPersistentServices(engine::Scene& scene);
 /// Shows the busy indicator while the pipeline's requests run and its error texts on the bar.
 /// The indicator and the bar hold the subscriptions.
 void connectWebFeedback(WebServiceManager& web, WaitingLoader& indicator, MesgBar& bar);
+
+/// Shows on the bar a purchase the service refused ("Purchase failed, please try again") and,
+/// once, that the data folder cannot keep progress. The bar holds the subscriptions.
+void connectProgressNotices(JournalCourier* courier, MesgBar& bar);
 
 /// The message bar: a top-of-screen canvas whose bar, inside the safe area, starts hidden.
 MesgBar& buildMesgBar(engine::Scene& scene);

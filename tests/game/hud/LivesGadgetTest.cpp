@@ -26,9 +26,10 @@ class LivesGadgetTest : public testing::Test {
           std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count());
     });
   }
-  /// A live run of a signed-in player whose next life comes `secondsLeft` from now.
+  /// A live run of a signed-in player left with `lives` once its countdown took one, the next
+  /// life coming `secondsLeft` from now.
   void start(int lives, double secondsLeft) {
-    world.signIn(lives);
+    world.signIn(lives + 1);
     GameDataManager::GetPlayerData().nextlifetime = static_cast<int64_t>(kNow + secondsLeft * 1000.0);
     world.frames(2);
     world.holdCountdown();
