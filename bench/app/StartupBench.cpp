@@ -1,8 +1,7 @@
 // The real binary, headless: time from process start to the first drawn frame (SDL start-up,
 // the sound bank, the profile, one frame), with and without the sound bank and rasterised art
-// kept from an earlier start; and the peak resident memory of a 10-minute autoplay run that draws every frame.
+// kept from an earlier start. (The memory of a long drawn run is measured by bench/app/AppLoopBench.cpp.)
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -45,21 +44,6 @@ BENCHMARK(BM_HeadlessStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMilli
 /// the first frame does not wait for; quitting after it abandons the bank).
 void BM_FirstStartToFirstFrame(benchmark::State& state) { timeStarts(state, false); }
 BENCHMARK(BM_FirstStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(1);
-
-/// 36,000 frames of 1/60 s of the autoplaying run, drawn with the software renderer at 1280 x 720.
-/// Run it alone (--benchmark_filter): the peak is the largest of every child so far.
-void BM_AutoplayTenMinutesDrawn(benchmark::State& state) {
-  const std::string command = petrun("--autoplay --scene Gameplay --seed 1 --max-frames 36000");
-  for (auto _ : state) {
-    std::filesystem::remove_all(dataFolder());
-    if (std::system(command.c_str()) != 0) state.SkipWithError("petrun failed");
-  }
-  rusage usage{};
-  getrusage(RUSAGE_CHILDREN, &usage);
-  state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  std::filesystem::remove_all(dataFolder());
-}
-BENCHMARK(BM_AutoplayTenMinutesDrawn)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

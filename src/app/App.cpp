@@ -6,6 +6,11 @@
 #include <iostream>
 #include <stdexcept>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "common/InstallLayout.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/script/ScriptParser.h"
@@ -34,11 +39,14 @@
 
 namespace petrun::app {
 
-namespace {
-std::filesystem::path resourceRoot() {
-  const char* override = std::getenv("PETRUN_RESOURCE_DIR");
-  return override && *override ? std::filesystem::path(override) : std::filesystem::path(PETRUN_RESOURCE_DIR);
+void configureAllocator() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
 }
+
+namespace {
+std::filesystem::path resourceRoot() { return common::resourceFolder("petrun", PETRUN_RESOURCE_DIR); }
 
 std::filesystem::path configFile(const AppOptions& options) {
   if (!options.configFile.empty()) return options.configFile;
@@ -170,7 +178,8 @@ void App::registerScenes(engine::SceneManager& scenes) {
   scenes.registerScene("Loader", game::buildLoaderScene);
   scenes.registerScene("MainMenu", game::buildMainMenuScene);
   const game::GameplaySceneDef gameplay{.autoplay = options_.autoplay, .runFlow = true};
-  scenes.registerScene("Gameplay", [gameplay](engine::Scene& scene) { game::buildGameplayScene(scene, gameplay); });
+  scenes.registerScene("Gameplay", [gameplay](engine::Scene& scene) { game::buildGameplayScene(scene, gameplay); },
+                       game::prepareGameplayScene);
 }
 
 /// Every start goes through the loading screen; "Gameplay" alone starts a practice run of the
@@ -186,6 +195,8 @@ void App::openFirstScene(const std::string& requested) {
 }
 
 App::~App() = default;
+
+platform::SdlFrontend& App::frontend() { return *parts_->frontend; }
 
 void App::startScript(const std::filesystem::path& file) {
   std::vector<engine::ScriptAction> actions;

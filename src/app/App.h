@@ -8,8 +8,17 @@
 namespace petrun::engine {
 class SceneManager;
 }
+namespace petrun::platform {
+class SdlFrontend;
+}
 
 namespace petrun::app {
+
+/// Sets the process's allocator up as the game runs: blocks of 128 KiB and more (textures, text
+/// images, sound copies) get their own mapping, given back to the system when freed. Left to
+/// itself the allocator raises that threshold after each such free, and freed textures then stay
+/// resident in the heap as free space. Call before anything is allocated in earnest.
+void configureAllocator();
 
 /// The running game: its services, backends and scenes for one app run.
 ///
@@ -26,6 +35,8 @@ class App {
 
   /// Runs until quit (or --max-frames); returns the process exit code.
   int run();
+  /// The front end, for a benchmark that runs the frame loop itself (frame by frame).
+  platform::SdlFrontend& frontend();
 
  private:
   struct Parts;

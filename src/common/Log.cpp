@@ -21,17 +21,21 @@ std::string formatLine(LogLevel level, std::string_view text) {
 /// "2026-01-31T12:00:00.000Z " for now.
 std::string utcStamp() {
   const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  return utcTime(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count()) + " ";
+}
+}  // namespace
+
+std::string utcTime(int64_t millisSinceEpoch) {
+  const std::time_t seconds = static_cast<std::time_t>(millisSinceEpoch / 1000);
+  const auto millis = millisSinceEpoch % 1000;
   std::tm utc{};
   gmtime_r(&seconds, &utc);
   char text[32];
   const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
   char stamp[48];
-  std::snprintf(stamp, sizeof stamp, "%.*s.%03dZ ", static_cast<int>(length), text, static_cast<int>(millis));
+  std::snprintf(stamp, sizeof stamp, "%.*s.%03dZ", static_cast<int>(length), text, static_cast<int>(millis));
   return stamp;
 }
-}  // namespace
 
 bool Log::openFile(const std::filesystem::path& path) {
   if (path.empty()) return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -10,6 +11,9 @@
 namespace petrun::common {
 
 enum class LogLevel { Info, Warning, Error };
+
+/// A time in milliseconds since 1970 as UTC text to the millisecond: "2026-01-31T12:00:00.000Z".
+std::string utcTime(int64_t millisSinceEpoch);
 
 /// The developer log: plain text lines, written to an optional file and to any attached sinks.
 ///

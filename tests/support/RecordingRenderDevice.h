@@ -43,6 +43,9 @@ class RecordingRenderDevice final : public engine::RenderDevice {
     if (name.starts_with("missing")) return std::nullopt;
     return engine::PixelSize{64, 64};
   }
+  void prepareSprite(std::string_view name, int width, int height) override {
+    prepared.push_back({std::string(name), {width, height}});
+  }
   engine::TextureInfo text(std::string_view text, const engine::TextStyle& style) override {
     if (text.empty()) return {};
     lastTextStyle = style;
@@ -90,6 +93,8 @@ class RecordingRenderDevice final : public engine::RenderDevice {
   }
 
   std::vector<Draw> draws;
+  /// Every prepareSprite call: the sprite and the pixel size.
+  std::vector<std::pair<std::string, engine::PixelSize>> prepared;
   engine::Color clearColor;
   /// False when the last frame began as covered by opaque quads (no clear).
   bool cleared = true;

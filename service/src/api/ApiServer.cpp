@@ -64,6 +64,13 @@ std::string errorCodeFor(int status) {
   }
 }
 
+/// The kind a 429 of a route counts as in the refusal metrics.
+std::string rateLimitKind(const std::string& route) {
+  if (route == "/api/v2/auth/login") return "code_requests";
+  if (route == "/api/v2/auth/authenicate") return "code_guesses";
+  return route;
+}
+
 HttpServerDef transportOf(const ServiceConfig& config) {
   HttpServerDef def;
   def.ioThreads = static_cast<std::size_t>(config.ioThreads);
@@ -77,18 +84,28 @@ HttpServerDef transportOf(const ServiceConfig& config) {
   def.handshakeDeadline = std::chrono::milliseconds(config.handshakeDeadlineMs);
   def.requestDeadline = std::chrono::milliseconds(config.requestDeadlineMs);
   def.writeDeadline = std::chrono::milliseconds(config.writeDeadlineMs);
+  def.proxyPeers = config.proxyProtocolFrom;
   return def;
 }
 }  // namespace
 
 ApiServer::ApiServer(const ServiceConfig& config, AuthService& auth, ProfileService& profiles,
-                     LeaderboardService& board, ServiceLog& log, const std::filesystem::path& cert,
-                     const std::filesystem::path& key)
-    : config_(config), auth_(auth), profiles_(profiles), board_(board), log_(log) {
+                     LeaderboardService& board, ServiceLog& log, ServiceMetrics& metrics,
+                     const std::filesystem::path& cert, const std::filesystem::path& key)
+    : config_(config), auth_(auth), profiles_(profiles), board_(board), log_(log), metrics_(metrics) {
   routes();
-  HttpHandlers handlers{[this](const HttpRequest& req) { return respond(req); },
-                        [this](int status, const HttpRequest& req) { return refuse(status, req); }};
+  HttpHandlers handlers{
+      [this](const HttpRequest& req) { return respond(req); },
+      [this](int status, const HttpRequest& req) { return refuse(status, req); },
+      [this](std::chrono::steady_clock::duration waited) {
+        metrics_.queueWait.observe({}, std::chrono::duration<double>(waited).count());
+      },
+      [this] { metrics_.rateLimited.add({"connections"}); }};
   server_ = std::make_unique<HttpServer>(transportOf(config_), std::move(handlers), cert, key);
+  metrics_.registry.gauge("petrun_storage_queue_depth", "Requests waiting for a storage worker.",
+                          [this] { return static_cast<double>(server_->queuedRequests()); });
+  metrics_.registry.gauge("petrun_open_connections", "Open client connections.",
+                          [this] { return static_cast<double>(server_->limiter().open()); });
 }
 
 ApiServer::~ApiServer() = default;
@@ -161,20 +178,29 @@ ApiReply ApiServer::respond(const HttpRequest& req) {
       reply = ApiReply::refused({500, "ERR_INTERNAL", ""});
     }
   }
-  logLine(req, reply.status);
+  record(req, reply.status);
   return reply;
 }
 
 ApiReply ApiServer::refuse(int status, const HttpRequest& req) {
-  logLine(req, status);
   // An oversize body is a client error like any other invalid field.
-  return ApiReply::refused({status == 413 ? 400 : status, errorCodeFor(status), ""});
+  const int answered = status == 413 ? 400 : status;
+  record(req, answered);
+  if (status == 503) metrics_.rateLimited.add({"busy"});
+  return ApiReply::refused({answered, errorCodeFor(status), ""});
 }
 
-void ApiServer::logLine(const HttpRequest& req, int status) {
+void ApiServer::record(const HttpRequest& req, int status) {
   // A request refused before its request line was read has no method or path.
   const std::string line = req.method.empty() ? "- -" : req.method + " " + req.path;
   log_.access(line + " " + std::to_string(status));
+  // Only the service's own routes name a series: any other path would let clients add series.
+  const std::string route = routes_.contains(req.path) ? req.path : "unknown";
+  metrics_.requests.add({route, std::to_string(status)});
+  if (req.arrived != std::chrono::steady_clock::time_point{}) {
+    metrics_.duration.observe({route}, std::chrono::duration<double>(std::chrono::steady_clock::now() - req.arrived).count());
+  }
+  if (status == 429) metrics_.rateLimited.add({rateLimitKind(route)});
 }
 
 bool ApiServer::bind(const std::string& host, int port) { return server_->bind(host, port); }
@@ -186,5 +212,7 @@ bool ApiServer::serve() { return server_->serve(); }
 bool ApiServer::running() const { return server_->running(); }
 
 void ApiServer::stop() { server_->stop(); }
+
+void ApiServer::drain(std::chrono::milliseconds within) { server_->drain(within); }
 
 }  // namespace petrun::service

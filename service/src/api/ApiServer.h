@@ -11,6 +11,7 @@
 #include "api/LeaderboardService.h"
 #include "api/ProfileService.h"
 #include "core/ServiceLog.h"
+#include "ops/ServiceMetrics.h"
 
 namespace petrun::service {
 
@@ -20,12 +21,15 @@ class HttpServer;
 ///
 /// Responsible for: mapping every route to its service call, answering "Invalid Token" on game
 /// routes without a live game token, turning HTTP-level failures (oversize body or head, unknown
-/// route, busy workers, internal error) into JSON error codes, and one log line per request
-/// (method, path, status; never a query, body or header). The transport is HttpServer's.
+/// route, busy workers, internal error) into JSON error codes, and one log line and the
+/// metrics per request (method, path, status; never a query, body or header); it adds the
+/// transport's gauges (open connections, queued requests) to the metrics. The transport is
+/// HttpServer's.
 class ApiServer {
  public:
   ApiServer(const ServiceConfig& config, AuthService& auth, ProfileService& profiles, LeaderboardService& board,
-            ServiceLog& log, const std::filesystem::path& cert, const std::filesystem::path& key);
+            ServiceLog& log, ServiceMetrics& metrics, const std::filesystem::path& cert,
+            const std::filesystem::path& key);
   ~ApiServer();
   ApiServer(const ApiServer&) = delete;
   ApiServer& operator=(const ApiServer&) = delete;
@@ -37,6 +41,8 @@ class ApiServer {
   bool serve();
   bool running() const;
   void stop();
+  /// Stops gently (see HttpServer::drain); from any thread but the server's.
+  void drain(std::chrono::milliseconds within);
 
  private:
   using Req = HttpRequest;
@@ -49,13 +55,15 @@ class ApiServer {
   void gameRoute(const char* method, const std::string& path, GameHandler handler);
   ApiReply respond(const HttpRequest& req);
   ApiReply refuse(int status, const HttpRequest& req);
-  void logLine(const HttpRequest& req, int status);
+  /// The log line and the metrics of an answered request.
+  void record(const HttpRequest& req, int status);
 
   const ServiceConfig& config_;
   AuthService& auth_;
   ProfileService& profiles_;
   LeaderboardService& board_;
   ServiceLog& log_;
+  ServiceMetrics& metrics_;
   std::map<std::string, std::map<std::string, Handler>> routes_;  ///< path, then method
   std::unique_ptr<HttpServer> server_;
 };

@@ -6,6 +6,7 @@
 
 #include "api/HttpServer.h"
 #include "api/HttpSession.h"
+#include "api/ProxyHandshake.h"
 
 namespace petrun::service {
 
@@ -19,8 +20,8 @@ constexpr auto kAcceptPause = std::chrono::milliseconds(50);
 constexpr int kBacklog = 4096;
 }  // namespace
 
-HttpListener::HttpListener(net::io_context& loop, HttpServer& server)
-    : loop_(loop), server_(server), acceptor_(loop), pause_(loop) {}
+HttpListener::HttpListener(net::io_context& loop, HttpServer& server, ConnectionSet& connections)
+    : loop_(loop), server_(server), connections_(connections), acceptor_(loop), pause_(loop) {}
 
 void HttpListener::open(const tcp::endpoint& at) {
   acceptor_.open(at.protocol());
@@ -41,6 +42,12 @@ void HttpListener::ensureUnused(net::io_context& loop, const tcp::endpoint& at) 
 
 void HttpListener::start() { net::post(loop_, [this] { accept(); }); }
 
+void HttpListener::close() {
+  boost::system::error_code ignored;
+  acceptor_.close(ignored);
+  pause_.cancel();
+}
+
 void HttpListener::accept() {
   acceptor_.async_accept(loop_, [this](boost::system::error_code error, tcp::socket socket) {
     if (error == net::error::operation_aborted || !acceptor_.is_open()) return;
@@ -53,10 +60,15 @@ void HttpListener::accept() {
     }
     boost::system::error_code peerError;
     const auto peer = socket.remote_endpoint(peerError);
-    if (!peerError) {
+    if (!peerError && server_.isProxy(peer.address())) {
+      // The balancer's header names the client, whose limits then apply.
+      std::make_shared<ProxyHandshake>(std::move(socket), server_, connections_)->start();
+    } else if (!peerError) {
       if (auto slot = server_.limiter().tryAcquire(peer.address().to_string())) {
         socket.set_option(tcp::no_delay(true), peerError);
-        std::make_shared<HttpSession>(std::move(socket), server_, std::move(*slot))->start();
+        std::make_shared<HttpSession>(std::move(socket), server_, std::move(*slot), connections_)->start();
+      } else {
+        server_.connectionRefused();
       }
     }
     accept();  // a refused socket closes as it goes out of scope

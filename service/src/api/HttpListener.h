@@ -7,16 +7,19 @@
 
 namespace petrun::service {
 
+class ConnectionSet;
 class HttpServer;
 
 /// One I/O thread's listening socket on the shared port.
 ///
 /// Responsible for: accepting connections on its own event loop, closing at once those the
-/// connection limits refuse, starting a connection for the others, and pausing briefly when
-/// accepting fails (out of file descriptors) instead of spinning.
+/// connection limits refuse, starting a connection for the others (after their PROXY header
+/// when they come from a configured load balancer), and pausing briefly when accepting fails
+/// (out of file descriptors) instead of spinning.
 class HttpListener {
  public:
-  HttpListener(boost::asio::io_context& loop, HttpServer& server);
+  /// Its connections are kept in `connections`, on the same loop.
+  HttpListener(boost::asio::io_context& loop, HttpServer& server, ConnectionSet& connections);
 
   /// Binds with SO_REUSEPORT so that every I/O thread's listener shares the port; throws on failure.
   void open(const boost::asio::ip::tcp::endpoint& at);
@@ -27,12 +30,15 @@ class HttpListener {
   int port() const { return acceptor_.local_endpoint().port(); }
   /// Starts the accept loop; it runs on the listener's event loop.
   void start();
+  /// Stops accepting (on the listener's loop); connections already accepted go on.
+  void close();
 
  private:
   void accept();
 
   boost::asio::io_context& loop_;
   HttpServer& server_;
+  ConnectionSet& connections_;
   boost::asio::ip::tcp::acceptor acceptor_;
   boost::asio::steady_timer pause_;
 };

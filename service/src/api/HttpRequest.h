@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,6 +19,8 @@ struct HttpRequest {
   std::vector<std::pair<std::string, std::string>> headers;  ///< names in lower case, in arrival order
   std::string body;
   std::string remoteAddress;  ///< the peer's IP address as text
+  /// When its last byte was read (handed to the workers); unset for a request refused unread.
+  std::chrono::steady_clock::time_point arrived{};
 
   /// The first value of a header (any case of `name`), empty when absent.
   std::string header(std::string_view name) const;

@@ -2,10 +2,13 @@
 
 #include <utility>  // before Asio: Boost 1.74 misses it under GCC 12
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
 #include <openssl/ssl.h>
+
+#include <algorithm>
 
 #include "api/HttpListener.h"
 
@@ -38,11 +41,12 @@ HttpServer::HttpServer(HttpServerDef def, HttpHandlers handlers, const std::file
       handlers_(std::move(handlers)),
       tls_(std::make_unique<net::ssl::context>(net::ssl::context::tls_server)),
       limiter_(def.maxConnections, def.maxConnectionsPerAddress),
-      workers_(def.workers, def.workQueueLimit) {
+      workers_(def.workers, def.workQueueLimit, handlers_.queueWaited) {
   valid_ = setUpTls(*tls_, cert, key);
   for (std::size_t i = 0; i < std::max<std::size_t>(def_.ioThreads, 1); ++i) {
+    connections_.push_back(std::make_unique<ConnectionSet>());
     loops_.push_back(std::make_unique<net::io_context>(1));
-    listeners_.push_back(std::make_unique<HttpListener>(*loops_.back(), *this));
+    listeners_.push_back(std::make_unique<HttpListener>(*loops_.back(), *this, *connections_.back()));
   }
 }
 
@@ -72,6 +76,10 @@ bool HttpServer::bind(const std::string& host, int port) {
 bool HttpServer::serve() {
   if (port_ == 0) return false;
   for (auto& listener : listeners_) listener->start();
+  // A loop runs until stop(), also while none of its connections waits on it (a drain has
+  // closed its listener and its requests are with the workers).
+  std::vector<net::executor_work_guard<net::io_context::executor_type>> busy;
+  for (auto& loop : loops_) busy.push_back(net::make_work_guard(*loop));
   std::vector<std::thread> threads;
   for (std::size_t i = 1; i < loops_.size(); ++i) threads.emplace_back([loop = loops_[i].get()] { loop->run(); });
   running_ = !stopped_;
@@ -85,6 +93,34 @@ bool HttpServer::serve() {
 void HttpServer::stop() {
   stopped_ = true;
   for (auto& loop : loops_) loop->stop();
+}
+
+void HttpServer::drain(std::chrono::milliseconds within) {
+  const auto deadline = std::chrono::steady_clock::now() + within;
+  for (std::size_t i = 0; i < loops_.size(); ++i) {
+    net::post(*loops_[i], [this, i] {
+      listeners_[i]->close();
+      connections_[i]->drainAll();
+    });
+  }
+  std::this_thread::sleep_until(std::min(deadline, std::chrono::steady_clock::now() + def_.drainedWait));
+  for (std::size_t i = 0; i < loops_.size(); ++i) net::post(*loops_[i], [this, i] { connections_[i]->closeIdle(); });
+  while (openSessions() > 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  stop();
+}
+
+std::size_t HttpServer::openSessions() const {
+  std::size_t open = 0;
+  for (const auto& set : connections_) open += set->size();
+  return open;
+}
+
+bool HttpServer::isProxy(const net::ip::address& peer) const {
+  if (def_.proxyPeers.empty()) return false;
+  const std::string text = peer.to_string();
+  return std::find(def_.proxyPeers.begin(), def_.proxyPeers.end(), text) != def_.proxyPeers.end();
 }
 
 bool HttpServer::submit(HttpRequest request, std::function<void(ApiReply)> done) {

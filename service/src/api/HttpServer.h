@@ -10,12 +10,16 @@
 #include <vector>
 
 #include "api/ApiReply.h"
+#include "api/ConnectionDrain.h"
 #include "api/ConnectionLimiter.h"
 #include "api/HttpRequest.h"
 #include "api/WorkPool.h"
 
 namespace boost::asio {
 class io_context;
+namespace ip {
+class address;
+}
 namespace ssl {
 class context;
 }
@@ -38,6 +42,11 @@ struct HttpServerDef {
   std::chrono::milliseconds handshakeDeadline{5'000};
   std::chrono::milliseconds requestDeadline{10'000};
   std::chrono::milliseconds writeDeadline{10'000};
+  /// Load balancers whose connections start with a PROXY protocol header naming the client
+  /// (required from them, never believed from anyone else).
+  std::vector<std::string> proxyPeers;
+  /// While draining: how long a connection may take to send its next request before it is closed.
+  std::chrono::milliseconds drainedWait{250};
 };
 
 /// What the server does with requests; both are called from several threads at once.
@@ -47,6 +56,10 @@ struct HttpHandlers {
   /// Answers a request the transport refused (400, 413, 431, 503). Runs on an I/O thread and
   /// must not block; `request` holds what was read of it (maybe only the address).
   std::function<ApiReply(int status, const HttpRequest& request)> refuse;
+  /// Told, on a worker, how long a request waited for it; may be empty.
+  WorkPool::WaitObserver queueWaited;
+  /// Told, on an I/O thread, of a connection closed at once by a connection limit; may be empty.
+  std::function<void()> connectionRefused;
 };
 
 /// An event-driven HTTPS/1.1 server: a fixed set of I/O threads, each with its own event loop
@@ -76,11 +89,25 @@ class HttpServer {
   bool running() const { return running_; }
   /// Safe from any thread, also before serve().
   void stop();
+  /// Stops gently, from any thread but the loops': accepts no more connections, answers the
+  /// requests under way and any that arrive on an open connection within `drainedWait`, each
+  /// with "Connection: close", closes the connections that wait for a request after that, and
+  /// returns once every connection has ended or `within` has passed (the rest are cut); then
+  /// serve() returns.
+  void drain(std::chrono::milliseconds within);
+  /// Connections open now (after their handshake started).
+  std::size_t openSessions() const;
+  bool isProxy(const boost::asio::ip::address& peer) const;
 
   // Used by the connections.
   const HttpServerDef& def() const { return def_; }
   boost::asio::ssl::context& tls() { return *tls_; }
   ConnectionLimiter& limiter() { return limiter_; }
+  /// Requests waiting for a worker now.
+  std::size_t queuedRequests() const { return workers_.queued(); }
+  void connectionRefused() const {
+    if (handlers_.connectionRefused) handlers_.connectionRefused();
+  }
   /// Runs `respond` for the request on a worker and hands the reply to `done` there; false
   /// when the workers' queue is full.
   bool submit(HttpRequest request, std::function<void(ApiReply)> done);
@@ -92,6 +119,8 @@ class HttpServer {
   std::unique_ptr<boost::asio::ssl::context> tls_;
   bool valid_ = false;
   ConnectionLimiter limiter_;
+  /// One per loop; before the loops, so that connections destroyed with a loop can leave theirs.
+  std::vector<std::unique_ptr<ConnectionSet>> connections_;
   std::vector<std::unique_ptr<boost::asio::io_context>> loops_;
   std::vector<std::unique_ptr<HttpListener>> listeners_;
   WorkPool workers_;  ///< after the loops: stopped and destroyed before them

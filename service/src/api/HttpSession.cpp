@@ -13,12 +13,17 @@ namespace http = beast::http;
 namespace {
 /// How long a closing connection waits for the client's TLS close.
 constexpr auto kShutdownDeadline = std::chrono::seconds(1);
+
 }  // namespace
 
-HttpSession::HttpSession(net::ip::tcp::socket socket, HttpServer& server, ConnectionSlot slot)
-    : server_(server), slot_(std::move(slot)), stream_(std::move(socket), server.tls()) {}
+HttpSession::HttpSession(net::ip::tcp::socket socket, HttpServer& server, ConnectionSlot slot,
+                         ConnectionSet& connections)
+    : server_(server), slot_(std::move(slot)), connections_(connections), stream_(std::move(socket), server.tls()) {}
+
+HttpSession::~HttpSession() { connections_.remove(*this); }
 
 void HttpSession::start() {
+  connections_.add(shared_from_this());
   tcp().expires_after(server_.def().handshakeDeadline);
   stream_.async_handshake(net::ssl::stream_base::server, [self = shared_from_this()](beast::error_code error) {
     if (!error) self->readHead();
@@ -30,13 +35,27 @@ void HttpSession::readHead() {
   parser_.emplace();
   parser_->header_limit(static_cast<std::uint32_t>(def.headerLimitBytes));
   parser_->body_limit(def.bodyLimitBytes);
-  // One deadline for the whole request, head and body: trickling bytes do not extend it.
-  tcp().expires_after(def.requestDeadline);
+  // One deadline for the whole request, head and body: trickling bytes do not extend it. A
+  // drained connection that has not yet been sent a request waits only briefly for one.
+  tcp().expires_after(draining_ ? std::min(def.requestDeadline, def.drainedWait)
+                                : def.requestDeadline);
+  awaitingRequest_ = true;
   http::async_read_header(stream_, buffer_, *parser_,
                           [self = shared_from_this()](beast::error_code error, std::size_t) { self->onHead(error); });
 }
 
+void HttpSession::drain() { draining_ = true; }
+
+void HttpSession::closeIfIdle() {
+  boost::system::error_code ignored;
+  // Bytes read, buffered or waiting in the socket are a request under way: it is answered.
+  const bool idle = awaitingRequest_ && !parser_->got_some() && buffer_.size() == 0 &&
+                    tcp().socket().available(ignored) == 0;
+  if (idle) tcp().close();
+}
+
 void HttpSession::onHead(beast::error_code error) {
+  awaitingRequest_ = false;
   if (error) return fail(error);
   const auto& head = parser_->get();
   if (static_cast<std::size_t>(std::distance(head.begin(), head.end())) > server_.def().headerCountLimit) {
@@ -89,6 +108,7 @@ HttpRequest HttpSession::partialRequest() const {
 void HttpSession::dispatch() {
   const bool keepAlive = parser_->get().keep_alive();
   HttpRequest request = toHttpRequest(parser_->release(), slot_.address());
+  request.arrived = std::chrono::steady_clock::now();
   HttpRequest refused{request.method, request.target, request.path, {}, {}, {}, request.remoteAddress};
   tcp().expires_never();  // the workers may queue; the write sets the next deadline
   auto done = [self = shared_from_this(), keepAlive](ApiReply reply) {
@@ -104,12 +124,12 @@ void HttpSession::write(ApiReply reply, bool keepAlive) {
   response_.result(static_cast<unsigned>(reply.status));
   response_.set(http::field::content_type, reply.contentType);
   response_.body() = std::move(reply.body);
-  response_.keep_alive(keepAlive);
+  response_.keep_alive(keepAlive && !draining_);
   response_.prepare_payload();
   tcp().expires_after(server_.def().writeDeadline);
-  http::async_write(stream_, response_, [self = shared_from_this(), keepAlive](beast::error_code error, std::size_t) {
+  http::async_write(stream_, response_, [self = shared_from_this()](beast::error_code error, std::size_t) {
     if (error) return;
-    if (keepAlive) self->readHead();
+    if (self->response_.keep_alive()) self->readHead();
     else self->close();
   });
 }

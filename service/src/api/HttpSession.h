@@ -11,6 +11,7 @@
 #include <boost/beast/ssl.hpp>
 
 #include "api/ApiReply.h"
+#include "api/ConnectionDrain.h"
 #include "api/ConnectionLimiter.h"
 #include "api/HttpRequest.h"
 
@@ -24,13 +25,17 @@ class HttpServer;
 /// within one deadline, whatever pace the bytes arrive at; refusing oversize heads (431), too
 /// many headers (431), oversize bodies (413) and malformed requests (400) and then closing;
 /// handing a whole request to the server's workers and writing their reply on its own event
-/// loop; closing on a deadline, an error or when the client asked to. It lives as long as an
-/// operation or a worker job holds it, and holds its connection slot until then.
-class HttpSession : public std::enable_shared_from_this<HttpSession> {
+/// loop; closing on a deadline, an error or when the client asked to, and once drained after
+/// its next reply. It lives as long as an operation or a worker job holds it, and holds its
+/// connection slot and its place in its loop's ConnectionSet until then.
+class HttpSession : public Drainable, public std::enable_shared_from_this<HttpSession> {
  public:
-  HttpSession(boost::asio::ip::tcp::socket socket, HttpServer& server, ConnectionSlot slot);
+  HttpSession(boost::asio::ip::tcp::socket socket, HttpServer& server, ConnectionSlot slot, ConnectionSet& connections);
+  ~HttpSession() override;
 
   void start();
+  void drain() override;
+  void closeIfIdle() override;
 
  private:
   using Parser = boost::beast::http::request_parser<boost::beast::http::string_body>;
@@ -50,6 +55,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 
   HttpServer& server_;
   ConnectionSlot slot_;
+  ConnectionSet& connections_;
+  bool draining_ = false;
+  bool awaitingRequest_ = false;  ///< between a reply (or the handshake) and the next request's head
   boost::beast::ssl_stream<boost::beast::tcp_stream> stream_;
   boost::beast::flat_buffer buffer_;
   std::optional<Parser> parser_;

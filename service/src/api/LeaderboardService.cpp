@@ -65,8 +65,9 @@ void LeaderboardService::refresh() {
   const std::lock_guard lock(refreshing_);
   const int64_t now = clock_();
   const int64_t since = refreshedAtMs_ - kRefreshLookbackMs;
-  for (const RankEntry& entry : storage_.read([&](StorageSession& s) { return s.rankedSince(since); })) {
-    ranking_.set(entry);
+  for (const BoardChange& change : storage_.read([&](StorageSession& s) { return s.rankedSince(since); })) {
+    if (change.hidden) ranking_.remove(change.entry.id);
+    else ranking_.set(change.entry);
   }
   refreshedAtMs_ = now;
   rebuildTop();

@@ -13,7 +13,8 @@
 
 namespace petrun::service {
 
-/// The ranking: best plausible live run first, ties going to whoever reached it first.
+/// The ranking: best plausible live run first, ties going to whoever reached it first; players
+/// an operator hid are left out.
 ///
 /// Responsible for: the top rows plus the caller's own row with its rank, and the same rows
 /// without ids or e-mails for guests. Both top lists are held as ready reply text, rebuilt when
@@ -30,8 +31,8 @@ class LeaderboardService {
 
   /// A run of this process raised the player's best (already committed).
   void ranked(const RankEntry& entry);
-  /// Takes in the runs ranked by any process since the previous refresh and rebuilds the top
-  /// lists. Called every `leaderboardRefreshMs` from the service's maintenance thread.
+  /// Takes in the runs ranked by any process and the players hidden or shown by an operator
+  /// since the previous refresh, and rebuilds the top lists. Called every `leaderboardRefreshMs` from the service's maintenance thread.
   void refresh();
 
  private:

@@ -185,10 +185,12 @@ std::optional<Refusal> ProfileRules::applyEarnedCoins(Profile& p, int64_t cents,
   return std::nullopt;
 }
 
-bool ProfileRules::takeLiveRun(Profile& p, double miles, double seconds, int64_t nowMs) const {
-  const bool backed = p.liveRunOpen && seconds * 1000 <= static_cast<double>(nowMs - p.lifeSpentMs + config_.runSlackMs);
+RunFlag ProfileRules::takeLiveRun(Profile& p, double miles, double seconds, int64_t nowMs) const {
+  const bool open = p.liveRunOpen;
   p.liveRunOpen = false;
-  return backed && plausibleRun(miles, seconds);
+  if (!open) return RunFlag::NoSpentLife;
+  if (seconds * 1000 > static_cast<double>(nowMs - p.lifeSpentMs + config_.runSlackMs)) return RunFlag::OutlastedLife;
+  return plausibleRun(miles, seconds);
 }
 
 std::optional<Refusal> ProfileRules::applyClaim(Profile& p, int64_t cents) const {
@@ -198,9 +200,9 @@ std::optional<Refusal> ProfileRules::applyClaim(Profile& p, int64_t cents) const
   return std::nullopt;
 }
 
-bool ProfileRules::plausibleRun(double miles, double seconds) const {
+RunFlag ProfileRules::plausibleRun(double miles, double seconds) const {
   const double reachable = seconds * config_.topSpeedUnitsPerSecond / config_.unitsPerMile;
-  return miles <= reachable * kSpeedTolerance;
+  return miles <= reachable * kSpeedTolerance ? RunFlag::None : RunFlag::TooFast;
 }
 
 void ProfileRules::setLives(Profile& p, int64_t lives, int64_t nowMs) const {

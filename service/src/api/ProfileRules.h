@@ -63,12 +63,12 @@ class ProfileRules {
                                           int64_t nowMs) const;
   /// A reward claim of the claim amount, paid out of the balance in the same change.
   std::optional<Refusal> applyClaim(Profile& profile, int64_t cents) const;
-  /// A live run reported now: whether it may rank. It may when a life was spent since the
-  /// previous live run, it lasted no longer than the time since then, and it covered no more
-  /// than the top speed allows. Either way it closes the spent life's run.
-  bool takeLiveRun(Profile& profile, double miles, double seconds, int64_t nowMs) const;
-  /// Whether a run could cover that many miles in that many seconds at the top speed.
-  bool plausibleRun(double miles, double seconds) const;
+  /// A live run reported now: why it may not rank, or None when it may. It may when a life was
+  /// spent since the previous live run, it lasted no longer than the time since then, and it
+  /// covered no more than the top speed allows. Either way it closes the spent life's run.
+  RunFlag takeLiveRun(Profile& profile, double miles, double seconds, int64_t nowMs) const;
+  /// TooFast when a run could not cover that many miles in that many seconds at the top speed.
+  RunFlag plausibleRun(double miles, double seconds) const;
 
  private:
   /// The game sends an absolute count from the one it last held: a lower count spends the

@@ -204,39 +204,41 @@ ApiReply ProfileService::addRun(const Caller& caller, const Form& form, const Re
         [&](StorageSession& s, Profile& profile, int64_t now) -> std::optional<Refusal> {
           if (live) {
             if (auto problem = rules_.creditRun(profile, run.coins * 100, run.distance, now)) return problem;
-            run.flagged = !rules_.takeLiveRun(profile, run.distance, run.duration, now);
+            run.flag = rules_.takeLiveRun(profile, run.distance, run.duration, now);
           } else {
-            run.flagged = !rules_.plausibleRun(run.distance, run.duration);
+            run.flag = rules_.plausibleRun(run.distance, run.duration);
           }
           s.saveRun(run);
-          raised = live && !run.flagged && s.rankIfBetter(run.playerId, run.distance, now);
-          judged["flagged"] = run.flagged;
+          raised = live && !run.flagged() && s.rankIfBetter(run.playerId, run.distance, now);
+          judged["flagged"] = run.flagged();
           return std::nullopt;
         },
         &judged);
     if (raised && ranked_) ranked_(RankEntry{run.playerId, run.distance, run.createdMs});
+    if (run.flagged() && flagged_) flagged_(run.flag);
     return reply;
   }
 
   raised = storage_.transaction(true, [&](StorageSession& s) {
     if (!live) {
-      run.flagged = !rules_.plausibleRun(run.distance, run.duration);
+      run.flag = rules_.plausibleRun(run.distance, run.duration);
       s.saveRun(run);
       return false;
     }
     const auto stored = s.profile(caller.playerId);
     if (!stored) {
-      run.flagged = true;
+      run.flag = RunFlag::NoSpentLife;
       return false;
     }
     Profile profile = *stored;
-    run.flagged = !rules_.takeLiveRun(profile, run.distance, run.duration, run.createdMs);
+    run.flag = rules_.takeLiveRun(profile, run.distance, run.duration, run.createdMs);
     if (profile != *stored) s.saveProfile(profile, &*stored);
     s.saveRun(run);
-    return !run.flagged && s.rankIfBetter(run.playerId, run.distance, run.createdMs);
+    return !run.flagged() && s.rankIfBetter(run.playerId, run.distance, run.createdMs);
   });
   if (raised && ranked_) ranked_(RankEntry{run.playerId, run.distance, run.createdMs});
-  return ApiReply::json({{"success", "OK"}, {"flagged", run.flagged}});
+  if (run.flagged() && flagged_) flagged_(run.flag);
+  return ApiReply::json({{"success", "OK"}, {"flagged", run.flagged()}});
 }
 
 ApiReply ProfileService::claimReward(const Caller& caller, const std::string& wallet, const Form& form,

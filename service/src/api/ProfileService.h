@@ -28,10 +28,17 @@ class ProfileService {
  public:
   /// Told after the commit of a run that raised a player's ranked best. Must not block.
   using RankedListener = std::function<void(const RankEntry&)>;
+  /// Told after a run was stored flagged, with why. Must not block.
+  using FlaggedListener = std::function<void(RunFlag)>;
 
   ProfileService(const ServiceConfig& config, Storage& storage, const ProfileRules& rules, Clock clock,
-                 RankedListener ranked)
-      : config_(config), storage_(storage), rules_(rules), clock_(std::move(clock)), ranked_(std::move(ranked)) {}
+                 RankedListener ranked, FlaggedListener flagged = {})
+      : config_(config),
+        storage_(storage),
+        rules_(rules),
+        clock_(std::move(clock)),
+        ranked_(std::move(ranked)),
+        flagged_(std::move(flagged)) {}
 
   ApiReply getPlayerData(const Caller& caller);
   ApiReply updatePlayerData(const Caller& caller, const Form& form, const RequestKey& key = {});
@@ -67,6 +74,7 @@ class ProfileService {
   const ProfileRules& rules_;
   Clock clock_;
   RankedListener ranked_;
+  FlaggedListener flagged_;
 };
 
 }  // namespace petrun::service

@@ -25,6 +25,14 @@ void Ranking::setLocked(const RankEntry& entry) {
   order_.insert(keyOf(entry));
 }
 
+void Ranking::remove(int64_t playerId) {
+  const std::lock_guard lock(mutex_);
+  const auto held = keys_.find(playerId);
+  if (held == keys_.end()) return;
+  order_.erase(held->second);
+  keys_.erase(held);
+}
+
 int64_t Ranking::rankOf(int64_t playerId) const {
   const std::lock_guard lock(mutex_);
   const auto held = keys_.find(playerId);

@@ -24,6 +24,8 @@ class Ranking {
   /// Sets the player's entry, replacing the one held.
   void set(const RankEntry& entry);
   void replaceAll(const std::vector<RankEntry>& entries);
+  /// Takes the player out of the order (hidden from the leaderboard); nothing when not held.
+  void remove(int64_t playerId);
   /// 1 for the first; 0 when the player is not ranked.
   int64_t rankOf(int64_t playerId) const;
   std::size_t size() const;

@@ -2,7 +2,8 @@
 
 namespace petrun::service {
 
-WorkPool::WorkPool(std::size_t threads, std::size_t queueLimit) : queueLimit_(queueLimit) {
+WorkPool::WorkPool(std::size_t threads, std::size_t queueLimit, WaitObserver waited)
+    : queueLimit_(queueLimit), waited_(std::move(waited)) {
   threads_.reserve(threads);
   for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
 }
@@ -13,14 +14,19 @@ bool WorkPool::tryPost(std::function<void()> job) {
   {
     const std::lock_guard lock(mutex_);
     if (stopping_ || jobs_.size() >= queueLimit_) return false;
-    jobs_.push_back(std::move(job));
+    jobs_.push_back(Queued{std::move(job), std::chrono::steady_clock::now()});
   }
   wake_.notify_one();
   return true;
 }
 
+std::size_t WorkPool::queued() const {
+  const std::lock_guard lock(mutex_);
+  return jobs_.size();
+}
+
 void WorkPool::shutdown() {
-  std::deque<std::function<void()>> dropped;
+  std::deque<Queued> dropped;
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -37,9 +43,11 @@ void WorkPool::work() {
   while (true) {
     wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
     if (stopping_) return;
-    std::function<void()> job = std::move(jobs_.front());
+    Queued next = std::move(jobs_.front());
     jobs_.pop_front();
     lock.unlock();
+    if (waited_) waited_(std::chrono::steady_clock::now() - next.since);
+    std::function<void()> job = std::move(next.job);
     job();
     job = nullptr;  // what the job holds is released outside the lock
     lock.lock();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -17,22 +18,32 @@ namespace petrun::service {
 /// the queued jobs and joining every thread after the running jobs return.
 class WorkPool {
  public:
-  WorkPool(std::size_t threads, std::size_t queueLimit);
+  /// Told, on the worker, how long each job waited in the queue before it started.
+  using WaitObserver = std::function<void(std::chrono::steady_clock::duration)>;
+
+  WorkPool(std::size_t threads, std::size_t queueLimit, WaitObserver waited = {});
   ~WorkPool();
   WorkPool(const WorkPool&) = delete;
   WorkPool& operator=(const WorkPool&) = delete;
 
   /// False when the queue is full or the pool is shut down; the job is then not kept.
   bool tryPost(std::function<void()> job);
+  /// Jobs waiting for a worker now.
+  std::size_t queued() const;
   void shutdown();
 
  private:
+  struct Queued {
+    std::function<void()> job;
+    std::chrono::steady_clock::time_point since;
+  };
   void work();
 
   const std::size_t queueLimit_;
-  std::mutex mutex_;
+  const WaitObserver waited_;
+  mutable std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::function<void()>> jobs_;
+  std::deque<Queued> jobs_;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };

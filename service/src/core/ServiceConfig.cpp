@@ -83,6 +83,9 @@ ServiceConfig parseServiceConfig(std::string_view jsonText, ServiceConfig config
       {"leaderboardSize", into(config.leaderboardSize)},
       {"leaderboardRefreshMs", into(config.leaderboardRefreshMs)},
       {"trustedProxies", into(config.trustedProxies)},
+      {"proxyProtocolFrom", into(config.proxyProtocolFrom)},
+      {"stopGraceMs", into(config.stopGraceMs)},
+      {"drainTimeoutMs", into(config.drainTimeoutMs)},
       {"dbConnectTimeoutMs", into(config.dbConnectTimeoutMs)},
       {"dbStatementTimeoutMs", into(config.dbStatementTimeoutMs)},
       {"bodyLimitBytes", into(config.bodyLimitBytes)},
@@ -122,10 +125,11 @@ ServiceConfig parseServiceConfig(std::string_view jsonText, ServiceConfig config
   }
   if (config.ioThreads < 1 || config.workQueueLimit < 1 || config.maxConnections < 1 ||
       config.maxConnectionsPerAddress < 1 || config.headerCountLimit < 1 || config.requestDeadlineMs < 1 ||
-      config.handshakeDeadlineMs < 1 || config.writeDeadlineMs < 1 || config.headerLimitBytes < 256) {
+      config.handshakeDeadlineMs < 1 || config.writeDeadlineMs < 1 || config.headerLimitBytes < 256 ||
+      config.stopGraceMs < 0 || config.drainTimeoutMs < 1) {
     throw ConfigError(
-        "ioThreads, workQueueLimit, maxConnections, maxConnectionsPerAddress, headerCountLimit and the deadlines "
-        "must be positive; headerLimitBytes at least 256");
+        "ioThreads, workQueueLimit, maxConnections, maxConnectionsPerAddress, headerCountLimit, the deadlines and "
+        "drainTimeoutMs must be positive, stopGraceMs not negative; headerLimitBytes at least 256");
   }
   for (const auto& [lives, cents] : config.livesOffersCents) {
     if (lives.empty() || lives.size() > 2 || !std::all_of(lives.begin(), lives.end(), [](unsigned char c) { return std::isdigit(c) != 0; }) || lives[0] == '0' ||

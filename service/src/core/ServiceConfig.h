@@ -82,6 +82,14 @@ struct ServiceConfig {
   GrowingDelayDef accountDelay;  ///< code requests, and wrong codes of clients that failed, per e-mail address
   /// Peers whose "X-Forwarded-For" names the client; every other peer is the client itself.
   std::vector<std::string> trustedProxies;
+  /// Load balancers whose every connection starts with a PROXY protocol header (version 1 or
+  /// 2) naming the client; required from them, never read from any other peer.
+  std::vector<std::string> proxyProtocolFrom;
+  /// On SIGTERM: how long the service keeps serving while /readyz already says "stopping" (so
+  /// a balancer stops sending new players), then how long it may take to answer what is under
+  /// way before it cuts the rest. Together within the 10 s a stop may take.
+  int64_t stopGraceMs = 1'500;
+  int64_t drainTimeoutMs = 7'000;
 
   int64_t dbConnectTimeoutMs = 5'000;
   int64_t dbStatementTimeoutMs = 5'000;

@@ -115,8 +115,26 @@ CREATE INDEX players_ranked_at ON players (ranked_at_ms) WHERE ranked_distance I
       {6, R"(
 DROP INDEX runs_player;
 )"},
-      // Replies of changes made under an idempotency key, answered again to a repeat of the request.
+      // Operations: why a run was flagged, players hidden from the leaderboard (the change time
+      // lets every process follow it), and the audit of admin commands.
       {7, R"(
+ALTER TABLE runs ADD COLUMN flag_reason TEXT;
+CREATE INDEX runs_flagged ON runs (created_ms) WHERE flagged = 1;
+ALTER TABLE players ADD COLUMN hidden INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE players ADD COLUMN board_changed_ms BIGINT NOT NULL DEFAULT 0;
+CREATE INDEX players_board_changed ON players (board_changed_ms);
+CREATE TABLE admin_audit (
+  id {ID},
+  at_ms BIGINT NOT NULL,
+  actor TEXT NOT NULL,
+  command TEXT NOT NULL,
+  target TEXT NOT NULL,
+  detail TEXT NOT NULL,
+  reason TEXT NOT NULL
+);
+)"},
+      // Replies of changes made under an idempotency key, answered again to a repeat of the request.
+      {8, R"(
 CREATE TABLE request_keys (
   player_id BIGINT NOT NULL REFERENCES players (id),
   key TEXT NOT NULL,

@@ -88,6 +88,17 @@ struct StoredReply {
   std::string body;
 };
 
+/// Why a run was stored flagged: kept, never ranked.
+enum class RunFlag : int64_t {
+  None = 0,
+  NoSpentLife = 1,    ///< a live run with no life spent since the previous live run
+  OutlastedLife = 2,  ///< it lasted longer than the time since its life was spent (plus the slack)
+  TooFast = 3,        ///< it covered more than the top speed allows in its duration
+};
+
+/// The name stored and shown for a flag ("no-spent-life", "outlasted-life", "too-fast"; "" for None).
+const char* runFlagName(RunFlag flag);
+
 /// A run as the game reported it.
 struct RunRecord {
   int64_t playerId = 0;
@@ -97,9 +108,10 @@ struct RunRecord {
   std::string powerups;
   double duration = 0;  ///< seconds
   std::string type;     ///< "live" or "practice"
-  bool flagged = false; ///< not backed by a spent life, or impossible for its duration: kept, never ranked
+  RunFlag flag = RunFlag::None;
   int64_t createdMs = 0;
   std::optional<std::string> runId;  ///< the game's own id of the run; absent from older games
+  bool flagged() const { return flag != RunFlag::None; }
 };
 
 /// A ranked player's best: the ranking orders by distance, then earlier time, then id.
@@ -108,6 +120,31 @@ struct RankEntry {
   double distance = 0;  ///< miles
   int64_t atMs = 0;
   bool operator==(const RankEntry&) const = default;
+};
+
+/// A ranked player whose standing changed: a better run, or hidden from or shown on the board.
+struct BoardChange {
+  RankEntry entry;
+  bool hidden = false;
+};
+
+/// A flagged run with its player, for the operators' list.
+struct FlaggedRun {
+  int64_t id = 0;
+  std::string email;
+  RunRecord run;
+  std::string reason;  ///< runFlagName() of its flag; empty for runs stored before reasons were kept
+};
+
+/// One admin command as the audit keeps it: who ran what, on whom, when and why.
+struct AuditRecord {
+  int64_t id = 0;
+  int64_t atMs = 0;
+  std::string actor;    ///< the operating-system user who ran it
+  std::string command;  ///< "hide-player", "grant-coins", ...
+  std::string target;   ///< the player's e-mail address; empty for listings
+  std::string detail;   ///< what it did ("12.5 coins", "3 tokens ended", ...)
+  std::string reason;   ///< the operator's --reason
 };
 
 /// One leaderboard row; rank 0 means "not ranked".

@@ -55,6 +55,16 @@ RankedRow readRanked(const SqlRow& row, int64_t rank) {
 }
 }  // namespace
 
+const char* runFlagName(RunFlag flag) {
+  switch (flag) {
+    case RunFlag::NoSpentLife: return "no-spent-life";
+    case RunFlag::OutlastedLife: return "outlasted-life";
+    case RunFlag::TooFast: return "too-fast";
+    case RunFlag::None: break;
+  }
+  return "";
+}
+
 std::string StorageSession::lockSuffix() const { return write_ ? db_.dialect().forUpdate : std::string(); }
 
 std::optional<CodeRecord> StorageSession::code(const std::string& email) {
@@ -213,18 +223,19 @@ void StorageSession::purgeReplies(int64_t beforeMs) { db_.query("DELETE FROM req
 
 void StorageSession::saveRun(const RunRecord& run) {
   db_.query(
-      "INSERT INTO runs (player_id, coins, level, distance, powerups, duration, type, flagged, created_ms, run_id) "
-      "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
+      "INSERT INTO runs (player_id, coins, level, distance, powerups, duration, type, flagged, created_ms, flag_reason, run_id) "
+      "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)",
       {run.playerId, run.coins, run.level, run.distance, run.powerups, run.duration, run.type,
-       int64_t{run.flagged ? 1 : 0}, run.createdMs, nullable(run.runId)});
+       int64_t{run.flagged() ? 1 : 0}, run.createdMs,
+       run.flagged() ? SqlValue(std::string(runFlagName(run.flag))) : SqlValue(std::monostate{}), nullable(run.runId)});
 }
 
 bool StorageSession::rankIfBetter(int64_t playerId, double distance, int64_t atMs) {
-  return !db_.query(
-              "UPDATE players SET ranked_distance = $2, ranked_at_ms = $3 "
-              "WHERE id = $1 AND (ranked_distance IS NULL OR ranked_distance < $2) RETURNING id",
-              {playerId, distance, atMs})
-              .empty();
+  const SqlRows rows = db_.query(
+      "UPDATE players SET ranked_distance = $2, ranked_at_ms = $3 "
+      "WHERE id = $1 AND (ranked_distance IS NULL OR ranked_distance < $2) RETURNING hidden",
+      {playerId, distance, atMs});
+  return !rows.empty() && rows.front().integer(0) == 0;
 }
 
 namespace {
@@ -236,21 +247,31 @@ std::vector<RankEntry> rankEntries(const SqlRows& rows) {
 }
 }  // namespace
 
-std::vector<RankEntry> StorageSession::rankedSince(int64_t sinceMs) {
-  return rankEntries(db_.query(
-      "SELECT id, ranked_distance, ranked_at_ms FROM players WHERE ranked_distance IS NOT NULL AND ranked_at_ms >= $1",
-      {sinceMs}));
+std::vector<BoardChange> StorageSession::rankedSince(int64_t sinceMs) {
+  // Two index scans (a better run, a hide or show) rather than one scan of every player.
+  const SqlRows rows = db_.query(
+      "SELECT id, ranked_distance, ranked_at_ms, hidden FROM players "
+      "WHERE ranked_distance IS NOT NULL AND ranked_at_ms >= $1 "
+      "UNION SELECT id, ranked_distance, ranked_at_ms, hidden FROM players "
+      "WHERE board_changed_ms >= $1 AND ranked_distance IS NOT NULL",
+      {sinceMs});
+  std::vector<BoardChange> out;
+  out.reserve(rows.size());
+  for (const SqlRow& row : rows) {
+    out.push_back(BoardChange{RankEntry{row.integer(0), row.real(1), row.integer(2)}, row.integer(3) != 0});
+  }
+  return out;
 }
 
 std::vector<RankEntry> StorageSession::allRanked() {
-  return rankEntries(
-      db_.query("SELECT id, ranked_distance, ranked_at_ms FROM players WHERE ranked_distance IS NOT NULL"));
+  return rankEntries(db_.query(
+      "SELECT id, ranked_distance, ranked_at_ms FROM players WHERE ranked_distance IS NOT NULL AND hidden = 0"));
 }
 
 std::vector<RankedRow> StorageSession::top(int limit) {
   const SqlRows rows = db_.query(
       "SELECT id, name, ranked_distance, coins_cents, email FROM players WHERE ranked_distance IS NOT NULL "
-      "ORDER BY ranked_distance DESC, ranked_at_ms ASC, id ASC LIMIT $1",
+      "AND hidden = 0 ORDER BY ranked_distance DESC, ranked_at_ms ASC, id ASC LIMIT $1",
       {int64_t{limit}});
   std::vector<RankedRow> out;
   out.reserve(rows.size());
@@ -261,6 +282,65 @@ std::vector<RankedRow> StorageSession::top(int limit) {
 void StorageSession::saveClaim(int64_t playerId, int64_t amountCents, int64_t atMs) {
   db_.query("INSERT INTO claims (player_id, amount_cents, created_ms) VALUES ($1, $2, $3)",
             {playerId, amountCents, atMs});
+}
+
+std::optional<int64_t> StorageSession::playerIdForEmail(const std::string& email) {
+  const SqlRows rows = db_.query("SELECT id FROM players WHERE email = $1", {email});
+  if (rows.empty()) return std::nullopt;
+  return rows.front().integer(0);
+}
+
+bool StorageSession::setHidden(int64_t playerId, bool hidden, int64_t nowMs) {
+  const int64_t flag = hidden ? 1 : 0;
+  return !db_.query("UPDATE players SET hidden = $2, board_changed_ms = $3 WHERE id = $1 AND hidden <> $2 RETURNING id",
+                    {playerId, flag, nowMs})
+              .empty();
+}
+
+int64_t StorageSession::endPlayerTokens(int64_t playerId) {
+  return static_cast<int64_t>(db_.query("DELETE FROM tokens WHERE player_id = $1 RETURNING kind", {playerId}).size());
+}
+
+std::vector<FlaggedRun> StorageSession::flaggedRuns(int limit) {
+  const SqlRows rows = db_.query(
+      "SELECT r.id, p.email, r.player_id, r.coins, r.level, r.distance, r.powerups, r.duration, r.type, r.created_ms, "
+      "r.flag_reason FROM runs r JOIN players p ON p.id = r.player_id WHERE r.flagged = 1 "
+      "ORDER BY r.created_ms DESC, r.id DESC LIMIT $1",
+      {int64_t{limit}});
+  std::vector<FlaggedRun> out;
+  out.reserve(rows.size());
+  for (const SqlRow& row : rows) {
+    FlaggedRun flagged{row.integer(0), row.text(1).value_or(""), {}, row.text(10).value_or("")};
+    RunRecord& run = flagged.run;
+    run.playerId = row.integer(2);
+    run.coins = row.integer(3);
+    run.level = row.integer(4);
+    run.distance = row.real(5);
+    run.powerups = row.text(6).value_or("");
+    run.duration = row.real(7);
+    run.type = row.text(8).value_or("");
+    run.createdMs = row.integer(9);
+    out.push_back(std::move(flagged));
+  }
+  return out;
+}
+
+void StorageSession::saveAudit(const AuditRecord& r) {
+  db_.query("INSERT INTO admin_audit (at_ms, actor, command, target, detail, reason) VALUES ($1, $2, $3, $4, $5, $6)",
+            {r.atMs, r.actor, r.command, r.target, r.detail, r.reason});
+}
+
+std::vector<AuditRecord> StorageSession::audit(int limit) {
+  const SqlRows rows = db_.query(
+      "SELECT id, at_ms, actor, command, target, detail, reason FROM admin_audit ORDER BY id DESC LIMIT $1",
+      {int64_t{limit}});
+  std::vector<AuditRecord> out;
+  out.reserve(rows.size());
+  for (const SqlRow& row : rows) {
+    out.push_back(AuditRecord{row.integer(0), row.integer(1), row.text(2).value_or(""), row.text(3).value_or(""),
+                              row.text(4).value_or(""), row.text(5).value_or(""), row.text(6).value_or("")});
+  }
+  return out;
 }
 
 void StorageSession::purgeExpired(int64_t nowMs, int64_t countsBeforeMs) {
@@ -319,6 +399,17 @@ Storage::~Storage() {
   }
   stopWake_.notify_all();
   if (checkpointer_.joinable()) checkpointer_.join();
+}
+
+void Storage::probe() {
+  const std::lock_guard lock(probing_);
+  try {
+    if (!probe_) probe_ = factory_->open();
+    probe_->query("SELECT 1");
+  } catch (...) {
+    probe_.reset();  // a connection that failed may be broken: the next probe opens another
+    throw;
+  }
 }
 
 void Storage::Gate::lock() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -64,15 +65,28 @@ class StorageSession {
 
   void saveRun(const RunRecord& run);
   /// Raises the player's ranked distance when `distance` beats it (ties keep the earlier time).
-  /// Returns whether it did.
+  /// Returns whether it did and the player is on the board (not hidden).
   bool rankIfBetter(int64_t playerId, double distance, int64_t atMs);
   std::vector<RankedRow> top(int limit);
 
   void saveClaim(int64_t playerId, int64_t amountCents, int64_t atMs);
-  /// Players ranked at or after `sinceMs` (to follow other processes' writes).
-  std::vector<RankEntry> rankedSince(int64_t sinceMs);
-  /// Every ranked player, for rebuilding the ranking at start.
+  /// Ranked players whose best or whose place on the board (hidden, shown) changed at or after
+  /// `sinceMs` (to follow other processes' writes and the admin commands).
+  std::vector<BoardChange> rankedSince(int64_t sinceMs);
+  /// Every ranked player not hidden, for rebuilding the ranking at start.
   std::vector<RankEntry> allRanked();
+
+  /// The id of the player of that address; nullopt when there is none (nobody is created).
+  std::optional<int64_t> playerIdForEmail(const std::string& email);
+  /// Hides the player from the leaderboard or shows them again; false when already so.
+  bool setHidden(int64_t playerId, bool hidden, int64_t nowMs);
+  /// Ends every token of every sign-in of the player; returns how many ended.
+  int64_t endPlayerTokens(int64_t playerId);
+  /// The newest flagged runs first, at most `limit`.
+  std::vector<FlaggedRun> flaggedRuns(int limit);
+  void saveAudit(const AuditRecord& record);
+  /// The newest audit rows first, at most `limit`.
+  std::vector<AuditRecord> audit(int limit);
 
   /// Forgets expired codes and tokens, and rate counts whose window ended before `countsBeforeMs`.
   void purgeExpired(int64_t nowMs, int64_t countsBeforeMs);
@@ -105,6 +119,35 @@ class Storage {
   /// transaction of this storage.
   template <typename Fn>
   auto transaction(bool write, Fn&& work) -> decltype(work(std::declval<StorageSession&>())) {
+    return counted([&] { return runTransaction(write, work); });
+  }
+
+  /// Runs `work` without a transaction: each statement stands alone. For reads of one
+  /// statement, or of several that need not agree with each other.
+  template <typename Fn>
+  auto read(Fn&& work) -> decltype(work(std::declval<StorageSession&>())) {
+    return counted([&] { return runRead(work); });
+  }
+
+  /// Throws DatabaseError unless the database answers a trivial statement, on a connection of
+  /// its own (a pool busy with requests does not hold it up). Thread-safe; one probe at a time.
+  void probe();
+  /// DatabaseErrors that ended a transaction or a read since the start.
+  uint64_t databaseErrors() const { return errors_; }
+
+ private:
+  template <typename Fn>
+  auto counted(Fn&& fn) -> decltype(fn()) {
+    try {
+      return fn();
+    } catch (const DatabaseError&) {
+      ++errors_;
+      throw;
+    }
+  }
+
+  template <typename Fn>
+  auto runTransaction(bool write, Fn&& work) -> decltype(work(std::declval<StorageSession&>())) {
     using Result = decltype(work(std::declval<StorageSession&>()));
     if (write && writer_) {
       if constexpr (std::is_void_v<Result>) {
@@ -142,10 +185,8 @@ class Storage {
     }
   }
 
-  /// Runs `work` without a transaction: each statement stands alone. For reads of one
-  /// statement, or of several that need not agree with each other.
   template <typename Fn>
-  auto read(Fn&& work) -> decltype(work(std::declval<StorageSession&>())) {
+  auto runRead(Fn&& work) -> decltype(work(std::declval<StorageSession&>())) {
     std::shared_lock<Gate> gate;
     if (writer_) gate = std::shared_lock(restartGate_);
     Lease lease(*this);
@@ -158,7 +199,6 @@ class Storage {
     }
   }
 
- private:
   /// A shared lock whose exclusive side goes first: once it waits, new readers wait behind it.
   class Gate {
    public:
@@ -202,6 +242,10 @@ class Storage {
   /// Reads hold it shared on an engine with one writer; the restarting checkpoint holds it
   /// alone for its moment, which readers always overlapping would otherwise put off for ever.
   Gate restartGate_;
+
+  std::atomic<uint64_t> errors_ = 0;
+  std::mutex probing_;  ///< guards probe_
+  std::unique_ptr<Database> probe_;
 
   std::mutex stopMutex_;
   std::condition_variable stopWake_;

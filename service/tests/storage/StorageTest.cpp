@@ -276,7 +276,7 @@ TEST(SqliteStorage, TheWriteAheadLogStaysBoundedUnderSustainedWritesAndReads) {
       for (int64_t i = 0; !stop; ++i) {
         storage.transaction(true, [&](StorageSession& s) {
           const int64_t id = s.playerForEmail("p" + std::to_string(w) + "-" + std::to_string(i % 2000) + "@example.com", i, 3);
-          s.saveRun(RunRecord{id, 1, 1, 1.0, padding, 1.0, "practice", false, i, std::nullopt});
+          s.saveRun(RunRecord{id, 1, 1, 1.0, padding, 1.0, "practice", RunFlag::None, i, std::nullopt});
         });
       }
     });
@@ -317,11 +317,8 @@ TEST(PostgresStorage, AFrozenServerGetsErrorsInBoundedTimeAndTheStorageRecoversB
   TestDatabase database(Backend::Postgres, dir.path());
   if (database.address().empty()) GTEST_SKIP() << "PETRUN_TEST_PG is not set";
   // postgresql://user@127.0.0.1:PORT/db -> the same through the proxy
-  std::string address = database.address();
-  const auto colon = address.find(':', address.find('@'));
-  const auto slash = address.find('/', colon);
-  FreezingProxy proxy(std::stoi(address.substr(colon + 1, slash - colon - 1)));
-  address.replace(colon + 1, slash - colon - 1, std::to_string(proxy.port()));
+  FreezingProxy proxy(FreezingProxy::portOf(database.address()));
+  const std::string address = proxy.relayed(database.address());
 
   Storage storage(makeDatabaseFactory(address, DatabaseLimits{2'000, 1'000}), 4);
   const auto write = [&] {

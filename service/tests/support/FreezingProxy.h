@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -39,6 +40,17 @@ class FreezingProxy {
   FreezingProxy& operator=(const FreezingProxy&) = delete;
 
   int port() const { return port_; }
+  /// The port of a "postgresql://user@host:PORT/db" address.
+  static int portOf(const std::string& address) {
+    const auto colon = address.find(':', address.find('@'));
+    return std::stoi(address.substr(colon + 1, address.find('/', colon) - colon - 1));
+  }
+  /// That address leading through this proxy.
+  std::string relayed(std::string address) const {
+    const auto colon = address.find(':', address.find('@'));
+    const auto slash = address.find('/', colon);
+    return address.replace(colon + 1, slash - colon - 1, std::to_string(port_));
+  }
   void freeze() { frozen_ = true; }
   void thaw() { frozen_ = false; }
 

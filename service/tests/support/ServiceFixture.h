@@ -15,6 +15,7 @@
 #include "api/ServiceApp.h"
 #include "common/FileIO.h"
 #include "core/Crypto.h"
+#include "support/ServiceBinary.h"
 #include "support/TempDir.h"
 
 namespace petrun::service::test {
@@ -116,7 +117,15 @@ class ServiceFixture : public ::testing::TestWithParam<Backend> {
     stopApp(peer_, peerServer_);
   }
 
+  /// The stop on SIGTERM; returns once the service stopped serving.
+  void stopGently() {
+    app_->shutdown();
+    server_.join();
+  }
+
   int port() const { return app_->port(); }
+  /// The admin listener's port; -1 unless `withAdminListener` was set before the start.
+  int adminPort() const { return app_->adminPort(); }
 
   std::unique_ptr<httplib::SSLClient> client(bool peer = false) const {
     auto c = std::make_unique<httplib::SSLClient>("127.0.0.1", peer ? peer_->port() : app_->port());
@@ -204,6 +213,7 @@ class ServiceFixture : public ::testing::TestWithParam<Backend> {
 
   std::atomic<int64_t> now{kStart};
   ServiceConfig config;
+  bool withAdminListener = false;  ///< on a free loopback port
   ServiceLog log_;
 
  private:
@@ -217,6 +227,7 @@ class ServiceFixture : public ::testing::TestWithParam<Backend> {
     options.outbox = dir_ / "outbox";
     options.shopCatalogueJson = *common::readTextFile(std::filesystem::path(PETRUN_RESOURCE_DIR) / "Data/ShopData.json");
     options.clock = [this] { return now.load(); };
+    if (withAdminListener) options.adminPort = 0;
     auto app = std::make_unique<ServiceApp>(std::move(options), log_);
     EXPECT_TRUE(app->bind("127.0.0.1", 0));
     ServiceApp& serving = *app;
@@ -228,16 +239,11 @@ class ServiceFixture : public ::testing::TestWithParam<Backend> {
   static void stopApp(std::unique_ptr<ServiceApp>& app, std::thread& thread) {
     if (!app) return;
     app->stop();
-    thread.join();
+    if (thread.joinable()) thread.join();
     app.reset();
   }
 
-  void makeCertificate() {
-    const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout '" +
-                                (dir_ / "key.pem").string() + "' -out '" + (dir_ / "cert.pem").string() +
-                                "' -days 2 -subj /CN=127.0.0.1 2>/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-  }
+  void makeCertificate() { ASSERT_TRUE(petrun::test::makeServiceCredentials(dir_.path())); }
 
   petrun::test::TempDir dir_;
   std::unique_ptr<TestDatabase> database_;

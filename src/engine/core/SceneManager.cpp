@@ -14,7 +14,18 @@ SceneManager::SceneManager(Engine& engine)
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::registerScene(std::string name, Builder builder) { builders_[std::move(name)] = std::move(builder); }
+void SceneManager::registerScene(std::string name, Builder builder, Preparer prepare) {
+  if (prepare) {
+    preparers_[name] = std::move(prepare);
+  } else {
+    preparers_.erase(name);
+  }
+  builders_[std::move(name)] = std::move(builder);
+}
+
+void SceneManager::prepareScene(std::string_view name) {
+  if (const auto found = preparers_.find(name); found != preparers_.end()) found->second(engine_);
+}
 
 bool SceneManager::hasScene(std::string_view name) const { return builders_.find(name) != builders_.end(); }
 

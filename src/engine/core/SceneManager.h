@@ -27,13 +27,19 @@ class SceneManager {
   /// Builds a scene's objects; runs when the scene loads. It may create objects and add
   /// components but should not load another scene.
   using Builder = std::function<void(Scene&)>;
+  /// Asks for what a scene's first frame draws to be made ahead (the engine's SpritePreparer);
+  /// it must create no objects.
+  using Preparer = std::function<void(Engine&)>;
 
   explicit SceneManager(Engine& engine);
   SceneManager(const SceneManager&) = delete;
   SceneManager& operator=(const SceneManager&) = delete;
   ~SceneManager();
 
-  void registerScene(std::string name, Builder builder);
+  void registerScene(std::string name, Builder builder, Preparer prepare = {});
+  /// Runs the named scene's preparer, if it has one: a loading screen calls it as soon as it
+  /// knows the scene it will load, so that scene's first frame finds its art made.
+  void prepareScene(std::string_view name);
   bool hasScene(std::string_view name) const;
   /// Unknown names are logged and ignored.
   void loadScene(std::string_view name);
@@ -62,6 +68,7 @@ class SceneManager {
 
   Engine& engine_;
   std::map<std::string, Builder, std::less<>> builders_;
+  std::map<std::string, Preparer, std::less<>> preparers_;
   std::unique_ptr<Scene> persistent_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Request> pending_;

@@ -5,8 +5,8 @@
 
 namespace petrun::engine {
 
-float Camera::pixelsPerUnit(PixelSize screen) const {
-  return static_cast<float>(screen.height) / (2.0f * orthographicSize_);
+float Camera::pixelsPerUnit(float orthographicSize, PixelSize screen) {
+  return static_cast<float>(screen.height) / (2.0f * orthographicSize);
 }
 
 Vec2 Camera::worldToScreen(Vec2 world, PixelSize screen) const {

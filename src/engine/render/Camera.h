@@ -26,7 +26,9 @@ class Camera : public Component {
   void setBackgroundColor(Color color) { backgroundColor_ = color; }
 
   /// Screen pixels per world unit on a screen of this size.
-  float pixelsPerUnit(PixelSize screen) const;
+  float pixelsPerUnit(PixelSize screen) const { return pixelsPerUnit(orthographicSize_, screen); }
+  /// The same for a camera of that orthographic size.
+  static float pixelsPerUnit(float orthographicSize, PixelSize screen);
   Vec2 worldToScreen(Vec2 world, PixelSize screen) const;
   Vec2 screenToWorld(Vec2 pixels, PixelSize screen) const;
 

@@ -27,6 +27,10 @@ class RenderDevice {
   virtual TextureInfo sprite(std::string_view name, int width, int height) = 0;
   /// The sprite's own size (an SVG's view box, a PNG's pixels); nullopt when missing.
   virtual std::optional<PixelSize> spriteNativeSize(std::string_view name) = 0;
+  /// Starts making the sprite's texture for drawing at width x height pixels ahead of the frame
+  /// that first asks for it (a device may make it over several frames, away from the frame
+  /// loop); sprite() of that size gets it. A device without such a thing makes it when asked.
+  virtual void prepareSprite(std::string_view /*name*/, int /*width*/, int /*height*/) {}
   /// `text` (UTF-8) rendered in `style`; none for an empty text.
   virtual TextureInfo text(std::string_view text, const TextStyle& style) = 0;
   /// The pixel size `text` would have in `style`, without making a texture.

@@ -70,6 +70,14 @@ void RenderSystem::draw(Engine& engine) {
   device_.present();
 }
 
+void RenderSystem::prepare(std::string_view sprite, Vec2 worldSize, float orthographicSize) {
+  const float ppu = Camera::pixelsPerUnit(orthographicSize, device_.outputSize());
+  const float w = std::abs(worldSize.x) * ppu;
+  const float h = std::abs(worldSize.y) * ppu;
+  if (sprite.empty() || w < 0.5f || h < 0.5f) return;
+  device_.prepareSprite(sprite, static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)));
+}
+
 void RenderSystem::place(SpriteItem& item, const Camera& camera, PixelSize screen) {
   item.shown = false;
   item.covers = false;

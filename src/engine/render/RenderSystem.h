@@ -6,6 +6,7 @@
 
 #include "engine/render/CoverBands.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/SpritePreparer.h"
 #include "engine/ui/CanvasPainter.h"
 
 namespace petrun::engine {
@@ -24,12 +25,14 @@ class SpriteRenderer;
 /// opaque bands of later ones cover across its width; when opaque sprites cover the whole screen
 /// it is not cleared), then the UI canvases on top, a requested screenshot, and presenting the frame.
 /// The app owns it and calls draw() once after each engine frame. In steady state it allocates
-/// nothing: its lists keep their capacity from frame to frame.
-class RenderSystem {
+/// nothing: its lists keep their capacity from frame to frame. As the sprite preparer it asks the
+/// device for sprites at the pixel size a draw through such a camera would ask for.
+class RenderSystem final : public SpritePreparer {
  public:
   explicit RenderSystem(RenderDevice& device, Log* log = nullptr) : device_(device), painter_(device, log), log_(log) {}
 
   void draw(Engine& engine);
+  void prepare(std::string_view sprite, Vec2 worldSize, float orthographicSize) override;
   /// The next draw() saves its frame to `file` (PNG) before presenting it.
   void requestScreenshot(std::filesystem::path file) { screenshot_ = std::move(file); }
   /// Whether the last requested screenshot was written.

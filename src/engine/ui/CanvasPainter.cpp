@@ -155,8 +155,13 @@ void CanvasPainter::paintSliced(const Image& image, const UiElement& element, Co
 }
 
 void CanvasPainter::paintText(const Text& text, const UiElement& element) {
+  // A label scaled by its own transform (a scale tween) is rendered at its unscaled size and drawn
+  // scaled: one text texture for the whole tween instead of a new one every frame.
+  const Vec2 ownScale = element.object.transform().localScale();
+  const float drawScale = ownScale.y != 0.0f ? std::abs(ownScale.y) : 1.0f;
+  const float pixelScale = element.pixelScale / drawScale;
   TextStyle style;
-  style.pixelSize = static_cast<int>(std::lround(text.fontSize() * element.pixelScale));
+  style.pixelSize = static_cast<int>(std::lround(text.fontSize() * pixelScale));
   if (style.pixelSize <= 0) return;
   // Alpha (fades) goes through the tint so a fading label keeps its one texture.
   Color color = text.color();
@@ -166,16 +171,17 @@ void CanvasPainter::paintText(const Text& text, const UiElement& element) {
   style.bold = text.bold();
   style.effect = text.effect();
   style.effectColor = text.effectColor();
-  style.effectPixels = std::max(1, static_cast<int>(std::lround(text.effectDistance() * element.pixelScale)));
-  style.wrapWidth = text.wrap() ? std::max(1, static_cast<int>(element.rect.w)) : 0;
+  style.effectPixels = std::max(1, static_cast<int>(std::lround(text.effectDistance() * pixelScale)));
+  style.wrapWidth = text.wrap() ? std::max(1, static_cast<int>(element.rect.w / drawScale)) : 0;
   style.lineAlign = lineAlign(text.alignment());
 
   const PixelRect& rect = element.rect;
   const TextureInfo texture = device_.text(text.text(), style);
-  const float margin = style.effect == TextEffect::Outline ? static_cast<float>(style.effectPixels) : 0.0f;
-  const float w = texture ? static_cast<float>(texture.width) - 2.0f * margin : 0.0f;
-  const float h = texture ? static_cast<float>(texture.height) - 2.0f * margin
-                          : static_cast<float>(device_.measureText("", style).height);
+  const float margin = style.effect == TextEffect::Outline ? static_cast<float>(style.effectPixels) * drawScale : 0.0f;
+  const float textureW = texture ? static_cast<float>(texture.width) * drawScale : 0.0f;
+  const float textureH = texture ? static_cast<float>(texture.height) * drawScale : 0.0f;
+  const float w = texture ? textureW - 2.0f * margin : 0.0f;
+  const float h = texture ? textureH - 2.0f * margin : static_cast<float>(device_.measureText("", style).height) * drawScale;
   // One pixel of slack: the rectangle's edges are rounded separately from the text's width.
   if (texture && !text.wrap() && !text.keepEndVisible() && w > rect.w + 1.0f) reportOverflow(text, element.object, w, rect.w);
   const float caretWidth = std::max(2.0f, std::round(3.0f * element.pixelScale));
@@ -185,7 +191,7 @@ void CanvasPainter::paintText(const Text& text, const UiElement& element) {
   if (texture && tint.a > 0.0f) {
     QuadDraw quad;
     quad.texture = texture;
-    quad.dest = {x - margin, y - margin, static_cast<float>(texture.width), static_cast<float>(texture.height)};
+    quad.dest = {x - margin, y - margin, textureW, textureH};
     quad.tint = tint;
     device_.drawQuad(quad);
   }

@@ -29,6 +29,8 @@ void Loader::start() {
     tweens.scale(*logo, {1.0f, 1.0f}, kLogoPopSeconds).setEase(engine::Ease::easeOutBack).onComplete([this] { pulseLogo(); });
   }
   invoke("startLoading", kLoadDelay);
+  // The scene to come has its first frame's art made while this screen shows.
+  engine().scenes().prepareScene(GameDataManager::SceneToLoad);
 }
 
 std::string Loader::progressText(float progress) {

@@ -18,7 +18,8 @@ namespace petrun::game {
 /// Responsible for the screen's motion (the background slowly zooms in, the logo pops in and then
 /// slowly shrinks) and, 1 s after it starts, for loading the destination asynchronously while the
 /// text and the bar show the progress every frame. The engine switches to the destination when
-/// the load completes, which ends this scene. The references are set by the scene builder.
+/// the load completes, which ends this scene. From its start it has the destination's first art
+/// made ahead (SceneManager::prepareScene). The references are set by the scene builder.
 class Loader final : public engine::Component {
  public:
   PETRUN_COMPONENT(Loader)

@@ -8,10 +8,18 @@
 namespace petrun::game {
 
 void GroundSkin::awake() {
-  for (const std::string& look : looks) {
-    groundNames_.push_back(look + "_ground");
-    stripNames_.push_back(look + "_strip");
+  for (int environment = 0; environment < static_cast<int>(looks.size()); ++environment) {
+    groundNames_.push_back(groundSprite(environment));
+    stripNames_.push_back(stripSprite(environment));
   }
+}
+
+std::string GroundSkin::groundSprite(int environment) const {
+  return environment >= 0 && environment < static_cast<int>(looks.size()) ? looks[static_cast<std::size_t>(environment)] + "_ground" : "";
+}
+
+std::string GroundSkin::stripSprite(int environment) const {
+  return environment >= 0 && environment < static_cast<int>(looks.size()) ? looks[static_cast<std::size_t>(environment)] + "_strip" : "";
 }
 
 void GroundSkin::update() {

@@ -26,6 +26,9 @@ class GroundSkin final : public engine::Component {
   void awake() override;
   void update() override;
   void apply(int environment);
+  /// The ground's and the strip's picture in `environment`; empty for an unknown one.
+  std::string groundSprite(int environment) const;
+  std::string stripSprite(int environment) const;
 
  private:
   std::vector<std::string> groundNames_;

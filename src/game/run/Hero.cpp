@@ -54,6 +54,9 @@ void Hero::lateUpdate() {
 void Hero::readInput() {
   const engine::Input& input = engine().input();
   const bool keyHeld = input.keyHeld("Up") || input.keyHeld("W") || input.keyHeld(engine::Input::kControllerA);
+  // Nothing pressed and no press counted: whatever the UI answers, nothing changes, so it is not
+  // asked (its raycast walks every canvas).
+  if (!keyHeld && !input.pointer() && heldFrames == 0) return;
   if (!keyHeld && input.isPointerOverUI()) return;
   if (!keyHeld && !input.pointer()) {
     heldFrames = 0;

@@ -9,10 +9,14 @@ void PlatformItemRandomization::awake() {
 }
 
 void PlatformItemRandomization::ChunksUpdate(int /*environment*/, int index) {
-  if (previousChunk) previousChunk->setActive(false);
+  hideShown();
   if (index < 0 || index >= static_cast<int>(Chunks.size())) return;
   previousChunk = Chunks[static_cast<std::size_t>(index)];
   previousChunk->setActive(true);
+}
+
+void PlatformItemRandomization::hideShown() {
+  if (previousChunk) previousChunk->setActive(false);
 }
 
 }  // namespace petrun::game

@@ -23,6 +23,8 @@ class PlatformItemRandomization final : public engine::Component {
   void awake() override;
   /// Hides the layout shown before and shows Chunks[index]; `environment` is not used.
   void ChunksUpdate(int environment, int index);
+  /// Hides the layout shown, until the next ChunksUpdate shows one.
+  void hideShown();
 };
 
 }  // namespace petrun::game

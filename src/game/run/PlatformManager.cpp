@@ -18,6 +18,7 @@ void PlatformManager::awake() {
 void PlatformManager::start() {
   currentPlatformCount += 1;
   currentPlatforms = platformsSnow;
+  placedBefore_ = startPlatform;
   if (engine::GameObject* object = gameObject().scene().find("GameplayManager")) {
     gameplayManager = object->getComponent<GameplayManager>();
   }
@@ -32,6 +33,10 @@ void PlatformManager::spawnStep(float heroX) {
   if (levelBoardOnStart && levelBoardOnStart->activeSelf()) levelBoardOnStart->setActive(false);
 
   currentPlatform = currentPlatforms[static_cast<std::size_t>(currentPlatformsIndex)];
+  // The one placed two placements ago now lies a whole platform behind the hero, out of view.
+  if (placedTwoBefore_ && placedTwoBefore_ != currentPlatform) putAway(*placedTwoBefore_);
+  placedTwoBefore_ = placedBefore_;
+  placedBefore_ = currentPlatform;
   currentPlatform->setActive(true);
   currentPlatform->transform().setPosition({platformWidth * static_cast<float>(count + 1), platformY});
   if (auto* items = currentPlatform->getComponent<PlatformItemRandomization>()) {
@@ -50,6 +55,14 @@ void PlatformManager::spawnStep(float heroX) {
   }
 }
 
+void PlatformManager::putAway(engine::GameObject& platform) {
+  if (auto* items = platform.getComponent<PlatformItemRandomization>()) {
+    items->hideShown();
+  } else if (&platform == startPlatform) {
+    platform.setActive(false);
+  }
+}
+
 void PlatformManager::queueMergePlatform(int id) {
   currentPlatformsIndex = 0;
   // Environment id 2..6 is entered through merge platform id-2; Snow (1) through the last one.
@@ -57,6 +70,7 @@ void PlatformManager::queueMergePlatform(int id) {
   currentPlatforms.clear();
   currentPlatforms.push_back(mergePlatforms[static_cast<std::size_t>(merge)]);
   platformParallaxIndex = id - 1;
+  mergeQueued.emit(platformParallaxIndex);
 }
 
 void PlatformManager::changePlatformsParallax() {

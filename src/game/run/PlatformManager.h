@@ -24,7 +24,9 @@ class PlatformItemRandomization;
 /// trigger.
 ///
 /// No platform is created or destroyed during a run: the same scene objects are moved forward and
-/// their item layouts swapped.
+/// their item layouts swapped. A platform left two placements behind the newest is put away (its
+/// layout hidden, or the platform itself when its items are its own) until it is placed again, so
+/// what the hero has passed costs no updates or bodies.
 class PlatformManager final : public engine::SceneSingleton<PlatformManager> {
   PETRUN_COMPONENT(PlatformManager)
 
@@ -40,6 +42,9 @@ class PlatformManager final : public engine::SceneSingleton<PlatformManager> {
   /// Raised by the change trigger after `enviromentCount` has been raised and the level board
   /// updated (the HUD's level effect listens).
   engine::Event<> levelChanged;
+  /// Raised when the merge platform into an environment is queued, with that environment's index
+  /// (0..5); the switch to it comes when the hero meets that platform's change trigger.
+  engine::Event<int> mergeQueued;
   int lap = 1;
   /// Environment index (0..5) the next change trigger switches to.
   int platformParallaxIndex = 0;
@@ -60,6 +65,8 @@ class PlatformManager final : public engine::SceneSingleton<PlatformManager> {
   int currentPlatformsIndex = 1;
   engine::GameObject* currentPlatform = nullptr;
   engine::GameObject* levelBoardOnStart = nullptr;
+  /// The platform the run starts on, never placed again.
+  engine::GameObject* startPlatform = nullptr;
   std::unique_ptr<UniqueRandom> uniqueRandom;
   PlatformItemRandomization* platformItemRandomization = nullptr;
 
@@ -77,6 +84,11 @@ class PlatformManager final : public engine::SceneSingleton<PlatformManager> {
 
  private:
   const Objects& environmentPlatforms(int index) const;
+  void putAway(engine::GameObject& platform);
+
+  /// The platforms placed one and two placements before the newest.
+  engine::GameObject* placedBefore_ = nullptr;
+  engine::GameObject* placedTwoBefore_ = nullptr;
 };
 
 }  // namespace petrun::game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "game/run/LevelData.h"
@@ -7,6 +8,7 @@
 namespace petrun::engine {
 class GameObject;
 class Scene;
+class SpritePreparer;
 class Text;
 }  // namespace petrun::engine
 
@@ -39,6 +41,9 @@ void buildRunHero(engine::Scene& scene, GameplayRefs& refs);
 void buildRunTrack(engine::Scene& scene, GameplayRefs& refs);
 /// The parallax backgrounds and the ground strips (sets `parallax`; needs `platforms`).
 void buildRunBackdrop(engine::Scene& scene, GameplayRefs& refs);
+/// Asks `preparer` for what the backdrop of `environment` (its backgrounds, ground and strip)
+/// draws in the resting view, as buildRunBackdrop lays it out.
+void prepareRunBackdrop(engine::SpritePreparer& preparer, const TrackDef& track, std::size_t environment);
 /// The camera rig that carries the run, with the hero kept in step, the sky colour and the ambient
 /// particles on its object (sets `rig`; needs `hero`).
 void buildRunCamera(engine::Scene& scene, GameplayRefs& refs, bool autoplay);

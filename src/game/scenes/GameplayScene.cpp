@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/render/SpritePreparer.h"
 #include "game/run/GameplayManager.h"
 #include "game/run/Hero.h"
 #include "game/run/LevelLoader.h"
@@ -32,6 +33,13 @@ void buildGameplayScene(engine::Scene& scene, const GameplaySceneDef& def) {
   buildRunCamera(scene, refs, def.autoplay);
   refs.hero->parallaxDriver = refs.parallax;
   if (def.runFlow) buildGameplayHud(scene, {*refs.manager, *refs.hero, *refs.platforms});
+}
+
+void prepareGameplayScene(engine::Engine& engine) {
+  auto* preparer = engine.services().find<engine::SpritePreparer>();
+  if (preparer == nullptr) return;
+  const LevelLoadResult loaded = LevelLoader::load(engine.resources());
+  if (loaded.track) prepareRunBackdrop(*preparer, *loaded.track, 0);
 }
 
 }  // namespace petrun::game

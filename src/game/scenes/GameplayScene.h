@@ -1,6 +1,7 @@
 #pragma once
 
 namespace petrun::engine {
+class Engine;
 class Scene;
 }
 
@@ -19,5 +20,8 @@ struct GameplaySceneDef {
 /// resources/levels (every platform object it will ever use), backgrounds, the run overlay and, with `runFlow`, the countdown, HUD and panels.
 /// A track that fails to load is logged with its file and field, and the scene stays empty.
 void buildGameplayScene(engine::Scene& scene, const GameplaySceneDef& def = {});
+/// Has the art of the run's first frame made ahead (the first environment's backdrop) through
+/// the engine's sprite preparer; nothing without one or without a track.
+void prepareGameplayScene(engine::Engine& engine);
 
 }  // namespace petrun::game

@@ -40,6 +40,7 @@ void buildRunTrack(engine::Scene& scene, GameplayRefs& refs) {
   LevelBoard& startBoard = builder.levelBoard(start, 12.0f, "snow");
   startBoard.txt = refs.levelText;
   platforms.levelBoardOnStart = &startBoard.gameObject();
+  platforms.startPlatform = &start;
   refs.trackObjects.push_back(&start);
 
   for (std::size_t e = 0; e < track.environments.size(); ++e) {

@@ -227,6 +227,8 @@ void CurlHttpClient::startTransfer(std::unique_ptr<Transfer> transfer) {
 
 void CurlHttpClient::poll() {
   deliverRefused();
+  // Nothing in flight: nothing for curl to do (it would still look at its sockets every frame).
+  if (running_.empty()) return;
   int stillRunning = 0;
   curl_multi_perform(asMulti(multi_), &stillRunning);
   deliverFinished();

@@ -1,11 +1,23 @@
 #include "platform/sdl/SdlFrontend.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 
 #include "engine/core/Engine.h"
 
 namespace petrun::platform {
+namespace {
+
+/// CPU seconds this thread has run; 0 where the system cannot tell.
+double threadCpuSeconds() {
+  timespec now{};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) return 0.0;
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+}  // namespace
 
 SdlFrontend::SdlFrontend(engine::Engine& engine, SdlFrontendDef def)
     : engine_(engine),
@@ -23,6 +35,7 @@ SdlFrontend::SdlFrontend(engine::Engine& engine, SdlFrontendDef def)
   engine_.services().provide<engine::Display>(&display_);
   engine_.services().provide<engine::Clipboard>(&clipboard_);
   engine_.services().provide<engine::UrlOpener>(&urlOpener_);
+  engine_.services().provide<engine::SpritePreparer>(&render_);
   frameHook_ = engine_.addFrameHook([this] {
     pump_.pump();
     ui_.routePointer();
@@ -34,6 +47,7 @@ SdlFrontend::~SdlFrontend() {
   engine_.services().provide<engine::Display>(nullptr);
   engine_.services().provide<engine::Clipboard>(nullptr);
   engine_.services().provide<engine::UrlOpener>(nullptr);
+  engine_.services().provide<engine::SpritePreparer>(nullptr);
 }
 
 void SdlFrontend::runFrame() {
@@ -41,13 +55,20 @@ void SdlFrontend::runFrame() {
   const bool headless = video_.headless();
   const double elapsed = headless && !pacedHeadless_ ? 0.0 : limiter_.waitForNextFrame();
   const Clock::time_point start = Clock::now();
+  const double startCpu = threadCpuSeconds();
   if (headless) {
     engine_.runFrames(1);
   } else {
     engine_.frame(static_cast<float>(elapsed));
   }
+  const Clock::time_point drawn = Clock::now();
+  const double drawnCpu = threadCpuSeconds();
   render_.draw(engine_);
-  longestFrameSeconds_ = std::max(longestFrameSeconds_, std::chrono::duration<double>(Clock::now() - start).count());
+  const Clock::time_point end = Clock::now();
+  const double endCpu = threadCpuSeconds();
+  lastFrame_ = {std::chrono::duration<double>(drawn - start).count(), std::chrono::duration<double>(end - drawn).count(),
+                drawnCpu - startCpu, endCpu - drawnCpu};
+  longestFrameSeconds_ = std::max(longestFrameSeconds_, std::chrono::duration<double>(end - start).count());
 }
 
 int SdlFrontend::run(int maxFrames) {

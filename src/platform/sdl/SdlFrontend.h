@@ -32,6 +32,18 @@ struct SdlFrontendDef {
   bool pacedHeadless = false;
 };
 
+/// Seconds of the two parts of one frame's work (the wait for the frame not counted): on the
+/// wall clock, and on the frame loop thread's own CPU clock (what the work cost, however busy the
+/// machine; 0 where the system has no such clock).
+struct FrameTiming {
+  /// The engine frame: events, UI routing, components, physics.
+  double logicSeconds = 0.0;
+  /// The render pass with the present.
+  double drawSeconds = 0.0;
+  double logicCpuSeconds = 0.0;
+  double drawCpuSeconds = 0.0;
+};
+
 /// The engine's front end on SDL: a window (or a headless offscreen frame), its input and
 /// drawing, and the frame loop.
 ///
@@ -39,8 +51,8 @@ struct SdlFrontendDef {
 /// routes the pointer to the UI (one engine frame hook, in that order), runs the engine frame
 /// (the real, capped frame time paced by the frame limiter when windowed; the engine's fixed
 /// frame time when headless, paced on request), then draws it with the render pass, and keeps the
-/// longest wall time a frame's work took (the wait for the next frame not counted). Its display, clipboard and
-/// URL opener are offered to the engine's services while it exists. The engine must outlive it.
+/// longest wall time a frame's work took (the wait for the next frame not counted). Its display, clipboard,
+/// URL opener and sprite preparer (the render pass) are offered to the engine's services while it exists. The engine must outlive it.
 class SdlFrontend {
  public:
   SdlFrontend(engine::Engine& engine, SdlFrontendDef def);
@@ -55,6 +67,8 @@ class SdlFrontend {
 
   /// Wall-clock seconds of the slowest frame so far: the engine frame and its drawing.
   double longestFrameSeconds() const { return longestFrameSeconds_; }
+  /// What the last frame's work took.
+  const FrameTiming& lastFrame() const { return lastFrame_; }
 
   SdlVideo& video() { return video_; }
   SdlRenderDevice& device() { return device_; }
@@ -78,6 +92,7 @@ class SdlFrontend {
   int frameHook_ = 0;
   bool pacedHeadless_ = false;
   double longestFrameSeconds_ = 0.0;
+  FrameTiming lastFrame_;
 };
 
 }  // namespace petrun::platform

@@ -77,6 +77,8 @@ std::optional<engine::PixelSize> SdlRenderDevice::spriteNativeSize(std::string_v
   return sprites_.nativeSize(name);
 }
 
+void SdlRenderDevice::prepareSprite(std::string_view name, int width, int height) { sprites_.prepare(name, width, height); }
+
 engine::TextureInfo SdlRenderDevice::text(std::string_view text, const engine::TextStyle& style) {
   return texts_.get(text, style, frame_);
 }
@@ -260,6 +262,7 @@ bool SdlRenderDevice::screenshot(const std::filesystem::path& file) {
 
 void SdlRenderDevice::present() {
   SDL_RenderPresent(renderer_);
+  sprites_.advancePreparation(frame_);
   pixelsFilledLastFrame_ = pixelsFilled_;
   pixelsFilled_ = 0;
   ++frame_;

@@ -51,6 +51,7 @@ class SdlRenderDevice final : public engine::RenderDevice {
   engine::PixelSize outputSize() const override;
   engine::TextureInfo sprite(std::string_view name, int width, int height) override;
   std::optional<engine::PixelSize> spriteNativeSize(std::string_view name) override;
+  void prepareSprite(std::string_view name, int width, int height) override;
   engine::TextureInfo text(std::string_view text, const engine::TextStyle& style) override;
   engine::PixelSize measureText(std::string_view text, const engine::TextStyle& style) override;
   void beginFrame(engine::Color color) override;

@@ -52,6 +52,10 @@ std::optional<engine::PixelRect> SpriteCache::visiblePart(SDL_Surface& surface) 
 
 namespace {
 
+std::size_t textureBytes(engine::PixelSize size) {
+  return static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4;
+}
+
 /// The longest run of fully opaque rows of a picture whose rows are fed top to bottom, in one
 /// surface or in bands.
 class OpaqueRowRun {
@@ -110,35 +114,37 @@ engine::TextureInfo SpriteCache::get(std::string_view name, int width, int heigh
   Sized* sized = nullptr;
   if (!e.svg) {
     sized = cached(e, e.native);
-    if (sized == nullptr) sized = rasterise(e, e.native, frame);
+    if (sized == nullptr) sized = make(e, e.native, frame);
   } else {
     const engine::PixelSize exact{width, height};
     const engine::PixelSize ladder{ladderSize(width), ladderSize(height)};
     sized = cached(e, exact);
     // A sprite with no texture alive is most likely drawn at this size from now on.
     if (sized == nullptr && e.sizes.empty()) {
-      sized = rasterise(e, exact, frame);
+      sized = make(e, exact, frame);
       if (sized == nullptr) return {};
     }
     if (sized == nullptr && settled(e, exact, frame)) {
-      // The rounded-up texture that served this size goes unless something else drew it this frame.
-      if (ladder != exact) {
+      // The rounded-up texture that served this size goes unless something else drew it this
+      // frame, or it still serves while the exact one is made on the worker.
+      if (ladder != exact && !(e.svg && textureBytes(exact) >= kLargeBytes)) {
         std::erase_if(e.sizes, [&](const Sized& s) {
-          if (s.size != ladder || s.lastUsed >= frame) return false;
+          if (s.size != ladder || s.lastUsed >= frame || s.keptUntil > frame) return false;
           table_.remove(s.texture.id);
           return true;
         });
       }
-      sized = rasterise(e, exact, frame);
+      sized = make(e, exact, frame);
     }
     if (sized == nullptr) {
       sized = cached(e, ladder);
-      if (sized == nullptr) sized = rasterise(e, ladder, frame);
+      if (sized == nullptr) sized = make(e, ladder, frame);
     }
   }
   if (sized == nullptr) return {};
   if (sized->lastUsed != frame) sized->firstPlace = place_;
   sized->lastUsed = frame;
+  sized->keptUntil = 0;
   return sized->texture;
 }
 
@@ -199,7 +205,7 @@ std::optional<engine::PixelSize> SpriteCache::nativeSize(std::string_view name) 
 void SpriteCache::evictUnusedBefore(std::uint64_t oldestFrameKept) {
   for (auto& [name, e] : entries_) {
     std::erase_if(e.sizes, [&](const Sized& s) {
-      if (s.lastUsed >= oldestFrameKept) return false;
+      if (s.lastUsed >= oldestFrameKept || s.keptUntil >= oldestFrameKept) return false;
       table_.remove(s.texture.id);
       return true;
     });
@@ -249,15 +255,10 @@ void SpriteCache::load(std::string_view name, Entry& e) {
   if (log_) log_->warning("Sprite not found: " + std::string(name));
 }
 
-namespace {
-std::size_t textureBytes(engine::PixelSize size) {
-  return static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4;
-}
-}  // namespace
 
 void SpriteCache::makeRoom(Entry& e, engine::PixelSize size, std::uint64_t frame) {
   std::erase_if(e.sizes, [&](const Sized& s) {
-    if (s.lastUsed + 1 >= frame) return false;
+    if (s.lastUsed + 1 >= frame || s.keptUntil > frame) return false;
     table_.remove(s.texture.id);
     return true;
   });
@@ -267,7 +268,7 @@ void SpriteCache::makeRoom(Entry& e, engine::PixelSize size, std::uint64_t frame
     if (&other == &e || other.keepLarge) continue;
     std::erase_if(other.sizes, [&](const Sized& s) {
       const bool stillToDraw = s.lastUsed >= frame || (s.lastUsed + 1 == frame && s.firstPlace > place_);
-      if (textureBytes(s.size) < kLargeBytes || stillToDraw) return false;
+      if (textureBytes(s.size) < kLargeBytes || stillToDraw || s.keptUntil > frame) return false;
       table_.remove(s.texture.id);
       other.freedEarly = frame;
       return true;
@@ -275,146 +276,11 @@ void SpriteCache::makeRoom(Entry& e, engine::PixelSize size, std::uint64_t frame
   }
 }
 
-namespace {
-
-/// The root element's tag, "<svg ...", without its closing '>'.
-std::optional<std::pair<std::size_t, std::size_t>> rootTag(std::string_view svg) {
-  const std::size_t open = svg.find("<svg");
-  if (open == std::string_view::npos) return std::nullopt;
-  const std::size_t close = svg.find('>', open);
-  if (close == std::string_view::npos) return std::nullopt;
-  return std::make_pair(open, close);
-}
-
-/// Where the value of the root's attribute `name` lies in `svg` (start, length).
-std::optional<std::pair<std::size_t, std::size_t>> attributeValue(std::string_view svg, std::string_view name) {
-  const auto tag = rootTag(svg);
-  if (!tag) return std::nullopt;
-  const std::string key = " " + std::string(name) + "=\"";
-  const std::size_t at = svg.substr(0, tag->second).find(key, tag->first);
-  if (at == std::string_view::npos) return std::nullopt;
-  const std::size_t start = at + key.size();
-  const std::size_t end = svg.find('"', start);
-  if (end == std::string_view::npos || end > tag->second) return std::nullopt;
-  return std::make_pair(start, end - start);
-}
-
-/// The root's viewBox as four numbers (x, y, width, height).
-std::optional<std::array<double, 4>> viewBox(std::string_view svg) {
-  const auto value = attributeValue(svg, "viewBox");
-  if (!value) return std::nullopt;
-  std::string text(svg.substr(value->first, value->second));
-  std::replace(text.begin(), text.end(), ',', ' ');
-  std::array<double, 4> box{};
-  const char* at = text.c_str();
-  for (double& number : box) {
-    char* end = nullptr;
-    number = std::strtod(at, &end);
-    if (end == at) return std::nullopt;
-    at = end;
-  }
-  if (box[2] <= 0.0 || box[3] <= 0.0) return std::nullopt;
-  return box;
-}
-
-std::string number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.9g", value);
-  return text;
-}
-
-}  // namespace
-
-engine::PixelSize SpriteCache::fittedSize(engine::PixelSize stated, engine::PixelSize size) {
-  const float scale = std::min(static_cast<float>(size.width) / static_cast<float>(stated.width),
-                               static_cast<float>(size.height) / static_cast<float>(stated.height));
-  return {static_cast<int>(std::ceil(static_cast<float>(stated.width) * scale)),
-          static_cast<int>(std::ceil(static_cast<float>(stated.height) * scale))};
-}
-
-SurfacePtr SpriteCache::rasteriseRows(std::string_view svg, engine::PixelSize size, int top, int rows) {
-  const auto box = viewBox(svg);
-  const auto stated = svgStatedSize(svg);
-  if (!box || !stated || rows <= 0 || static_cast<double>(stated->width) != (*box)[2] ||
-      static_cast<double>(stated->height) != (*box)[3]) {
-    return nullptr;
-  }
-  // The band is the same picture with its height and view box narrowed to the band's rows. The
-  // loader scales by min(width / stated width, height / stated height) in floats: the band's height
-  // in units is chosen so that this gives exactly the whole picture's scale.
-  const float scale = std::min(static_cast<float>(size.width) / static_cast<float>(stated->width),
-                               static_cast<float>(size.height) / static_cast<float>(stated->height));
-  const bool widthLimited = static_cast<float>(size.width) / static_cast<float>(stated->width) == scale;
-  const auto fits = [&](float units) {
-    const float bandScale = static_cast<float>(rows) / units;
-    return widthLimited ? bandScale >= scale : bandScale == scale;
-  };
-  float units = static_cast<float>(rows) / scale;
-  for (int step = 0; step < 8 && !fits(units); ++step) {
-    units = std::nextafter(units, static_cast<float>(rows) / units > scale ? units * 2.0f : 0.0f);
-  }
-  if (!fits(units)) return nullptr;
-  std::string band(svg);
-  const auto viewValue = attributeValue(band, "viewBox");
-  band.replace(viewValue->first, viewValue->second,
-               number((*box)[0]) + " " + number((*box)[1] + static_cast<double>(top) / static_cast<double>(scale)) + " " +
-                   number((*box)[2]) + " " + number(units));
-  const auto heightValue = attributeValue(band, "height");
-  if (!heightValue) return nullptr;
-  band.replace(heightValue->first, heightValue->second, number(units));
-  SDL_RWops* rw = SDL_RWFromConstMem(band.data(), static_cast<int>(band.size()));
-  SurfacePtr surface(IMG_LoadSizedSVG_RW(rw, size.width, rows));
-  SDL_RWclose(rw);
-  return surface;
-}
-
-TexturePtr SpriteCache::rasteriseInBands(const Entry& e, engine::PixelSize size, std::optional<engine::PixelRect>& visible,
-                                         engine::PixelSize& made, std::pair<int, int>& opaque) {
-  const auto stated = svgStatedSize(e.bytes);
-  if (!stated) return nullptr;
-  made = fittedSize(*stated, size);
-  TexturePtr texture;
-  visible.reset();
-  engine::PixelRect seen{};
-  OpaqueRowRun opaqueRun;
-  bool alphaRead = true;
-  for (int top = 0; top < made.height; top += kBandRows) {
-    const int rows = std::min(kBandRows, made.height - top);
-    SurfacePtr band = rasteriseRows(e.bytes, size, top, rows);
-    if (!band || band->w != made.width || band->h < rows) return nullptr;
-    if (!texture) {
-      texture.reset(SDL_CreateTexture(renderer_, band->format->format, SDL_TEXTUREACCESS_STATIC, made.width, made.height));
-      if (!texture) return nullptr;
-    }
-    const SDL_Rect at{0, top, made.width, rows};
-    if (SDL_UpdateTexture(texture.get(), &at, band->pixels, band->pitch) != 0) return nullptr;
-    // The band's own rows only (the rasteriser may round a row more).
-    SurfacePtr own(SDL_CreateRGBSurfaceWithFormatFrom(band->pixels, band->w, rows, 32, band->pitch, band->format->format));
-    if (!own) return nullptr;
-    alphaRead = alphaRead && opaqueRun.add(*own, top);
-    if (const auto part = visiblePart(*own); part && part->w > 0.0f) {
-      const engine::PixelRect placed{part->x, part->y + static_cast<float>(top), part->w, part->h};
-      if (seen.w <= 0.0f) {
-        seen = placed;
-      } else {
-        const float left = std::min(seen.x, placed.x);
-        const float right = std::max(seen.right(), placed.right());
-        seen = {left, seen.y, right - left, placed.bottom() - seen.y};
-      }
-    }
-  }
-  visible = seen;
-  opaque = alphaRead ? opaqueRun.finish(made.height) : std::pair<int, int>{0, 0};
-  return texture;
-}
-
 SurfacePtr SpriteCache::surfaceOf(Entry& e, engine::PixelSize size, bool cached) {
   if (cached) {
     if (SurfacePtr kept = rasters_->load(e.bytes, size)) return kept;
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size()));
-  SurfacePtr surface(e.svg ? IMG_LoadSizedSVG_RW(rw, size.width, size.height) : IMG_Load_RW(rw, 0));
-  SDL_RWclose(rw);
+  SurfacePtr surface = rasteriseSprite(e.bytes, e.svg, size);
   if (surface && cached && !rasters_->store(e.bytes, size, *surface) && log_) {
     log_->warning("The rasterised sprite cannot be kept for the next start");
   }
@@ -423,21 +289,9 @@ SurfacePtr SpriteCache::surfaceOf(Entry& e, engine::PixelSize size, bool cached)
 
 SpriteCache::Sized* SpriteCache::rasterise(Entry& e, engine::PixelSize size, std::uint64_t frame) {
   makeRoom(e, size, frame);
-  const bool cached = rasters_ && e.svg && frame <= 1 && size.width * size.height >= kCachedPixels;
-  if (!cached && e.svg && textureBytes(size) >= kLargeBytes) {
-    std::optional<engine::PixelRect> visible;
-    engine::PixelSize made;
-    std::pair<int, int> opaque;
-    if (TexturePtr texture = rasteriseInBands(e, size, visible, made, opaque)) {
-      SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-      Sized sized;
-      sized.size = size;
-      sized.texture = {table_.add(texture.get(), visible), made.width, made.height, opaque.first, opaque.second};
-      sized.sdl = std::move(texture);
-      e.sizes.push_back(std::move(sized));
-      return &e.sizes.back();
-    }
-  }
+  // What a frame waits for is kept for the next start: its first frame's art, and large pictures.
+  const bool cached = rasters_ && e.svg && size.width * size.height >= kCachedPixels &&
+                      (frame <= 1 || textureBytes(size) >= kLargeBytes);
   SurfacePtr surface = surfaceOf(e, size, cached);
   if (!surface) {
     // Refused once, not again every frame.
@@ -447,14 +301,172 @@ SpriteCache::Sized* SpriteCache::rasterise(Entry& e, engine::PixelSize size, std
   }
   TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
   if (!texture) return nullptr;
+  const auto [opaqueTop, opaqueBottom] = opaqueRows(*surface);
+  const std::optional<engine::PixelRect> visible = visiblePart(*surface);
+  return add(e, size, std::move(texture), {0, surface->w, surface->h, opaqueTop, opaqueBottom}, visible);
+}
+
+SpriteCache::Sized* SpriteCache::add(Entry& e, engine::PixelSize size, TexturePtr texture, engine::TextureInfo info,
+                                     std::optional<engine::PixelRect> visible) {
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   Sized sized;
   sized.size = size;
-  const auto [opaqueTop, opaqueBottom] = opaqueRows(*surface);
-  sized.texture = {table_.add(texture.get(), visiblePart(*surface)), surface->w, surface->h, opaqueTop, opaqueBottom};
+  sized.texture = info;
+  sized.texture.id = table_.add(texture.get(), visible);
   sized.sdl = std::move(texture);
   e.sizes.push_back(std::move(sized));
   return &e.sizes.back();
+}
+
+/// The texture being made a slice a frame from the worker's picture, with what is learnt of its
+/// pixels as the slices go in.
+struct SpriteCache::Upload {
+  Upload(Request made, SurfacePtr pixels) : request(made), surface(std::move(pixels)) {}
+  Request request;
+  SurfacePtr surface;
+  TexturePtr texture;
+  int nextRow = 0;
+  OpaqueRowRun opaque;
+  bool alphaRead = true;
+  engine::PixelRect seen{};
+};
+
+SpriteCache::Sized* SpriteCache::make(Entry& e, engine::PixelSize size, std::uint64_t frame) {
+  if (Sized* prepared = takePrepared(e, size, frame)) return prepared;
+  if (e.svg && textureBytes(size) >= kLargeBytes && !e.sizes.empty()) {
+    request({&e, size, true});
+    return nearest(e, size);
+  }
+  return rasterise(e, size, frame);
+}
+
+SpriteCache::Sized* SpriteCache::nearest(Entry& e, engine::PixelSize size) {
+  Sized* best = nullptr;
+  int bestDistance = 0;
+  for (Sized& s : e.sizes) {
+    const int distance = std::abs(s.size.width - size.width) + std::abs(s.size.height - size.height);
+    if (best == nullptr || distance < bestDistance) {
+      best = &s;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+void SpriteCache::prepare(std::string_view name, int width, int height) {
+  Entry& e = entry(name);
+  if (e.missing || width <= 0 || height <= 0) return;
+  const engine::PixelSize size = e.svg ? engine::PixelSize{width, height} : e.native;
+  if (cached(e, size) == nullptr) request({&e, size, false});
+}
+
+bool SpriteCache::making(const Entry& e, engine::PixelSize size) const {
+  const auto same = [&](const Request& r) { return r.entry == &e && r.size == size; };
+  return (working_ && same(*working_)) || (upload_ && same(upload_->request));
+}
+
+void SpriteCache::request(Request wanted) {
+  if (making(*wanted.entry, wanted.size)) return;
+  for (Request& queued : requests_) {
+    if (queued.entry != wanted.entry) continue;
+    if (queued.size == wanted.size) return;
+    if (wanted.standIn && queued.standIn) {
+      queued.size = wanted.size;
+      return;
+    }
+  }
+  if (wanted.standIn) {
+    requests_.push_front(wanted);
+  } else {
+    requests_.push_back(wanted);
+  }
+}
+
+std::size_t SpriteCache::preparing() const {
+  return requests_.size() + (working_ ? 1 : 0) + (upload_ ? 1 : 0);
+}
+
+SpriteCache::Sized* SpriteCache::takePrepared(Entry& e, engine::PixelSize size, std::uint64_t frame) {
+  const auto same = [&](const Request& r) { return r.entry == &e && r.size == size; };
+  std::erase_if(requests_, same);
+  if (working_ && same(*working_)) {
+    std::optional<SurfacePtr> surface = worker_.wait();
+    working_.reset();
+    if (!surface || !*surface) return nullptr;
+    upload_ = std::make_unique<Upload>(Request{&e, size, false}, std::move(*surface));
+  }
+  if (!upload_ || !same(upload_->request)) return nullptr;
+  return uploadRows(upload_->surface->h, frame);
+}
+
+void SpriteCache::advancePreparation(std::uint64_t frame) {
+  if (upload_) {
+    uploadRows(kSliceRows, frame);
+    return;
+  }
+  if (working_) {
+    std::optional<SurfacePtr> surface = worker_.take();
+    if (!surface) return;
+    const Request made = *working_;
+    working_.reset();
+    if (*surface && cached(*made.entry, made.size) == nullptr) {
+      upload_ = std::make_unique<Upload>(made, std::move(*surface));
+      uploadRows(kSliceRows, frame);
+    }
+    return;
+  }
+  while (!requests_.empty()) {
+    const Request next = requests_.front();
+    requests_.pop_front();
+    if (cached(*next.entry, next.size) != nullptr) continue;
+    working_ = next;
+    worker_.start(next.entry->bytes, next.entry->svg, next.size);
+    return;
+  }
+}
+
+SpriteCache::Sized* SpriteCache::uploadRows(int rows, std::uint64_t frame) {
+  Upload& up = *upload_;
+  SDL_Surface& surface = *up.surface;
+  if (!up.texture) {
+    up.texture.reset(SDL_CreateTexture(renderer_, surface.format->format, SDL_TEXTUREACCESS_STATIC, surface.w, surface.h));
+    if (!up.texture) {
+      upload_.reset();
+      return nullptr;
+    }
+  }
+  const int top = up.nextRow;
+  const int count = std::min(rows, surface.h - top);
+  const SDL_Rect at{0, top, surface.w, count};
+  auto* pixels = static_cast<Uint8*>(surface.pixels) + static_cast<std::ptrdiff_t>(top) * surface.pitch;
+  if (SDL_UpdateTexture(up.texture.get(), &at, pixels, surface.pitch) != 0) {
+    upload_.reset();
+    return nullptr;
+  }
+  // What these rows show: their opaque rows and the part of them that is not fully transparent.
+  SurfacePtr slice(SDL_CreateRGBSurfaceWithFormatFrom(pixels, surface.w, count, 32, surface.pitch, surface.format->format));
+  up.alphaRead = up.alphaRead && slice && up.opaque.add(*slice, top);
+  if (const auto part = slice ? visiblePart(*slice) : std::nullopt; part && part->w > 0.0f) {
+    const engine::PixelRect placed{part->x, part->y + static_cast<float>(top), part->w, part->h};
+    if (up.seen.w <= 0.0f) {
+      up.seen = placed;
+    } else {
+      const float left = std::min(up.seen.x, placed.x);
+      const float right = std::max(up.seen.right(), placed.right());
+      up.seen = {left, up.seen.y, right - left, placed.bottom() - up.seen.y};
+    }
+  }
+  up.nextRow = top + count;
+  if (up.nextRow < surface.h) return nullptr;
+
+  const std::unique_ptr<Upload> done = std::move(upload_);
+  Entry& e = *done->request.entry;
+  makeRoom(e, done->request.size, frame);
+  const auto opaque = done->alphaRead ? done->opaque.finish(surface.h) : std::pair<int, int>{0, 0};
+  Sized* sized = add(e, done->request.size, std::move(done->texture), {0, surface.w, surface.h, opaque.first, opaque.second},
+                     done->alphaRead ? std::optional<engine::PixelRect>(done->seen) : std::nullopt);
+  sized->keptUntil = frame + kPreparedFramesKept;
+  return sized;
 }
 
 }  // namespace petrun::platform

@@ -128,6 +128,22 @@ TEST_F(SceneTest, AsyncLoadReportsGrowingProgressOverFrames) {
   EXPECT_EQ(engine.scenes().activeScene().name(), "Run");
 }
 
+// A loading screen asks for a scene's first art ahead: only that scene's preparer runs, and it
+// builds nothing.
+TEST_F(SceneTest, PreparingASceneRunsItsPreparerOnly) {
+  std::vector<std::string> prepared;
+  engine.scenes().registerScene("Shop", [this](Scene&) { events.push_back("build:Shop"); },
+                                [&prepared](Engine&) { prepared.push_back("Shop"); });
+  engine.scenes().prepareScene("Shop");
+  engine.scenes().prepareScene("Menu");  // none registered
+  engine.scenes().prepareScene("Nowhere");
+  EXPECT_EQ(prepared, std::vector<std::string>{"Shop"});
+  EXPECT_TRUE(events.empty());
+  engine.scenes().registerScene("Shop", [](Scene&) {});
+  engine.scenes().prepareScene("Shop");
+  EXPECT_EQ(prepared.size(), 1u) << "registered again without one";
+}
+
 TEST_F(SceneTest, LoadingAnUnknownSceneChangesNothing) {
   engine.scenes().loadScene("Menu");
   engine.scenes().loadScene("Nowhere");

@@ -97,6 +97,32 @@ TEST_F(RenderSystemTest, SpritesAreDrawnBySortingOrderThenSceneOrderAndUiLast) {
   EXPECT_EQ(device.clearColor, camera->backgroundColor());
 }
 
+// Art prepared ahead is asked for at the pixel size the frame that draws it asks for.
+TEST_F(RenderSystemTest, PreparedSpritesGetTheSizeTheirDrawAsksFor) {
+  struct Case {
+    Vec2 size;
+    float orthographicSize;
+  };
+  for (const Case& c : {Case{{20.0f, 10.0f}, 5.0f}, Case{{1.3f, 0.7f}, 4.5f}, Case{{2.45f, 0.61f}, 8.0f}}) {
+    SCOPED_TRACE(c.size.x);
+    device.prepared.clear();
+    render.prepare("tile", c.size, c.orthographicSize);
+    camera->setOrthographicSize(c.orthographicSize);
+    SpriteRenderer& tile = sprite("tile", {0.0f, 0.0f});
+    tile.setSize(c.size);
+    drawFrame();
+    ASSERT_EQ(device.prepared.size(), 1u);
+    EXPECT_EQ(device.prepared[0].first, "tile");
+    const TextureInfo drawn = device.drawsOf("tile").at(0).quad.texture;
+    EXPECT_EQ(device.prepared[0].second, (PixelSize{drawn.width, drawn.height}));
+    tile.gameObject().destroy();
+  }
+  device.prepared.clear();
+  render.prepare("", {1.0f, 1.0f}, 5.0f);
+  render.prepare("speck", {0.001f, 0.001f}, 5.0f);
+  EXPECT_TRUE(device.prepared.empty()) << "nothing to draw, nothing to make";
+}
+
 TEST_F(RenderSystemTest, SpriteQuadFollowsSizeScaleRotationAndFlips) {
   GameObject& parent = engine.scenes().activeScene().createObject("Parent");
   parent.transform().setLocalScale({2.0f, 1.0f});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <string>
 #include <vector>
 
@@ -193,6 +195,30 @@ TEST(UiDrawing, TextSizeWrapAndOutlineFollowTheScreen) {
   ASSERT_EQ(draws.size(), 1u);
   const PixelRect rect = label.getComponent<RectTransform>()->screenRect();
   EXPECT_FLOAT_EQ(draws[0].quad.dest.x, std::round(rect.x) - 2.0f) << "the outline margin sits outside the glyphs";
+}
+
+// A label scaled by its own transform (a scale tween) keeps one text texture, rendered at its
+// unscaled size and drawn scaled about the same place, instead of a new one every frame.
+TEST(UiDrawing, ALabelScaledByItsOwnTransformKeepsOneTextSize) {
+  test::UiTestScene ui;
+  GameObject& label = ui.element("Label", {0, 0}, {400, 400});
+  label.addComponent<Text>("GO", 200.0f).setAlignment(Text::Align::MiddleCenter);
+  std::set<int> pixelSizes;
+  for (const float scale : {0.25f, 0.5f, 1.0f}) {
+    SCOPED_TRACE(scale);
+    label.transform().setLocalScale({scale, scale});
+    ui.frame();
+    ui.draw();
+    pixelSizes.insert(ui.device.lastTextStyle.pixelSize);
+    const auto draws = ui.device.drawsOf("GO");
+    ASSERT_EQ(draws.size(), 1u);
+    const PixelRect& dest = draws[0].quad.dest;
+    EXPECT_NEAR(dest.w, 200.0f * scale, 0.01f);
+    EXPECT_NEAR(dest.h, 200.0f * scale, 0.01f);
+    EXPECT_NEAR(dest.x + dest.w / 2, 960.0f, 1.0f) << "centred where the unscaled label is";
+    EXPECT_NEAR(dest.y + dest.h / 2, 540.0f, 1.0f);
+  }
+  EXPECT_EQ(pixelSizes, std::set<int>{200});
 }
 
 TEST(UiDrawing, AOneLineTextWiderThanItsBoxIsLoggedOncePerLabelAndText) {

@@ -94,6 +94,27 @@ TEST_F(HeroTest, PressOverUiNeitherJumpsNorResetsTheHoldCounter) {
   EXPECT_EQ(hero().heldFrames, 7);
 }
 
+// The UI's answer (a raycast through every canvas) is asked for only while a press is held or a
+// count is left to reset, not in every frame of a run played without touching the screen.
+TEST_F(HeroTest, UiIsAskedOnlyWhileAPressIsHeldOrCounted) {
+  int asked = 0;
+  world.engine->input().setPointerOverUiQuery([&asked] {
+    ++asked;
+    return false;
+  });
+  world.frames(10);
+  EXPECT_EQ(asked, 0);
+  press();
+  world.frames(3);
+  EXPECT_EQ(asked, 3);
+  release();
+  world.frames(1);
+  EXPECT_EQ(asked, 4) << "the frame after the release resets the count";
+  EXPECT_EQ(hero().heldFrames, 0);
+  world.frames(10);
+  EXPECT_EQ(asked, 4);
+}
+
 TEST_F(HeroTest, ShieldedHitMarksTheObstacleForGood) {
   Obstacle& o = obstacle();
   auto& body = zone("collision", &o.gameObject());

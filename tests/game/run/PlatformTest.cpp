@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "RunFixture.h"
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/SpritePreparer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/run/CollitionSpeedTrigger.h"
 #include "game/run/Floor.h"
@@ -13,6 +16,7 @@
 #include "game/run/LevelBoard.h"
 #include "game/run/PlatformItemRandomization.h"
 #include "game/run/UniqueRandom.h"
+#include "game/scenes/GameplayScene.h"
 
 namespace petrun::game {
 namespace {
@@ -146,6 +150,93 @@ TEST_F(PlatformTest, ChunkSwapHidesThePreviousLayout) {
   EXPECT_EQ(std::count_if(items->Chunks.begin(), items->Chunks.end(), [](GameObject* c) { return c->activeSelf(); }), 1);
   items->ChunksUpdate(0, shown == items->Chunks[0] ? 1 : 0);
   EXPECT_FALSE(shown->activeSelf());
+}
+
+// What the hero has passed stops costing updates and bodies: every platform but the last two
+// placed shows no layout (the start platform goes whole), while the two show theirs.
+TEST_F(PlatformTest, PlatformsLeftBehindShowNoLayout) {
+  auto& p = platforms();
+  const PlatformManager::Objects* lists[] = {&p.platformsSnow, &p.platformsDesert, &p.platformsJungle,
+                                             &p.platformsCity, &p.platformsFactory, &p.platformsSpace};
+  const auto showsLayout = [](GameObject& platform) {
+    const auto* items = platform.getComponent<PlatformItemRandomization>();
+    return std::any_of(items->Chunks.begin(), items->Chunks.end(), [](GameObject* c) { return c->activeInHierarchy(); });
+  };
+  GameObject* start = world.scene().find("Platforms/StartPlatform");
+  ASSERT_NE(start, nullptr);
+  std::vector<GameObject*> placed;
+  while (p.enviromentCount < 8) {
+    placed.push_back(placeNext());
+    if (placed.size() >= 2) {
+      EXPECT_FALSE(start->activeSelf()) << "placement " << placed.size();
+    }
+    const std::size_t n = placed.size();
+    for (const auto* list : lists) {
+      for (GameObject* platform : *list) {
+        const bool recent = platform == placed[n - 1] || (n >= 2 && platform == placed[n - 2]);
+        EXPECT_EQ(showsLayout(*platform), recent) << platform->name() << " at placement " << n;
+      }
+    }
+  }
+}
+
+class RecordingPreparer final : public engine::SpritePreparer {
+ public:
+  struct Call {
+    std::string sprite;
+    engine::Vec2 size;
+    float orthographicSize;
+  };
+  void prepare(std::string_view sprite, engine::Vec2 worldSize, float orthographicSize) override {
+    calls.push_back({std::string(sprite), worldSize, orthographicSize});
+  }
+  std::vector<Call> calls;
+};
+
+// When the merge platform into the next environment is queued, well before the switch, that
+// environment's backgrounds and ground are asked for at the sizes the resting view draws them.
+TEST_F(PlatformTest, TheNextEnvironmentsArtIsPreparedWhenItsMergePlatformIsQueued) {
+  RecordingPreparer preparer;
+  world.engine->services().provide<engine::SpritePreparer>(&preparer);
+  auto& p = platforms();
+  while (preparer.calls.empty() && p.count < 10) placeNext();
+  EXPECT_EQ(p.currentPlatforms.at(0), p.mergePlatforms[0]) << "queued, not placed yet";
+  EXPECT_EQ(p.shownEnvironment(), 0);
+  std::set<std::string> sprites;
+  const auto* ground = world.scene().find("GroundStrips/Strip1/Ground")->getComponent<engine::SpriteRenderer>();
+  const auto* strip = world.scene().find("GroundStrips/Strip1/Cap")->getComponent<engine::SpriteRenderer>();
+  for (const auto& call : preparer.calls) {
+    sprites.insert(call.sprite);
+    EXPECT_FLOAT_EQ(call.orthographicSize, 5.0f) << call.sprite;
+    const engine::Vec2 size = call.sprite == "desert_ground" ? ground->size()
+                              : call.sprite == "desert_strip" ? strip->size()
+                                                              : engine::Vec2{20.0f, 10.0f};
+    EXPECT_EQ(call.size, size) << call.sprite;
+  }
+  EXPECT_EQ(sprites, (std::set<std::string>{"desert_bg_far", "desert_bg_mid", "desert_bg_near", "desert_ground", "desert_strip"}));
+  world.engine->services().provide<engine::SpritePreparer>(nullptr);
+}
+
+// The loading screen has the run's first backdrop made ahead at the sizes the built scene draws.
+TEST_F(PlatformTest, TheRunsFirstBackdropCanBePreparedBeforeTheSceneIsBuilt) {
+  RecordingPreparer preparer;
+  world.engine->services().provide<engine::SpritePreparer>(&preparer);
+  prepareGameplayScene(*world.engine);
+  world.engine->services().provide<engine::SpritePreparer>(nullptr);
+  std::map<std::string, engine::Vec2> asked;
+  for (const auto& call : preparer.calls) {
+    EXPECT_FLOAT_EQ(call.orthographicSize, 5.0f) << call.sprite;
+    asked[call.sprite] = call.size;
+  }
+  std::map<std::string, engine::Vec2> built;
+  for (const char* path : {"GroundStrips/Strip1/Ground", "GroundStrips/Strip1/Cap", "Backgrounds/snowBackground/far/Tile",
+                           "Backgrounds/snowBackground/mid/Tile", "Backgrounds/snowBackground/near/Tile"}) {
+    GameObject* object = world.scene().find(path);
+    ASSERT_NE(object, nullptr) << path;
+    const auto* sprite = object->getComponent<engine::SpriteRenderer>();
+    built[sprite->sprite()] = sprite->size();
+  }
+  EXPECT_EQ(asked, built);
 }
 
 TEST_F(PlatformTest, FloorWithoutRandomFlagIsAlwaysShown) {

@@ -40,10 +40,15 @@ class GoldenSceneTest : public ::testing::Test {
     return t;
   }
   engine::Scene& scene() { return engine.scenes().activeScene(); }
-  // The frame after every sprite has settled on a texture of its drawn size.
+  // The frame after every sprite has settled on a texture of its drawn size (sizes a large
+  // picture changes to are made on the worker: the frames wait for it).
   void expectFrameMatches(const std::string& golden, test::GoldenTolerance tolerance = {}) {
     const auto file = dir / (golden + ".png");
-    for (int i = 0; i < platform::SpriteCache::kSettleFrames; ++i) frontend.runFrame();
+    const auto& sprites = frontend.device().spriteCache();
+    for (int i = 0; i < platform::SpriteCache::kSettleFrames || (sprites.preparing() > 0 && i < 5000); ++i) {
+      frontend.runFrame();
+      if (sprites.preparing() > 0) SDL_Delay(1);
+    }
     frontend.renderSystem().requestScreenshot(file);
     frontend.runFrame();
     ASSERT_TRUE(frontend.renderSystem().lastScreenshotSaved());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include <SDL_image.h>
@@ -114,18 +115,17 @@ TEST_F(SdlRenderDeviceTest, CountsThePixelsEachFrameFills) {
   }
 }
 
-// A texture knows its longest run of fully opaque rows, also when it is large enough to be
-// rasterised in bands and the run crosses bands; a quad given the rows that show fills only
-// those, each pixel as drawing it whole would.
+// A texture knows its longest run of fully opaque rows, also when it is large; a quad given the
+// rows that show fills only those, each pixel as drawing it whole would.
 TEST_F(SdlRenderDeviceTest, SpritesKnowTheirOpaqueRowsAndQuadsFillOnlyTheRowsThatShow) {
   struct Case {
     const char* art;
     int width, height;
     int top, bottom;
   };
-  for (const Case& c : {Case{"banded", 40, 40, 20, 40}, Case{"halves", 40, 20, 0, 20}, Case{"inset", 40, 40, 0, 0},
-                        Case{"ball", 40, 40, 0, 0}, Case{"banded", 640, 640, 320, 640},
-                        Case{"halves", 1280, 640, 0, 640}}) {
+  // Each large size first: a sprite's first texture is made at once.
+  for (const Case& c : {Case{"banded", 640, 640, 320, 640}, Case{"halves", 1280, 640, 0, 640}, Case{"banded", 40, 40, 20, 40},
+                        Case{"halves", 40, 20, 0, 20}, Case{"inset", 40, 40, 0, 0}, Case{"ball", 40, 40, 0, 0}}) {
     const engine::TextureInfo texture = screen.device.sprite(c.art, c.width, c.height);
     EXPECT_EQ(texture.opaqueTop, c.top) << c.art << " " << c.width;
     EXPECT_EQ(texture.opaqueBottom, c.bottom) << c.art << " " << c.width;
@@ -350,46 +350,107 @@ TEST_F(SdlRenderDeviceTest, NewTexturesFreeWhatIsNoLongerDrawn) {
   }
 }
 
-// A large picture is made in bands; put together they are the picture rasterised whole (the
-// rasteriser's edge stepping may start a band's antialiased edges a little differently).
-TEST(SpriteCacheBands, BandsPutTogetherAreTheWholePicture) {
-  struct Case {
-    const char* file;
-    engine::PixelSize size;
-  };
-  for (const Case& c : {Case{"ball.svg", {600, 600}}, Case{"ground.svg", {1400, 350}}, Case{"halves.svg", {900, 500}}}) {
-    SCOPED_TRACE(c.file);
-    const std::string svg = *engine::readTextFile(test::sdlTestDir() / "fixtures" / c.file);
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    platform::SurfacePtr whole(IMG_LoadSizedSVG_RW(rw, c.size.width, c.size.height));
-    SDL_RWclose(rw);
-    ASSERT_TRUE(whole);
-    EXPECT_EQ(platform::SpriteCache::fittedSize(*platform::SpriteCache::svgStatedSize(svg), c.size),
-              (engine::PixelSize{whole->w, whole->h}));
-    int worst = 0;
-    std::size_t differing = 0;
-    for (int top = 0; top < whole->h; top += 128) {
-      const int rows = std::min(128, whole->h - top);
-      const platform::SurfacePtr band = platform::SpriteCache::rasteriseRows(svg, c.size, top, rows);
-      ASSERT_TRUE(band) << top;
-      ASSERT_EQ(band->w, whole->w);
-      ASSERT_GE(band->h, rows);
-      for (int y = 0; y < rows; ++y) {
-        const auto* want = static_cast<const Uint8*>(whole->pixels) + (top + y) * whole->pitch;
-        const auto* got = static_cast<const Uint8*>(band->pixels) + y * band->pitch;
-        for (int x = 0; x < whole->w * 4; ++x) {
-          const int difference = std::abs(int{want[x]} - int{got[x]});
-          worst = std::max(worst, difference);
-          differing += difference != 0;
-        }
-      }
-    }
-    // Only antialiased edge pixels next to a band's first rows may differ, and only slightly.
-    EXPECT_LE(worst, 16) << "largest difference of a colour channel";
-    EXPECT_LT(static_cast<double>(differing), 0.001 * whole->w * whole->h * 4) << "channel values that differ";
+/// Presents frames (a millisecond apart, so the worker gets on) until nothing is being made;
+/// the frames it took.
+int presentUntilMade(test::HeadlessDevice& screen, const std::function<void()>& eachFrame = [] {}) {
+  int frames = 0;
+  for (; frames < 5000 && screen.device.spriteCache().preparing() > 0; ++frames) {
+    eachFrame();
+    screen.device.present();
+    SDL_Delay(1);
   }
-  EXPECT_FALSE(platform::SpriteCache::rasteriseRows("<svg width=\"10\" height=\"10\"></svg>", {100, 100}, 0, 10))
-      << "no view box: not banded";
+  EXPECT_EQ(screen.device.spriteCache().preparing(), 0u) << "made within 5000 frames";
+  return frames;
+}
+
+// Made ahead on the worker and uploaded a slice a frame, a large picture is the picture
+// rasterised when first drawn, pixel for pixel; no frame has it before its last slice is in.
+TEST(SpritePreparation, PreparedPictureArrivesInSlicesAndIsTheWholePicture) {
+  test::TempDir dir;
+  const auto draw = [&](test::HeadlessDevice& screen, const std::string& shot) {
+    QuadDraw quad;
+    quad.texture = screen.device.sprite("ground", 1400, 350);
+    quad.dest = {0.0f, 0.0f, 1400.0f, 350.0f};
+    quad.opaque = true;
+    screen.device.beginFrame(Color::black());
+    screen.device.drawQuad(quad);
+    EXPECT_TRUE(screen.device.screenshot(dir / shot));
+    screen.device.present();
+    return quad.texture;
+  };
+  test::HeadlessDevice made(1400, 350);
+  const auto& cache = made.device.spriteCache();
+  made.device.prepareSprite("ground", 1400, 350);
+  made.device.prepareSprite("ground", 1400, 350);
+  EXPECT_EQ(cache.preparing(), 1u) << "asked twice, made once";
+  const int frames = presentUntilMade(made, [&] { EXPECT_EQ(cache.textureCount(), 0u); });
+  // One frame starts the worker; the 350 rows go in three slices of at most 128.
+  EXPECT_GE(frames, 4);
+  EXPECT_EQ(cache.textureCount(), 1u);
+  const auto texture = draw(made, "prepared.png");
+  EXPECT_EQ(texture.width, 1400);
+  EXPECT_EQ(cache.textureCount(), 1u) << "drawn from the prepared texture";
+
+  test::HeadlessDevice whole(1400, 350);
+  const auto reference = draw(whole, "whole.png");
+  EXPECT_EQ(test::RgbaImage(dir / "prepared.png").differingPixels(test::RgbaImage(dir / "whole.png"), 0), 0);
+  EXPECT_EQ(texture.opaqueTop, reference.opaqueTop);
+  EXPECT_EQ(texture.opaqueBottom, reference.opaqueBottom);
+
+  // Its run of opaque rows (320 to 640) spans several slices.
+  made.device.prepareSprite("banded", 640, 640);
+  presentUntilMade(made);
+  const auto banded = made.device.sprite("banded", 640, 640);
+  EXPECT_EQ(banded.opaqueTop, 320);
+  EXPECT_EQ(banded.opaqueBottom, 640);
+}
+
+// A size asked for while the worker makes it is finished in that frame (waiting for the worker),
+// not rasterised a second time; one still queued is made at once.
+TEST(SpritePreparation, AskedForBeforeItIsMadeItIsFinishedAtOnce) {
+  test::HeadlessDevice screen;
+  const auto& cache = screen.device.spriteCache();
+  screen.device.prepareSprite("ground", 1400, 350);
+  screen.device.prepareSprite("panel", 600, 600);
+  screen.device.present();  // the worker starts on the ground
+  const auto ground = screen.device.sprite("ground", 1400, 350);
+  EXPECT_EQ(ground.width, 1400);
+  EXPECT_EQ(ground.height, 350);
+  EXPECT_EQ(cache.preparing(), 1u) << "the panel is still queued";
+  EXPECT_EQ(screen.device.sprite("panel", 600, 600).width, 600);
+  EXPECT_EQ(cache.preparing(), 0u);
+  EXPECT_EQ(cache.textureCount(), 2u);
+}
+
+// A large picture asked for at a new size (a zoom) while it has a texture alive: that texture
+// serves, scaled, while the worker makes the new size, which then serves.
+TEST(SpritePreparation, NewSizesOfALargePictureAreMadeOnTheWorkerWhileTheOldServes) {
+  test::HeadlessDevice screen;
+  const auto& cache = screen.device.spriteCache();
+  const auto rest = screen.device.sprite("panel", 600, 600);
+  screen.device.present();
+  EXPECT_EQ(screen.device.sprite("panel", 700, 700).id, rest.id) << "no frame waits for the new size";
+  EXPECT_EQ(cache.preparing(), 1u);
+  presentUntilMade(screen, [&] { screen.device.sprite("panel", 700, 700); });
+  const auto zoomed = screen.device.sprite("panel", 700, 700);
+  EXPECT_NE(zoomed.id, rest.id);
+  EXPECT_GE(zoomed.width, 700);
+  EXPECT_LE(zoomed.width, 704) << "the exact size or its ladder step";
+}
+
+// A picture made ahead waits to be drawn past the eviction of what goes undrawn, then goes like
+// any other once it is no longer drawn.
+TEST(SpritePreparation, PreparedPicturesWaitToBeDrawn) {
+  test::HeadlessDevice screen;
+  const auto& cache = screen.device.spriteCache();
+  screen.device.prepareSprite("panel", 600, 600);
+  presentUntilMade(screen);
+  for (int frame = 0; frame < 600; ++frame) screen.device.present();
+  ASSERT_EQ(cache.textureCount(), 1u) << "still waiting after 10 s undrawn";
+  EXPECT_EQ(screen.device.sprite("panel", 600, 600).width, 600);
+  EXPECT_EQ(cache.textureCount(), 1u);
+  for (int frame = 0; frame < 400; ++frame) screen.device.present();
+  EXPECT_EQ(cache.textureCount(), 0u) << "drawn once, then unused";
 }
 
 TEST(SpriteCacheLadder, RoundsUpByAtMostAnEighth) {
