@@ -1,4 +1,5 @@
-// The deployment settings overlay (--config): any text is applied or refused with SettingsError.
+// The deployment settings overlay (--config) and their safety check: any text is applied or refused
+// with std::invalid_argument.
 #include "FuzzInput.h"
 #include <stdexcept>
 
@@ -8,6 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   petrun::game::Settings settings;
   try {
     settings.overlay(petrun::fuzz::text(data, size));
+    settings.check();
   } catch (const std::invalid_argument&) {
   }
   return 0;

@@ -89,6 +89,11 @@ game::Settings loadSettings(const std::filesystem::path& resources, const AppOpt
   game::Settings settings;
   overlayFile(settings, resources / "settings.json");
   if (const auto overlay = configFile(options); !overlay.empty()) overlayFile(settings, overlay);
+  try {
+    settings.check();
+  } catch (const std::invalid_argument& error) {
+    throw std::runtime_error(std::string("unsafe settings: ") + error.what());
+  }
   return settings;
 }
 }  // namespace
@@ -131,7 +136,7 @@ App::App(const AppOptions& options) : options_(options) {
   log_.setEchoToStderr(options.logFile.empty());
   parts_ = std::make_unique<Parts>(options_, log_);
   Parts& p = *parts_;
-  std::filesystem::create_directories(p.dataFolder);
+  platform::prepareDataFolder(p.dataFolder);
 
   engine::EngineDef engineDef;
   engineDef.fixedFrameTime = options.fixedDt;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -144,39 +145,91 @@ const Json* readObject(const Json& object, const char* key) {
   return value;
 }
 
-Inventory inventoryFrom(const Json& object) {
+/// What happens to a member that cannot be read: it throws, or, when `defaulted` is set, it keeps
+/// its default and its problem is listed there, prefixed with `within` (the enclosing member).
+struct Tolerance {
+  std::vector<std::string>* defaulted = nullptr;
+  std::string within;
+
+  Tolerance inside(const char* key) const { return {defaulted, within + key + "."}; }
+
+  /// `target` = read(), or it keeps its value when read() throws and problems are tolerated.
+  template <typename T, typename Read>
+  void assign(T& target, Read read) const {
+    if (!defaulted) {
+      target = read();
+      return;
+    }
+    try {
+      target = read();
+    } catch (const PlayerJsonError& error) {
+      defaulted->push_back(within + error.what());
+    }
+  }
+};
+
+Inventory inventoryFrom(const Json& object, const Tolerance& tolerance) {
   Inventory inventory;
-  inventory.magnet = readInteger(object, "magnet", inventory.magnet);
-  inventory.snail = readInteger(object, "snail", inventory.snail);
-  inventory.shield = readInteger(object, "shield", inventory.shield);
+  tolerance.assign(inventory.magnet, [&] { return readInteger(object, "magnet", inventory.magnet); });
+  tolerance.assign(inventory.snail, [&] { return readInteger(object, "snail", inventory.snail); });
+  tolerance.assign(inventory.shield, [&] { return readInteger(object, "shield", inventory.shield); });
   return inventory;
 }
 
-PlayerData playerDataFrom(const Json& object) {
+PlayerData playerDataFrom(const Json& object, const Tolerance& tolerance = {}) {
   PlayerData data;
-  data.id = readText(object, "id", data.id);
-  data.email = readText(object, "email", data.email);
-  data.isinitialized = readBool(object, "isinitialized", data.isinitialized);
-  if (const Json* inventory = readObject(object, "inventory")) data.inventory = inventoryFrom(*inventory);
-  data.coins = readText(object, "coins", data.coins);
-  data.high_score = readText(object, "high_score", data.high_score);
-  data.name = readText(object, "name", data.name);
-  data.distance = readFloat(object, "distance", data.distance);
-  data.lives = readInteger(object, "lives", data.lives);
-  data.lastlivestime = readInteger(object, "lastlivestime", data.lastlivestime);
-  data.nextlifetime = readInteger(object, "nextlifetime", data.nextlifetime);
-  data.currentTime = readInteger(object, "currentTime", data.currentTime);
+  const Tolerance& t = tolerance;
+  t.assign(data.id, [&] { return readText(object, "id", data.id); });
+  t.assign(data.email, [&] { return readText(object, "email", data.email); });
+  t.assign(data.isinitialized, [&] { return readBool(object, "isinitialized", data.isinitialized); });
+  t.assign(data.inventory, [&]() -> std::optional<Inventory> {
+    const Json* inventory = readObject(object, "inventory");
+    return inventory ? std::optional(inventoryFrom(*inventory, t.inside("inventory"))) : std::nullopt;
+  });
+  t.assign(data.coins, [&] { return readText(object, "coins", data.coins); });
+  t.assign(data.high_score, [&] { return readText(object, "high_score", data.high_score); });
+  t.assign(data.name, [&] { return readText(object, "name", data.name); });
+  t.assign(data.distance, [&] { return readFloat(object, "distance", data.distance); });
+  t.assign(data.lives, [&] { return readInteger(object, "lives", data.lives); });
+  t.assign(data.lastlivestime, [&] { return readInteger(object, "lastlivestime", data.lastlivestime); });
+  t.assign(data.nextlifetime, [&] { return readInteger(object, "nextlifetime", data.nextlifetime); });
+  t.assign(data.currentTime, [&] { return readInteger(object, "currentTime", data.currentTime); });
   return data;
 }
 
-std::optional<PlayerAttributes::Counts> countsFrom(const Json& object, const char* key) {
+std::optional<PlayerAttributes::Counts> countsFrom(const Json& object, const char* key, const Tolerance& tolerance) {
   const Json* counts = readObject(object, key);
   if (!counts) return std::nullopt;
   PlayerAttributes::Counts out;
-  for (const auto& [name, value] : counts->items()) {
-    if (!value.is_null()) out[name] = readInteger(*counts, name.c_str(), 0);
+  const Tolerance inner = tolerance.inside(key);
+  for (const auto& item : counts->items()) {
+    const std::string& name = item.key();
+    if (!item.value().is_null()) inner.assign(out[name], [&] { return readInteger(*counts, name.c_str(), 0); });
   }
   return out;
+}
+
+PlayerAttributes attributesFrom(const Json& object, const Tolerance& t) {
+  PlayerAttributes attributes;
+  t.assign(attributes.PowerUps, [&] { return countsFrom(object, "PowerUps", t); });
+  t.assign(attributes.Resources, [&] { return countsFrom(object, "Resources", t); });
+  t.assign(attributes.selectedPlayer, [&] { return readInteger(object, "selectedPlayer", attributes.selectedPlayer); });
+  t.assign(attributes.AuthToken, [&] { return readText(object, "AuthToken", attributes.AuthToken); });
+  t.assign(attributes.email, [&] { return readText(object, "email", attributes.email); });
+  t.assign(attributes.PlayerData, [&]() -> std::optional<PlayerData> {
+    const Json* data = readObject(object, "PlayerData");
+    return data ? std::optional(playerDataFrom(*data, t.inside("PlayerData"))) : std::nullopt;
+  });
+  t.assign(attributes.authData, [&]() -> std::optional<AuthData> {
+    const Json* auth = readObject(object, "data");
+    if (!auth) return std::nullopt;
+    AuthData tokens;
+    const Tolerance inner = t.inside("data");
+    inner.assign(tokens.access_token, [&] { return readText(*auth, "access_token", std::nullopt); });
+    inner.assign(tokens.refresh_token, [&] { return readText(*auth, "refresh_token", std::nullopt); });
+    return tokens;
+  });
+  return attributes;
 }
 
 Json parseObject(std::string_view text) {
@@ -217,20 +270,10 @@ std::string write(const PlayerAttributes& attributes) {
   return out.dump();
 }
 
-PlayerAttributes readPlayerAttributes(std::string_view text) {
-  const Json object = parseObject(text);
-  PlayerAttributes attributes;
-  attributes.PowerUps = countsFrom(object, "PowerUps");
-  attributes.Resources = countsFrom(object, "Resources");
-  attributes.selectedPlayer = readInteger(object, "selectedPlayer", attributes.selectedPlayer);
-  attributes.AuthToken = readText(object, "AuthToken", attributes.AuthToken);
-  attributes.email = readText(object, "email", attributes.email);
-  if (const Json* data = readObject(object, "PlayerData")) attributes.PlayerData = playerDataFrom(*data);
-  if (const Json* auth = readObject(object, "data")) {
-    attributes.authData = AuthData{readText(*auth, "access_token", std::nullopt),
-                                   readText(*auth, "refresh_token", std::nullopt)};
-  }
-  return attributes;
+PlayerAttributes readPlayerAttributes(std::string_view text) { return attributesFrom(parseObject(text), {}); }
+
+PlayerAttributes readPlayerAttributes(std::string_view text, std::vector<std::string>& defaulted) {
+  return attributesFrom(parseObject(text), {&defaulted, ""});
 }
 
 PlayerData readPlayerData(std::string_view text) { return playerDataFrom(parseObject(text)); }
@@ -247,6 +290,7 @@ ApiResult readApiResult(std::string_view text) {
   const Json object = parseObject(text);
   result.error = readText(object, "error", result.error).value_or("");
   result.success = readText(object, "success", result.success);
+  if (member(object, "expiresIn")) result.expiresIn = readInteger<int64_t>(object, "expiresIn", 0);
   return result;
 }
 

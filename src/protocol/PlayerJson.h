@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "protocol/ApiResult.h"
 #include "protocol/Inventory.h"
@@ -29,6 +30,10 @@ std::string write(const PlayerData& data);
 std::string write(const Inventory& inventory);
 
 PlayerAttributes readPlayerAttributes(std::string_view text);
+/// The same, keeping what is sound: a member that cannot be read keeps its default and its
+/// problem (naming the member, inside its enclosing one: "PlayerData.member \"lives\": ...") is
+/// added to `defaulted`. Throws PlayerJsonError only when the text is not a JSON object.
+PlayerAttributes readPlayerAttributes(std::string_view text, std::vector<std::string>& defaulted);
 PlayerData readPlayerData(std::string_view text);
 ApiResult readApiResult(std::string_view text);
 /// The "auth_token" member of a game-service login reply as text (a number keeps its digits);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -20,15 +21,24 @@ TEST(AppRun, HeadlessRunLoadsTheProfileRunsTheFramesAndExitsCleanly) {
   const auto profile = readTextFile(dir / "data" / "PlayerData.JSON");
   ASSERT_TRUE(profile.has_value()) << "a first start writes the default profile";
   EXPECT_NE(readTextFile(log).value_or("").find("playerJSON: " + *profile), std::string::npos);
+  using std::filesystem::perms;
+  const auto mode = [](const std::filesystem::path& path) { return std::filesystem::status(path).permissions() & perms::all; };
+  EXPECT_EQ(mode(dir / "data"), perms::owner_all) << "the folder of the sign-in's tokens is the player's alone";
+  EXPECT_EQ(mode(dir / "data" / "PlayerData.JSON"), perms::owner_read | perms::owner_write);
 }
 
 TEST(AppRun, BadCommandLinesAndSettingsAreRefusedWithAMessage) {
   petrun::test::TempDir dir;
   petrun::engine::writeFileAtomically(dir / "bad.json", R"({"baseURLgs":"https://x/"})");
+  // With the pin on, tokens and the client secret must not travel in clear, nor to an unchecked key.
+  petrun::engine::writeFileAtomically(dir / "clear.json", R"({"baseURLAuth":"http://127.0.0.1:8443/api/v2/auth/"})");
+  petrun::engine::writeFileAtomically(dir / "pin.json", R"({"pinnedPublicKey":"not a key"})");
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"--window", "big"}, "expected WIDTHxHEIGHT"},
       {{"--scene", "Nowhere"}, "Nowhere"},
       {{"--config", (dir / "bad.json").string()}, "unknown setting \"baseURLgs\""},
+      {{"--config", (dir / "clear.json").string(), "--max-frames", "30"}, "setting \"baseURLAuth\" is \"http://127.0.0.1:8443/api/v2/auth/\""},
+      {{"--config", (dir / "pin.json").string(), "--max-frames", "30"}, "setting \"pinnedPublicKey\" must be the upper-case hex"},
       {{"--max-frames", "0"}, "--max-frames"},
       {{"--fixed-dt", "0.2"}, "--fixed-dt"},
       {{"--log-file", (dir / "missing" / "x.log").string()}, "cannot open the log file"},

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "game/net/ProfileSync.h"
+#include "game/net/Session.h"
 #include "game/state/GameDataManager.h"
 #include "support/ServiceAppFixture.h"
 
 namespace {
+using petrun::game::Auth;
 using petrun::game::GameDataManager;
 using petrun::game::ProfileSync;
 
@@ -19,10 +21,8 @@ class GameAgainstService : public petrun::test::ServiceAppFixture {
 
 TEST_F(GameAgainstService, SignInFetchTheProfileSpendALifeAndKeepTheRunsCoinsAndDistance) {
   signIn();
-  ASSERT_FALSE(GameDataManager::GetAuthToken().empty());
-
   bool sessionValid = false;
-  ProfileSync::CheckSession([&] { sessionValid = true; }, [](bool) { FAIL() << "session refused"; });
+  session->whenValid([&](const petrun::game::SessionResult& result) { sessionValid = result.valid(); });
   settle();
   EXPECT_TRUE(sessionValid);
 
@@ -52,6 +52,6 @@ TEST_F(GameAgainstService, AnExpiredGameTokenIsRenewedOnceAndTheRequestRepeated)
   GameDataManager::playerAttributes->AuthToken = "no-longer-valid";
   ProfileSync::FetchPlayerData();
   settle();
-  EXPECT_NE(GameDataManager::GetAuthToken(), "no-longer-valid") << "the pipeline signed in again";
+  EXPECT_NE(session->token(Auth::Game), "no-longer-valid") << "the session signed in again";
   EXPECT_EQ(GameDataManager::GetLives(), 3) << "the repeated fetch applied the profile";
 }

@@ -58,9 +58,11 @@ struct Hostility {
   const char* name;
   Behaviour behaviour;
   Outcome outcome;
-  /// What the message bar shows for a transport failure (the transfer's own error text).
+  /// What the message bar shows for a transport failure (in the player's words).
   const char* transportText = "";
 };
+
+constexpr const char* kKept = " Your progress is kept on this device.";
 
 const std::string kWrongTypes =
     R"({"data":{"access_token":7,"refresh_token":null},"auth_token":["x"],"coins":{"n":1},"lives":"three",)"
@@ -69,11 +71,11 @@ const std::string kWrongTypes =
 
 const std::vector<Hostility>& hostilities() {
   static const std::vector<Hostility> table = {
-      {"Dropped", {Misbehaviour::Dropped}, Outcome::Transport, "Empty reply from server|Server returned nothing"},
-      {"Slow", {Misbehaviour::Slow, 200, "", 20s}, Outcome::Transport, "timed out|Timeout"},
-      {"Truncated", {Misbehaviour::Truncated}, Outcome::Transport, "transfer closed|partial|remaining"},
+      {"Dropped", {Misbehaviour::Dropped}, Outcome::Transport, "^Lost the connection to the game service\\."},
+      {"Slow", {Misbehaviour::Slow, 200, "", 20s}, Outcome::Transport, "^The game service is too slow to answer\\."},
+      {"Truncated", {Misbehaviour::Truncated}, Outcome::Transport, "^Lost the connection to the game service\\."},
       {"Garbage", {Misbehaviour::Garbage}, Outcome::Unusable},
-      {"Oversized", {Misbehaviour::Oversized}, Outcome::Transport, "Reply from server larger than 1048576 bytes"},
+      {"Oversized", {Misbehaviour::Oversized}, Outcome::Transport, "^Lost the connection to the game service\\."},
       {"WrongTypes", {Misbehaviour::Reply, 200, kWrongTypes}, Outcome::Unusable},
       {"Status500", {Misbehaviour::Reply, 500, R"({"error":"ERR_INTERNAL","message":"Internal error"})"}, Outcome::Refused},
       {"Status502", {Misbehaviour::Reply, 502, "<html><body>Bad Gateway</body></html>"}, Outcome::Refused},
@@ -92,6 +94,10 @@ struct Delivered {
   int64_t runs = -1;   ///< runs logged
   bool journalEmpty = false;
 };
+/// Whether a route carries the game token, so that "Invalid Token" asks for a new one.
+bool isGameRoute(const std::string& route) {
+  return route.starts_with("/api/v1/") && route != "/api/v1/auth/login" && !route.starts_with("/api/v1/leaderboard-guest/");
+}
 
 /// The stored profile before and after a journey, the last dump, and what the peer was asked.
 struct Journey {
@@ -100,11 +106,17 @@ struct Journey {
   nlohmann::json after;
   nlohmann::json dump;
   int routeRequests = 0;
-  Delivered delivered;
+  Delivered delivered{};
+  bool gameRoute = true;
 
-  bool transport() const { return hostility.outcome == Outcome::Transport; }
+  /// What the misbehaviour is on this route: "Invalid Token" is a reply like any other where no
+  /// game token was sent.
+  Outcome outcome() const {
+    return hostility.outcome == Outcome::TokenRefused && !gameRoute ? Outcome::Unusable : hostility.outcome;
+  }
+  bool transport() const { return outcome() == Outcome::Transport; }
   /// The request ended in its failure callback: the flow's local change is undone.
-  bool failed() const { return transport() || hostility.outcome == Outcome::TokenRefused; }
+  bool failed() const { return transport() || outcome() == Outcome::TokenRefused; }
   /// The message bar's text (the last message; it stays after the bar slid away).
   std::string message() const { return dumpedText(nlohmann::json{{"objects", dump["persistent"]}}, kMessage); }
   static double coins(const nlohmann::json& profile) {
@@ -182,13 +194,16 @@ std::vector<Flow> flows() {
        [](const Journey& j) { expectKept(j); }},
       {"StartUpTokenRenewal", {}, "/api/v2/auth/refresh", 1, "expect-scene MainMenu 10\n" + settleAndDump(),
        [](const Journey& j) {
-         if (j.hostility.outcome != Outcome::Refused) {
-           expectKept(j);
-           EXPECT_EQ(dumpedText(j.dump, "Canvas/SafeArea/Coins/Text"), "400") << "the stored balance is shown";
-           return;
+         // None of these is the service refusing the sign-in: the player stays signed in.
+         expectKept(j);
+         EXPECT_EQ(dumpedText(j.dump, "Canvas/SafeArea/Coins/Text"), "400") << "the stored balance is shown";
+         EXPECT_FALSE(j.active("Canvas/LoginPanel"));
+         EXPECT_NE(j.message(), "Session Expired");
+         if (j.outcome() == Outcome::Refused) {
+           EXPECT_EQ(j.message(), std::string(j.hostility.behaviour.status == 401 ? "The game service turned the request down."
+                                                                                : "The game service is busy right now.") +
+                                      kKept);
          }
-         EXPECT_EQ(j.message(), "Session Expired") << "a renewal the service refused signs the player out";
-         EXPECT_TRUE(j.active("Canvas/LoginPanel"));
        },
        [](nlohmann::json& stored) { stored["data"]["access_token"] = "expired-access-token"; }},
       {"StartUpGameSignIn", {}, "/api/v1/auth/login", 1, "expect-scene MainMenu 10\n" + settleAndDump(),
@@ -209,10 +224,12 @@ std::vector<Flow> flows() {
        "type Canvas/LoginPanel/Window/Email " + std::string(kEmail) + "\n"
        "click Canvas/LoginPanel/Window/SendButton\n" + settleAndDump(),
        [](const Journey& j) {
-         if (j.hostility.outcome == Outcome::Refused) {
-           EXPECT_EQ(j.message(), "Login Response Error " + std::to_string(j.hostility.behaviour.status));
+         if (j.outcome() == Outcome::Refused) {
+           EXPECT_EQ(j.message(), j.hostility.behaviour.status == 401
+                                      ? "The game service turned the request down. Please try again."
+                                      : "The game service is busy right now. Please try again.");
          }
-         if (j.hostility.outcome != Outcome::Unusable) {
+         if (j.outcome() != Outcome::Unusable) {
            EXPECT_FALSE(j.active("Canvas/OTPPanel")) << "no code was sent";
            EXPECT_TRUE(j.active("Canvas/LoginPanel"));
          }
@@ -226,7 +243,9 @@ std::vector<Flow> flows() {
                                                                    "expect-active Canvas/LoginPanel\n"),
        [](const Journey& j) {
          if (!j.failed()) {
-           EXPECT_EQ(j.message(), "Authenicate code may be wrong or expired");
+           const bool busy = j.outcome() == Outcome::Refused && j.hostility.behaviour.status >= 500;
+           EXPECT_EQ(j.message(), busy ? "The game service is busy right now. Please try again."
+                                       : "Authenicate code may be wrong or expired");
          }
          EXPECT_TRUE(j.active("Canvas/OTPPanel")) << "the code can be entered again";
          EXPECT_TRUE(j.after.value("email", nlohmann::json()).is_null() || j.after["email"] == "") << j.after.dump();
@@ -303,7 +322,7 @@ std::vector<Flow> flows() {
        "type Canvas/UserNamePanel/Window/NameInput Zoe_1\n"
        "click Canvas/UserNamePanel/Window/SaveButton\n" + settleAndDump(),
        [](const Journey& j) {
-         if (j.hostility.outcome == Outcome::Unusable) return;  // taken as saved
+         if (j.outcome() == Outcome::Unusable) return;  // taken as saved
          EXPECT_TRUE(j.active("Canvas/UserNamePanel")) << "the name was not saved: the panel stays for another try";
          const auto& name = j.after["PlayerData"]["name"];
          EXPECT_TRUE(name.is_null() || name == "") << name;
@@ -440,7 +459,7 @@ TEST_P(HostileService, TheFlowSurvivesTheMisbehavingRoute) {
   for (const auto& path : peer->requestedPaths()) asked += path + " ";
   SCOPED_TRACE("asked for: " + asked);
   Journey journey{hostility, before, storedProfile(), nlohmann::json::parse(readTextFile(dir / "end.json").value_or("{}")),
-                  peer->requestsTo(flow.route), {}};
+                  peer->requestsTo(flow.route), {}, isGameRoute(flow.route)};
   ASSERT_GE(journey.routeRequests, flow.fromRequest) << "the journey reached the misbehaving route";
   if (flow.delivers) journey.delivered = deliverWaiting();
   ASSERT_FALSE(journey.after.is_discarded()) << "the stored profile is whole";
@@ -461,9 +480,9 @@ TEST_F(HostileService, WithTheServiceOutOfReachTheStoredPlayerIsShownAndSigningI
     const char* transportText;
   };
   const std::vector<Down> downs = {
-      {"nothing listening", [](petrun::test::HostileHttpsPeer& p) { p.stopListening(); }, "connect|Connection refused"},
+      {"nothing listening", [](petrun::test::HostileHttpsPeer& p) { p.stopListening(); }, "^Can't reach the game service\\."},
       {"closed on accept", [](petrun::test::HostileHttpsPeer& p) { p.misbehaveEverywhere({Misbehaviour::ClosedOnAccept}); },
-       "SSL|TLS|reset|closed|connect"},
+       "^(No secure connection to the game service|Lost the connection to the game service)\\."},
   };
   ASSERT_NO_FATAL_FAILURE(signInFirst({}));
   const nlohmann::json before = storedProfile();
@@ -507,6 +526,70 @@ TEST_F(HostileService, WithTheServiceOutOfReachTheStoredPlayerIsShownAndSigningI
     EXPECT_TRUE(journey.active("Canvas/LoginPanel"));
     EXPECT_FALSE(journey.active("Canvas/OTPPanel"));
   }
+}
+
+/// The renewal at start-up answered badly for a while: the player stays signed in meanwhile and
+/// is signed in for real once the service answers again, without doing anything.
+TEST_F(HostileService, ARenewalThatFailsForAWhileLeavesThePlayerSignedInOnceTheServiceIsBack) {
+  struct Bad {
+    const char* name;
+    Behaviour behaviour;  ///< on the first requests to "refresh"
+    const char* shown;    ///< what the player is told meanwhile
+  };
+  const auto through = [](Behaviour behaviour, int last) {
+    behaviour.throughRequest = last;
+    return behaviour;
+  };
+  const std::vector<Bad> bads = {
+      {"503", through({Misbehaviour::Reply, 503, R"({"error":"ERR_BUSY"})"}, 2), "The game service is busy right now."},
+      {"429", through({Misbehaviour::Reply, 429, R"({"error":"ERR_RATE_LIMIT"})"}, 2), "The game service is busy right now."},
+      {"dropped connection", through({Misbehaviour::Dropped}, 1), "Lost the connection to the game service."},
+      // The service rotated the tokens, but its reply never arrived.
+      {"lost reply", through({Misbehaviour::LostReply}, 1), "Lost the connection to the game service."},
+  };
+  ASSERT_NO_FATAL_FAILURE(signInFirst({}));
+  for (const Bad& bad : bads) {
+    SCOPED_TRACE(bad.name);
+    nlohmann::json stored = storedProfile();
+    stored["data"]["access_token"] = "expired-access-token";
+    writeFileAtomically(dir / "data" / "PlayerData.JSON", stored.dump());
+    peer = std::make_unique<petrun::test::HostileHttpsPeer>(certificate, service->port());
+    peer->misbehave("/api/v2/auth/refresh", bad.behaviour);
+    writeSettings(peer->port());
+    // Retries come 2 s and then 4 s after a failure: the third attempt is answered.
+    const auto result = play("expect-scene MainMenu 10\n"
+                             "expect-text Canvas/SafeArea/Coins/Text 400 10\n"
+                             "wait 1\n"
+                             "dump {OUT}/meanwhile.json\n"
+                             "wait 9\n"
+                             "dump {OUT}/end.json\n"
+                             "quit\n");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const Hostility hostility{bad.name, bad.behaviour, Outcome::Refused};
+    const Journey meanwhile{hostility, {}, {}, nlohmann::json::parse(readTextFile(dir / "meanwhile.json").value_or("{}"))};
+    EXPECT_EQ(meanwhile.message(), std::string(bad.shown) + kKept);
+    EXPECT_FALSE(meanwhile.active("Canvas/LoginPanel")) << "still signed in while the service cannot answer";
+    const Journey end{hostility, {}, storedProfile(), nlohmann::json::parse(readTextFile(dir / "end.json").value_or("{}"))};
+    EXPECT_EQ(end.after["email"], kEmail);
+    EXPECT_NE(end.after["data"]["access_token"], "expired-access-token") << "renewed once the service answered";
+    EXPECT_NE(end.message(), "Session Expired");
+    EXPECT_FALSE(end.active("Canvas/LoginPanel"));
+    EXPECT_GE(peer->requestsTo("/api/v1/auth/login"), 1) << "then signed in to the game service";
+    EXPECT_GE(peer->requestsTo("/api/v1/profile/getPlayerData"), 1) << "and the profile fetched";
+    EXPECT_EQ(dumpedText(end.dump, "Canvas/SafeArea/NamePlate/Text"), "Zoe");
+  }
+  // And the next start, straight to the service, finds the sign-in as it was left.
+  peer.reset();
+  writeSettings(service->port());
+  const auto again = play("expect-scene MainMenu 10\n"
+                          "expect-text Canvas/SafeArea/NamePlate/Text Zoe 10\n"
+                          "wait 2\n"
+                          "dump {OUT}/again.json\n"
+                          "quit\n");
+  ASSERT_EQ(again.exitCode, 0) << again.output;
+  const Journey next{hostilities()[0], {}, storedProfile(), nlohmann::json::parse(readTextFile(dir / "again.json").value_or("{}"))};
+  EXPECT_NE(next.message(), "Session Expired");
+  EXPECT_EQ(next.after["email"], kEmail);
 }
 
 std::string caseName(const ::testing::TestParamInfo<HostileService::ParamType>& info) {

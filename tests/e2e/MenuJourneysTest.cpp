@@ -3,6 +3,7 @@
 // live runs, signing out and in, restarts, a guest.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
@@ -69,6 +70,7 @@ class MenuJourneys : public ::testing::Test {
     petrun::service::ServiceOptions options =
         petrun::test::loopbackServiceOptions(dir.path(), database(), certificate, resources, kSecret);
     options.config = serviceConfig;
+    options.clock = [this] { return petrun::service::systemMillis() + serviceAheadMs.load(); };
     service = std::make_unique<petrun::service::ServiceApp>(std::move(options), serviceLog);
     ASSERT_TRUE(service->bind("127.0.0.1", 0));
     serving = std::thread([this] { service->serve(); });
@@ -112,6 +114,8 @@ class MenuJourneys : public ::testing::Test {
   petrun::service::ServiceLog serviceLog;
   /// The service's configuration and further game settings, as a test sets them before startService.
   petrun::service::ServiceConfig serviceConfig;
+  /// How far the service's clock runs ahead of the real one (time that passed, as it sees it).
+  std::atomic<int64_t> serviceAheadMs{0};
   nlohmann::json gameSettings = nlohmann::json::object();
   std::unique_ptr<petrun::service::ServiceApp> service;
   std::thread serving;
@@ -491,6 +495,144 @@ TEST_F(MenuJourneys, NoSecretOfAWholeJourneyIsLeftInTheClearInALogOrInTheGamesFi
     for (const auto& [where, text] : texts) {
       EXPECT_EQ(clearSecretIn(text, secret), "") << maskToken(secret) << " in " << where;
     }
+  }
+}
+
+/// Journeys with access and game tokens that live 3 s, so that they run out as a player's do.
+class ShortTokenJourneys : public MenuJourneys {
+ protected:
+  void SetUp() override {
+    serviceConfig.accessTtlMs = 3'000;
+    serviceConfig.gameTokenTtlMs = 3'000;
+    seedPlayer(70, 3, "Zoe");
+    startService();
+    ASSERT_EQ(play(signInScript("70") + "quit\n").exitCode, 0);
+  }
+  std::string message(const nlohmann::json& dump) const {
+    return dumpedText(nlohmann::json{{"objects", dump["persistent"]}}, "MesgBar/SafeArea/Bar/Holder/Text");
+  }
+  static bool active(const nlohmann::json& dump, const std::string& path) {
+    const nlohmann::json* object = dumpedObject(dump, path);
+    return object != nullptr && (*object)["activeInHierarchy"].get<bool>();
+  }
+  nlohmann::json storedTokens() { return gameProfile()["data"]; }
+  nlohmann::json gameProfile() { return nlohmann::json::parse(readTextFile(dir / "data" / "PlayerData.JSON").value()); }
+};
+
+TEST_F(ShortTokenJourneys, AFocusChangeRightAfterTheStartKeepsThePlayerSignedIn) {
+  const auto before = storedTokens();
+  serviceAheadMs += 4'000;  // the tokens ran out while the game was closed
+  const auto result = play(
+      "expect-scene MainMenu 10\n"
+      "expect-text Canvas/SafeArea/NamePlate/Text Zoe 10\n"  // the menu has started: its session check is out
+      "focus lost\n"
+      "focus gained\n"
+      "wait 3\n"
+      "dump {OUT}/focus.json\n"
+      "quit\n");
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  const auto focus = dump("focus.json");
+  EXPECT_NE(message(focus), "Session Expired");
+  EXPECT_FALSE(active(focus, "Canvas/LoginPanel"));
+  EXPECT_EQ(dumpedText(focus, "Canvas/SafeArea/Coins/Text"), "70");
+  EXPECT_NE(storedTokens()["refresh_token"], before["refresh_token"]) << "renewed";
+  EXPECT_EQ(gameProfile()["email"], kEmail);
+}
+
+TEST_F(ShortTokenJourneys, APlayerWhoIdlesPastTheTokensLifeThenPlaysAPracticeRunSeesNoTokenErrorAndStaysSignedIn) {
+  const std::string results = "GameOverPanel/SafeArea/Panel/";
+  // At the pace of the clock: the seconds of idling are real ones, and the tokens run out meanwhile.
+  const auto result = play(
+      "expect-scene MainMenu 10\n"
+      "expect-text Canvas/SafeArea/NamePlate/Text Zoe 10\n"
+      "wait 4\n"
+      "click Canvas/SafeArea/PracticeBtn\n"
+      "expect-scene Gameplay 10\n"
+      "expect-active GameOverPanel 120\n"
+      "wait 3\n"
+      "dump {OUT}/results.json\n"
+      "click " + results + "PopupWinPractice/QuitButton\n"
+      "expect-scene MainMenu 10\n"
+      "expect-text Canvas/SafeArea/NamePlate/Text Zoe 10\n"
+      "wait 2\n"
+      "dump {OUT}/back.json\n"
+      "quit\n",
+      "data", {"--paced", "--window", "480x270"});
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_NE(result.output.find("Token Expired lets call for new token"), std::string::npos)
+      << "the run's report met an expired game token";
+  for (const char* file : {"results.json", "back.json"}) {
+    const auto shown = dump(file);
+    EXPECT_EQ(message(shown), "") << file << ": nothing to tell the player";
+    EXPECT_FALSE(active(shown, "Canvas/LoginPanel")) << file;
+  }
+  EXPECT_EQ(gameProfile()["email"], kEmail);
+}
+
+TEST_F(ShortTokenJourneys, TwentySecondsAwayFromTheCodePanelTakeTwentySecondsOffTheCodesTwoMinutes) {
+  // Signed out first; the address is typed with a space before it.
+  auto stored = nlohmann::json::parse(readTextFile(dir / "data" / "PlayerData.JSON").value());
+  stored["email"] = nullptr;
+  writeFileAtomically(dir / "data" / "PlayerData.JSON", stored.dump());
+  const std::string code = "Canvas/OTPPanel/Window/";
+  const auto result = play(
+      "expect-active Canvas/LoginPanel 10\n"
+      "type Canvas/LoginPanel/Window/Email \" " + std::string(kEmail) + "\"\n"
+      "click Canvas/LoginPanel/Window/SendButton\n"
+      "expect-active Canvas/OTPPanel 10\n"
+      "expect-text " + code + "Countdown \"Code Expires in 02:00\"\n"
+      "focus lost\n"
+      "wait 20\n"
+      "focus gained\n"
+      "wait 0.5\n"
+      "dump {OUT}/back.json\n"
+      "type " + code + "Code @file:outbox/" + kEmail + ".txt\n"
+      "click " + code + "SubmitButton\n"
+      "expect-text Canvas/SafeArea/NamePlate/Text Zoe 10\n"
+      "quit\n",
+      "data", {"--paced", "--window", "480x270"});
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  const std::string countdown = dumpedText(dump("back.json"), code + "Countdown");
+  std::smatch shown;
+  ASSERT_TRUE(std::regex_match(countdown, shown, std::regex("Code Expires in 01:(\\d\\d)"))) << countdown;
+  const int left = 60 + std::stoi(shown[1]);
+  EXPECT_GE(left, 95) << countdown << ": 20 s away count once";
+  EXPECT_LE(left, 100) << countdown;
+}
+
+TEST_F(ShortTokenJourneys, DamagedPreferencesOrAWrongTypedProfileMemberKeepTheSignInAndTheHero) {
+  ASSERT_EQ(play("expect-text Canvas/SafeArea/NamePlate/Text Zoe 10\n"
+                 "click Canvas/SafeArea/Heroes/TavikButton\n"
+                 "wait 1\n"
+                 "quit\n")
+                .exitCode,
+            0);
+  struct Damage {
+    const char* name;
+    std::function<void()> apply;
+  };
+  const std::vector<Damage> damages = {
+      {"preferences that are no JSON", [this] { writeFileAtomically(dir / "data" / "preferences.json", "{\"version\": {\"te"); }},
+      {"a profile member of the wrong type",
+       [this] {
+         auto stored = nlohmann::json::parse(readTextFile(dir / "data" / "PlayerData.JSON").value());
+         stored["PlayerData"]["lives"] = "three";
+         writeFileAtomically(dir / "data" / "PlayerData.JSON", stored.dump());
+       }},
+  };
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    damage.apply();
+    const auto result = play(
+        "expect-scene MainMenu 10\n"
+        "expect-text Canvas/SafeArea/NamePlate/Text Zoe 10\n"
+        "expect-text Canvas/SafeArea/LivesGadget/Heart/CountText 3 10\n"
+        "expect-active Canvas/SafeArea/Hero/Tavik\n"
+        "dump {OUT}/kept.json\n"
+        "quit\n");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_FALSE(active(dump("kept.json"), "Canvas/LoginPanel"));
+    EXPECT_EQ(gameProfile()["email"], kEmail);
   }
 }
 

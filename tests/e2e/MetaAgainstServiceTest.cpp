@@ -169,28 +169,34 @@ TEST_F(MetaAgainstService, SettingsSwitchSoundOffAndOnThenLogOut) {
 
 TEST_F(MetaAgainstService, AfterLogoutTheServiceRefusesTheOldTokens) {
   // A service that cannot end sign-ins does not know the route and answers 404.
-  if (request("Auth", "logout", {}, "not-a-token").first == 404) GTEST_SKIP() << "this service cannot end a sign-in yet";
+  if (request("Auth", "logout", {}, petrun::game::Auth::None).first == 404) GTEST_SKIP() << "this service cannot end a sign-in yet";
   signIn("ann@example.com");
-  const std::string oldAccess = accessToken();
-  const std::string oldGameToken = GameDataManager::GetAuthToken();
+  const std::string oldAccess = session->token(petrun::game::Auth::Access);
+  const std::string oldGameToken = session->token(petrun::game::Auth::Game);
   buildPanels();
   open(panels.settingUIPanel);
   click(panels.settingUIPanel, "Window/LogoutBtn");
   engine.runFrames(1);
   ASSERT_FALSE(std::filesystem::exists(GameDataManager::PlayerDataFilePath()));
 
-  EXPECT_NE(request("Auth", "check", {{"platform", std::string("android")}, {"version", std::string("1.3")}}, oldAccess).first, 200);
+  // The old tokens put back, as a copy in other hands would hold them.
+  GameDataManager::EnsureLoaded();
+  GameDataManager::playerAttributes->authData = petrun::protocol::AuthData{oldAccess, std::nullopt};
+  GameDataManager::playerAttributes->AuthToken = oldGameToken;
+  EXPECT_NE(request("Auth", "check", {{"platform", std::string("android")}, {"version", std::string("1.3")}},
+                    petrun::game::Auth::Access)
+                .first,
+            200);
   EXPECT_NE(request("GS", "auth/login",
                     {{"client_id", std::string("game")}, {"client_secret", std::string(kSecret)}, {"email", std::string("ann@example.com")}},
-                    oldAccess)
+                    petrun::game::Auth::Access)
                 .first,
             200)
       << "the old access token signs in no more";
-  GameDataManager::EnsureLoaded();
-  GameDataManager::playerAttributes->AuthToken = oldGameToken;
   std::string profileReply;
   web->APIRequest("GS", "profile/getPlayerData", petrun::game::RequestMethod::Get, {},
-                  [&](const std::string& body, int64_t) { profileReply = body; }, nullptr, false);
+                  [&](const std::string& body, int64_t) { profileReply = body; }, nullptr,
+                  petrun::game::RequestOptions::carrying(petrun::game::Auth::Game));
   settle();
   EXPECT_EQ(profileReply.find("\"lives\""), std::string::npos) << "the old game token gets no profile: " << profileReply;
 }
@@ -204,10 +210,10 @@ TEST_F(MetaAgainstService, AnAppBelowTheServicesVersionShowsTheUpdatePopUp) {
   EXPECT_TRUE(panels.updatePopup->activeSelf()) << "general/version names 1.3";
   panels.updatePopup->setActive(false);
 
-  // The session check refuses it as outdated; the main menu's kick opens the same pop-up.
-  auto* board = panels.leaderBoardUIPanel->getComponent<petrun::game::LeaderBoardUIPanel>();
-  const auto kick = board->sessionRejected().connect([this](bool outdated) {
-    if (outdated) panels.updatePopup->setActive(true);
+  // The session check refuses it as outdated and signs the player out; the main menu, hearing
+  // that, opens the same pop-up.
+  const auto kick = session->signedOut().connect([this](petrun::game::SignOutReason reason) {
+    if (reason == petrun::game::SignOutReason::Outdated) panels.updatePopup->setActive(true);
   });
   open(panels.leaderBoardUIPanel);
   EXPECT_TRUE(panels.updatePopup->activeSelf());

@@ -342,7 +342,7 @@ TEST_P(EveryWriteOnce, LandsExactlyOnceAsIfNothingHadGoneWrong) {
   peer = std::make_unique<petrun::test::HostileHttpsPeer>(certificate, servicePort);
   for (const std::string& route : kChangeRoutes) {
     Behaviour once = GetParam().behaviour;
-    once.count = 1;
+    once.throughRequest = 1;
     peer->misbehave(route, once);
   }
   gameSettings(peer->port());
@@ -382,7 +382,7 @@ TEST_P(EveryWriteOnce, LandsExactlyOnceAsIfNothingHadGoneWrong) {
 INSTANTIATE_TEST_SUITE_P(Misbehaviours, EveryWriteOnce,
                          ::testing::Values(LostOnce{"Dropped", {Misbehaviour::Dropped}},
                                            LostOnce{"Status503", {Misbehaviour::Reply, 503, R"({"error":"ERR_BUSY"})"}},
-                                           LostOnce{"ReplyLost", {Misbehaviour::ReplyLost}}),
+                                           LostOnce{"LostReply", {Misbehaviour::LostReply}}),
                          [](const auto& tested) { return std::string(tested.param.name); });
 
 // ---- one account, two devices; two games on one data folder --------------------------------
@@ -446,7 +446,7 @@ TEST_F(ProgressJourneys, AProfileReplyThatComesLateCannotGiveBackTheLifeTheRunSp
   ASSERT_NO_FATAL_FAILURE(signIn());
   peer = std::make_unique<petrun::test::HostileHttpsPeer>(certificate, servicePort);
   Behaviour late{Misbehaviour::Late, 200, "", 4s};
-  late.count = 1;  // the menu's fetch at the start: read before the run, answered while it is on
+  late.throughRequest = 1;  // the menu's fetch at the start: read before the run, answered while it is on
   peer->misbehave("/api/v1/profile/getPlayerData", late);
   gameSettings(peer->port());
   const auto result = play("expect-text " + std::string(kMenu) + "Coins/Text 400 20\n"

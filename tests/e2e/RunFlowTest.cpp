@@ -18,6 +18,7 @@ namespace {
 using petrun::game::GameDataManager;
 using petrun::game::ProfileSync;
 using petrun::game::RequestMethod;
+using petrun::game::RequestOptions;
 using petrun::test::dumpedText;
 
 constexpr const char* kEmail = "ann@example.com";
@@ -112,7 +113,8 @@ TEST_F(RunFlow, ALiveRunTakesALifeSpendsTheMagnetAndLeavesItsCoinsAndDistanceOnT
   // The run was logged: a live run ranks its player on the leaderboard.
   std::pair<int64_t, std::string> board{0, ""};
   web->APIRequest("GS", "leaderboard/getTop100", RequestMethod::Get, {},
-                  [&](const std::string& body, int64_t status) { board = {status, body}; }, nullptr, false);
+                  [&](const std::string& body, int64_t status) { board = {status, body}; }, nullptr,
+                  RequestOptions::carrying(petrun::game::Auth::Game));
   settle();
   ASSERT_EQ(board.first, 200) << board.second;
   const auto ranked = nlohmann::json::parse(board.second)["leaderboardDataList"];
@@ -177,6 +179,14 @@ class RunReportTest : public petrun::test::ServiceAppFixture {
     petrun::game::GameplayManager::instance()->heroTransform = &marker.transform();
     engine.runFrames(1);
   }
+  std::string leaderboard() {
+    std::string body;
+    web->APIRequest("GS", "leaderboard/getTop100", RequestMethod::Get, {},
+                    [&](const std::string& reply, int64_t) { body = reply; }, nullptr,
+                    RequestOptions::carrying(petrun::game::Auth::Game));
+    settle();
+    return body;
+  }
 };
 
 TEST_F(RunReportTest, APracticeRunIsLoggedOnlyWhenItLastedTwoWholeSeconds) {
@@ -204,17 +214,19 @@ TEST_F(RunReportTest, ARejectedSessionAtTheResultsSendsThePlayerBackAndTheRunSti
   auto& tokens = *GameDataManager::playerAttributes->authData;
   tokens.access_token = "revoked";
   tokens.refresh_token = "revoked";
+  const int64_t centsBefore = serviceCents(kEmail);
   petrun::game::GameplayManager::instance()->showGameOverPanel(true);
   for (int i = 0; i < 90; ++i) engine.runFrames(1);
   settle();
   EXPECT_EQ(engine.scenes().activeScene().name(), "Loader");
   EXPECT_EQ(GameDataManager::SceneToLoad, "MainMenu");
   EXPECT_TRUE(GameDataManager::autoKickUser);
-  EXPECT_TRUE(GameDataManager::journal().pendingFor(kEmail).empty()) << "the life and the result were taken";
-  ProfileSync::FetchPlayerData();
-  settle();
-  EXPECT_EQ(GameDataManager::GetPlayerData().coins, "12") << "the session's end did not cost the run";
-  EXPECT_EQ(GameDataManager::GetPlayerData().lives, 2);
+  EXPECT_EQ(GameDataManager::GetEmail(), "") << "the refused sign-in was forgotten";
+  // Never lost: the service took the life and the result before the sign-in was refused, or
+  // they wait in the journal for the player's next sign-in.
+  const bool taken = serviceCents(kEmail) == centsBefore + 1200;
+  const bool waiting = !GameDataManager::journal().pendingFor(kEmail).empty();
+  EXPECT_NE(taken, waiting) << "taken " << taken << ", waiting " << waiting;
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ enum class Misbehaviour {
   Good,            ///< forwards the request to the upstream service and passes its reply back
   ClosedOnAccept,  ///< closes every connection right after accepting it, before TLS (every route only)
   Dropped,         ///< reads the request, then closes the connection without a reply
-  ReplyLost,       ///< forwards the request to the upstream service, then closes without its reply
+  LostReply,       ///< forwards the request to the upstream service, then closes without its reply
   Slow,            ///< replies as Good, but only after `delay` (cut short when the peer stops)
   Late,            ///< forwards at once and holds the service's reply back for `delay`
   Garbage,         ///< 200 with bytes that are not JSON (control characters and invalid UTF-8)
@@ -54,8 +54,8 @@ struct Behaviour {
   std::chrono::milliseconds delay{0};
   /// The misbehaviour starts with this request to the route (1: the first); earlier ones are Good.
   int fromRequest = 1;
-  /// How many requests from `fromRequest` on misbehave; 0: every one. Later ones are Good.
-  int count = 0;
+  /// The last request to the route that misbehaves; later ones are Good (0: no end).
+  int throughRequest = 0;
 };
 
 /// A loopback HTTPS peer in front of a real service that misbehaves on command.
@@ -244,8 +244,9 @@ class HostileHttpsPeer {
     const auto it = routes_.find(path);
     Behaviour behaviour = it != routes_.end() ? it->second : everywhere_;
     const int seen = static_cast<int>(std::count(requested_.begin(), requested_.end(), path));
-    if (seen < behaviour.fromRequest) behaviour.kind = Misbehaviour::Good;
-    if (behaviour.count > 0 && seen >= behaviour.fromRequest + behaviour.count) behaviour.kind = Misbehaviour::Good;
+    if (seen < behaviour.fromRequest || (behaviour.throughRequest > 0 && seen > behaviour.throughRequest)) {
+      behaviour.kind = Misbehaviour::Good;
+    }
     return behaviour;
   }
 
@@ -256,8 +257,8 @@ class HostileHttpsPeer {
       case Misbehaviour::ClosedOnAccept:
       case Misbehaviour::Dropped:
         return false;
-      case Misbehaviour::ReplyLost:
-        forward(nullptr, request);
+      case Misbehaviour::LostReply:
+        (void)upstream(request);
         return false;
       case Misbehaviour::Late:
         return forward(ssl, request, behaviour.delay);
@@ -290,8 +291,19 @@ class HostileHttpsPeer {
     return forward(ssl, request);
   }
 
-  /// Passes the request on and its reply back, `hold` later; with no `ssl` the reply is thrown away.
+  /// Passes the request on and its reply back, `hold` later.
   bool forward(SSL* ssl, const Request& request, std::chrono::milliseconds hold = {}) {
+    const httplib::Result result = upstream(request);
+    if (!result) return false;
+    if (hold.count() > 0) {
+      std::unique_lock lock(mutex_);
+      if (wake_.wait_for(lock, hold, [this] { return stopping_; })) return false;
+    }
+    return send(ssl, result->status, result->body, result->get_header_value("Content-Type"));
+  }
+
+  /// The upstream service's reply to the request.
+  httplib::Result upstream(const Request& request) {
     httplib::SSLClient client("127.0.0.1", upstreamPort_);
     client.enable_server_certificate_verification(false);
     client.set_read_timeout(std::chrono::seconds(15));
@@ -301,15 +313,9 @@ class HostileHttpsPeer {
     }
     const auto it = request.headers.find("content-type");
     const std::string contentType = it == request.headers.end() ? "application/x-www-form-urlencoded" : it->second;
-    httplib::Result result = request.method == "GET"      ? client.Get(request.target, headers)
-                             : request.method == "DELETE" ? client.Delete(request.target, headers)
-                                                          : client.Post(request.target, headers, request.body, contentType);
-    if (!result || ssl == nullptr) return false;
-    if (hold.count() > 0) {
-      std::unique_lock lock(mutex_);
-      if (wake_.wait_for(lock, hold, [this] { return stopping_; })) return false;
-    }
-    return send(ssl, result->status, result->body, result->get_header_value("Content-Type"));
+    return request.method == "GET"      ? client.Get(request.target, headers)
+           : request.method == "DELETE" ? client.Delete(request.target, headers)
+                                        : client.Post(request.target, headers, request.body, contentType);
   }
 
   static bool send(SSL* ssl, int status, const std::string& body, const std::string& contentType) {

@@ -20,7 +20,7 @@
 #include "game/menu/MesgBar.h"
 #include "game/menu/WaitingLoader.h"
 #include "game/net/JournalCourier.h"
-#include "game/net/ProfileCredentials.h"
+#include "game/net/Session.h"
 #include "game/net/WebServiceManager.h"
 #include "game/scenes/PersistentServices.h"
 #include "game/state/GameDataManager.h"
@@ -82,8 +82,19 @@ class LoopbackServiceFixture : public ::testing::Test {
 
   /// What the app's builder hands the manager, over this fixture's backends.
   game::WebServiceManagerDef webDef() {
-    return {&http, &reader, &network, std::make_shared<game::ProfileCredentials>(), game::GameDataManager::settings(), &log};
+    return {&http, &reader, &network, &playerSession(), game::GameDataManager::settings(), &log};
   }
+
+  /// The player's session (made on first use), whose credentials the manager sends.
+  game::Session& playerSession() {
+    if (!session) {
+      session = &engine.scenes().activeScene().createObject("Session").addComponent<game::Session>(sessionDef());
+      game::connectSessionFeedback(*session, *mesgBar);
+    }
+    return *session;
+  }
+  /// How the session retries; a test may shorten the waits.
+  virtual game::SessionDef sessionDef() const { return {}; }
 
   /// Creates the manager and the journal's courier beside it, as the app's builder does (after
   /// the test has adjusted the profile or settings).
@@ -92,6 +103,7 @@ class LoopbackServiceFixture : public ::testing::Test {
       web = &engine.scenes().activeScene().createObject("WebServiceManager").addComponent<game::WebServiceManager>(webDef());
       game::connectWebFeedback(*web, *waitingLoader, *mesgBar);
       courier = &engine.scenes().activeScene().createObject("JournalCourier").addComponent<game::JournalCourier>();
+      courier->sessionLink = playerSession().confirmed().connect([this] { courier->flush(); });
       game::connectProgressNotices(courier, *mesgBar);
       engine.runFrames(1);
     }
@@ -152,6 +164,7 @@ class LoopbackServiceFixture : public ::testing::Test {
                                           .resourceRoot = PETRUN_RESOURCE_DIR, .log = &log}};
   game::WaitingLoader* waitingLoader = nullptr;
   game::MesgBar* mesgBar = nullptr;
+  game::Session* session = nullptr;
   game::WebServiceManager* web = nullptr;
   game::JournalCourier* courier = nullptr;
 };

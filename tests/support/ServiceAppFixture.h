@@ -20,14 +20,13 @@
 #include "game/menu/MesgBar.h"
 #include "game/menu/WaitingLoader.h"
 #include "game/net/JournalCourier.h"
-#include "game/net/ProfileCredentials.h"
+#include "game/net/Session.h"
 #include "game/net/WebServiceManager.h"
 #include "game/scenes/PersistentServices.h"
 #include "game/state/GameDataManager.h"
 #include "platform/http/CurlHttpClient.h"
 #include "platform/http/OpenSslCertificateReader.h"
 #include "storage/Storage.h"
-#include "protocol/PlayerJson.h"
 #include "support/LoopbackServiceOptions.h"
 #include "support/TempDir.h"
 #include "support/TestCertificate.h"
@@ -57,13 +56,16 @@ class ServiceAppFixture : public ::testing::Test {
 
     bindGame(gameSettings());
     engine.addFrameHook([this] { http.poll(); });
+    session = &engine.scenes().activeScene().createObject("Session").addComponent<game::Session>();
     auto& services = engine.scenes().activeScene().createObject("Services");
     auto& indicator = services.addComponent<game::WaitingLoader>();
     mesgBar = &services.addComponent<game::MesgBar>();
-    web = &services.addComponent<game::WebServiceManager>(game::WebServiceManagerDef{
-        &http, &reader, nullptr, std::make_shared<game::ProfileCredentials>(), gameSettings(), &gameLog});
+    web = &services.addComponent<game::WebServiceManager>(
+        game::WebServiceManagerDef{&http, &reader, nullptr, session, gameSettings(), &gameLog});
     game::connectWebFeedback(*web, indicator, *mesgBar);
     courier = &services.addComponent<game::JournalCourier>();
+    courier->sessionLink = session->confirmed().connect([this] { courier->flush(); });
+    game::connectSessionFeedback(*session, *mesgBar);
     engine.runFrames(1);
   }
 
@@ -103,35 +105,33 @@ class ServiceAppFixture : public ::testing::Test {
     ASSERT_EQ(http.inFlight(), 0u);
   }
 
-  /// One POST through the pipeline; returns the status and body of the reply.
+  /// One POST through the pipeline with the session's credential of `auth`; returns the status
+  /// and body of the reply.
   std::pair<int64_t, std::string> request(const std::string& base, const std::string& path,
-                                          game::RequestParameters parameters, const std::string& bearer = "") {
+                                          game::RequestParameters parameters, game::Auth auth = game::Auth::Game) {
     std::pair<int64_t, std::string> reply{0, ""};
     web->APIRequest(base, path, game::RequestMethod::Post, std::move(parameters),
                     [&](const std::string& body, int64_t status) { reply = {status, body}; },
-                    [&](const std::string& text) { reply = {-1, text}; }, true, bearer);
+                    [&](const std::string& text) { reply = {-1, text}; }, game::RequestOptions::carrying(auth));
     settle();
     return reply;
   }
 
-  /// Signs `email` in the way the login panel and the main menu do: code, authenticate, game
-  /// login; the profile file then holds the new tokens.
+  /// Signs `email` in the way the login panel and the code panel do: code, authenticate, then
+  /// the session's game sign-in; the profile file then holds the new tokens.
   void signIn(const std::string& email) {
-    ASSERT_EQ(request("Auth", "login", {{"email", email}, {"platform", std::string("android")},
-                                        {"version", game::GameDataManager::settings().appVersion}})
+    ASSERT_EQ(request("Auth", "login",
+                      {{"email", email}, {"platform", std::string("android")},
+                       {"version", game::GameDataManager::settings().appVersion}},
+                      game::Auth::None)
                   .first,
               200);
     const std::string code = engine::readTextFile(dir / "outbox" / (email + ".txt"))->substr(0, 6);
-    const auto [status, body] = request("Auth", "authenicate", {{"email", email}, {"token", code}});
+    const auto [status, body] = request("Auth", "authenicate", {{"email", email}, {"token", code}}, game::Auth::None);
     ASSERT_EQ(status, 200) << body;
-    game::GameDataManager::playerAttributes = protocol::player_json::readPlayerAttributes(body);
-    game::GameDataManager::SetEmail(email);
-    const auto login = request("GS", "auth/login",
-                               {{"client_id", std::string("game")}, {"client_secret", std::string(kSecret)}, {"email", email}},
-                               accessToken());
-    ASSERT_EQ(login.first, 200) << login.second;
-    game::GameDataManager::SetAuthTokenFromLogin(login.second);
-    game::GameDataManager::SavePlayerAttributes();
+    ASSERT_TRUE(session->signIn(email, body));
+    settle();
+    ASSERT_FALSE(session->token(game::Auth::Game).empty()) << "the session signed in to the game service";
   }
 
   /// Coins already on the service for `email` (as if earned in earlier play), written to its
@@ -145,9 +145,13 @@ class ServiceAppFixture : public ::testing::Test {
     });
   }
 
-  static std::string accessToken() {
-    const auto& attributes = game::GameDataManager::playerAttributes;
-    return attributes && attributes->authData ? attributes->authData->access_token.value_or("") : "";
+
+  /// The coins of `email` on the service, in hundredths, read from its storage.
+  int64_t serviceCents(const std::string& email) {
+    service::Storage storage(service::makeDatabaseFactory("sqlite:" + (dir / "service.sqlite").string()), 1);
+    return storage.transaction(true, [&](service::StorageSession& db) {
+      return db.profile(db.playerForEmail(email, service::systemMillis(), 3))->coinsCents;
+    });
   }
 
   /// Moves the service's clock ahead of the real one (time played, as the service sees it).
@@ -163,6 +167,7 @@ class ServiceAppFixture : public ::testing::Test {
   platform::CurlHttpClient http;
   platform::OpenSslCertificateReader reader;
   engine::Engine engine{engine::EngineDef{.dataFolder = dir.path(), .resourceRoot = PETRUN_RESOURCE_DIR, .log = &gameLog}};
+  game::Session* session = nullptr;
   game::MesgBar* mesgBar = nullptr;
   game::WebServiceManager* web = nullptr;
   game::JournalCourier* courier = nullptr;

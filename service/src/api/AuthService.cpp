@@ -23,6 +23,26 @@ bool isToken(const std::string& text) {
          text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
+int hexValue(char digit) { return digit <= '9' ? digit - '0' : digit - 'a' + 10; }
+
+/// The digit-wise exclusive or of two lower-case hex texts of the same length.
+std::string xorHex(const std::string& a, const std::string& b) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out(a.size(), '0');
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) out[i] = kDigits[hexValue(a[i]) ^ hexValue(b[i])];
+  return out;
+}
+
+/// A one-time pad of two tokens' length drawn from the refresh token that the pair replaces:
+/// only a holder of that token can open what is sealed with it.
+std::string successorPad(const std::string& refreshToken) {
+  return crypto::hmacSha256Hex(refreshToken, "successor 1") + crypto::hmacSha256Hex(refreshToken, "successor 2");
+}
+
+ApiReply codeSent(int64_t validForMs) {
+  return ApiReply::json({{"success", "Code sent"}, {"expiresIn", std::max<int64_t>(validForMs, 0) / 1000}});
+}
+
 /// The address of a form field, checked and lower-cased; records a problem otherwise.
 std::optional<std::string> emailField(FormReader& reader) {
   const auto text = reader.text("email", kMaxEmailField, true);
@@ -61,19 +81,23 @@ ApiReply AuthService::login(const Form& form, const std::string& client) {
   const auto email = emailField(reader);
   if (reader.problem()) return ApiReply::refused(*reader.problem());
   if (const auto problem = versionProblem(form)) return ApiReply::refused(*problem);
-  const auto limited = storage_.transaction(
-      true, [&](StorageSession& s) { return limits_.codeRequest(s, *email, client, clock_()); });
+  const int64_t now = clock_();
+  CodeMail mail;
+  const auto limited = storage_.transaction(true, [&](StorageSession& s) {
+    const auto pending = s.code(*email);
+    return limits_.codeRequest(s, *email, client, pending ? &*pending : nullptr, now, mail);
+  });
   if (limited) return ApiReply::refused(*limited);
+  if (!mail.send) return codeSent(mail.expiresMs - now);
 
   const std::string code = crypto::randomDigits(kCodeDigits);
   const std::string salt = crypto::randomHex(16);
   // The code already sent stays valid until its successor has reached the player.
   if (!delivery_.deliver(*email, code)) return ApiReply::refused({503, "ERR_DELIVERY", ""});
-  const int64_t now = clock_();
   storage_.transaction(true, [&](StorageSession& s) {
-    s.saveCode(CodeRecord{*email, salt, codeHash(salt, code), now + config_.codeTtlMs, 0, 0});
+    s.saveCode(CodeRecord{*email, salt, codeHash(salt, code), mail.expiresMs, client, 0, 0});
   });
-  return ApiReply::json({{"success", "Code sent"}});
+  return codeSent(mail.expiresMs - now);
 }
 
 ApiReply AuthService::authenticate(const Form& form, const std::string& client) {
@@ -124,15 +148,34 @@ ApiReply AuthService::refresh(const Form& form) {
   if (!isToken(*token)) return ApiReply::refused(badToken());
   const int64_t now = clock_();
   return storage_.transaction(true, [&](StorageSession& s) {
-    const auto use = s.useRefreshToken(crypto::sha256Hex(*token), now);
+    const std::string hash = crypto::sha256Hex(*token);
+    const auto use = s.useRefreshToken(hash, now);
     if (!use) return ApiReply::refused(badToken());
-    if (use->alreadyUsed) {
-      s.endSignin(use->signin);
-      return ApiReply::refused(badToken());
+    if (!use->alreadyUsed) {
+      s.endSignin(use->signin, TokenKind::Access);
+      nlohmann::json pair = issueSessionTokens(s, use->playerId, use->signin, now);
+      s.saveSuccessor(hash, xorHex(pair["access_token"].get<std::string>() + pair["refresh_token"].get<std::string>(),
+                                   successorPad(*token)));
+      return ApiReply::json({{"data", std::move(pair)}});
     }
-    s.endSignin(use->signin, TokenKind::Access);
-    return ApiReply::json({{"data", issueSessionTokens(s, use->playerId, use->signin, now)}});
+    if (auto pair = repeatedSuccessor(s, *token, *use, now)) return ApiReply::json({{"data", std::move(*pair)}});
+    s.endSignin(use->signin);
+    return ApiReply::refused(badToken());
   });
+}
+
+std::optional<nlohmann::json> AuthService::repeatedSuccessor(StorageSession& s, const std::string& token,
+                                                             const RefreshUse& use, int64_t nowMs) const {
+  if (use.usedMs <= 0 || nowMs - use.usedMs > config_.refreshGraceMs || use.successor.size() != 4 * kTokenBytes) {
+    return std::nullopt;
+  }
+  const std::string opened = xorHex(use.successor, successorPad(token));
+  const std::string access = opened.substr(0, 2 * kTokenBytes);
+  const std::string refresh = opened.substr(2 * kTokenBytes);
+  // Only while the successor is the sign-in's newest, unused refresh token: once it has been
+  // used, the earlier one in other hands is a copy.
+  if (!s.token(crypto::sha256Hex(refresh), TokenKind::Refresh, nowMs)) return std::nullopt;
+  return nlohmann::json{{"access_token", access}, {"refresh_token", refresh}};
 }
 
 ApiReply AuthService::logout(const std::string& bearer) {

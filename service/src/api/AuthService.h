@@ -27,8 +27,10 @@ struct Caller {
 /// the game routes, ending a sign-in, and refusing outdated app versions. Tokens are 256-bit
 /// random values of which only the SHA-256 is stored. The access, refresh and game tokens of
 /// one sign-in end together: at logout, and when a refresh token is presented a second time
-/// (a copy is in someone else's hands). `client` is the address rate limits count against
-/// (see clientAddress).
+/// (a copy is in someone else's hands) later than `refreshGraceMs` after its first use or after
+/// its successor was used; within that time it gets the same successor pair again, so a renewal
+/// whose reply was lost can be repeated. The successor pair is kept sealed with the token it
+/// replaced. `client` is the address rate limits count against (see clientAddress).
 class AuthService {
  public:
   AuthService(const ServiceConfig& config, Storage& storage, CodeDelivery& delivery, std::string clientSecret,
@@ -48,6 +50,10 @@ class AuthService {
 
  private:
   std::optional<Refusal> versionProblem(const Form& form) const;
+  /// The pair a refresh token's first use issued, when it is presented again within the grace
+  /// time and that pair's refresh token is still unused; nullopt otherwise.
+  std::optional<nlohmann::json> repeatedSuccessor(StorageSession& s, const std::string& token, const RefreshUse& use,
+                                                  int64_t nowMs) const;
   nlohmann::json issueSessionTokens(StorageSession& session, int64_t playerId, const std::string& signin,
                                     int64_t nowMs);
   std::string issueToken(StorageSession& session, TokenKind kind, int64_t playerId, const std::string& signin,

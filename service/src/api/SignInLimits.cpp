@@ -6,12 +6,12 @@ namespace petrun::service {
 
 namespace {
 Refusal rateLimited() { return {429, "ERR_RATE_LIMIT", ""}; }
+Refusal codeLocked() { return {401, "ERR_CODE_LOCKED", ""}; }
 
 std::string pairKey(const char* prefix, const std::string& email, const std::string& client) {
   return std::string(prefix) + email + "|" + client;
 }
-/// The code's salt names this code only: a new code starts with fresh attempts.
-std::string codeKey(const CodeRecord& code, const std::string& client) { return "auth:k:" + code.salt + "|" + client; }
+std::string mailKey(const std::string& email) { return "login:a:" + email; }
 }  // namespace
 
 int64_t SignInLimits::delayAfter(int64_t count) const {
@@ -22,18 +22,22 @@ int64_t SignInLimits::delayAfter(int64_t count) const {
 }
 
 std::optional<Refusal> SignInLimits::codeRequest(StorageSession& s, const std::string& email,
-                                                 const std::string& client, int64_t nowMs) const {
-  const std::string accountKey = "login:a:" + email;
-  const RateCount account = s.eventCount(accountKey, config_.accountDelay.windowMs, nowMs);
-  if (nowMs - account.lastMs < delayAfter(account.count)) return rateLimited();
+                                                 const std::string& client, const CodeRecord* pending, int64_t nowMs,
+                                                 CodeMail& mail) const {
   if (s.countEvent("login:c:" + client, config_.loginPerClient.windowMs, nowMs).count > config_.loginPerClient.count) {
     return rateLimited();
   }
-  if (s.countEvent(pairKey("login:p:", email, client), config_.loginPerAddress.windowMs, nowMs).count >
-      config_.loginPerAddress.count) {
-    return rateLimited();
+  const bool askedTooOften = s.countEvent(pairKey("login:p:", email, client), config_.loginPerAddress.windowMs, nowMs)
+                                 .count > config_.loginPerAddress.count;
+  const RateCount mails = s.eventCount(mailKey(email), config_.accountDelay.windowMs, nowMs);
+  const bool slowedDown = mails.count > 0 && nowMs - mails.lastMs < delayAfter(mails.count);
+  const bool live = pending != nullptr && pending->expiresMs > nowMs;
+  if ((askedTooOften || slowedDown) && live) {
+    mail = CodeMail{false, pending->expiresMs};
+    return std::nullopt;
   }
-  s.countEvent(accountKey, config_.accountDelay.windowMs, nowMs);
+  const RateCount counted = s.countEvent(mailKey(email), config_.accountDelay.windowMs, nowMs);
+  mail = CodeMail{true, nowMs + std::max(config_.codeTtlMs, delayAfter(counted.count))};
   return std::nullopt;
 }
 
@@ -46,10 +50,11 @@ std::optional<Refusal> SignInLimits::mayGuess(StorageSession& s, const std::stri
     return rateLimited();
   }
   if (!code) return std::nullopt;
-  const int64_t mine = s.eventCount(codeKey(*code, client), config_.codeTtlMs, nowMs).count;
-  if (mine >= config_.codeMaxFailures) return Refusal{401, "ERR_CODE_LOCKED", ""};
-  // Only clients that guessed this code wrong wait for the address's delay.
-  if (mine > 0 && nowMs - code->lastFailureMs < delayAfter(code->failures)) return rateLimited();
+  if (code->requester == client) {
+    if (code->failures >= config_.codeMaxFailures) return codeLocked();
+  } else if (code->sharedFailures >= config_.codeSharedFailures) {
+    return codeLocked();
+  }
   return std::nullopt;
 }
 
@@ -58,9 +63,7 @@ void SignInLimits::wrongGuess(StorageSession& s, const std::string& email, CodeR
   s.countEvent("auth:c:" + client, config_.authenticatePerClient.windowMs, nowMs);
   s.countEvent(pairKey("auth:p:", email, client), config_.authenticatePerAddress.windowMs, nowMs);
   if (!code) return;
-  s.countEvent(codeKey(*code, client), config_.codeTtlMs, nowMs);
-  ++code->failures;
-  code->lastFailureMs = nowMs;
+  ++(code->requester == client ? code->failures : code->sharedFailures);
 }
 
 }  // namespace petrun::service

@@ -16,6 +16,9 @@ std::string randomDigits(int digits);
 /// SHA-256 of the text, as lower-case hex.
 std::string sha256Hex(std::string_view text);
 
+/// HMAC-SHA-256 of `message` under `key`, as lower-case hex.
+std::string hmacSha256Hex(std::string_view key, std::string_view message);
+
 /// Equality whose running time depends only on the lengths, not on where the texts differ.
 bool constantTimeEquals(std::string_view a, std::string_view b);
 

@@ -62,6 +62,8 @@ ServiceConfig parseServiceConfig(std::string_view jsonText, ServiceConfig config
       {"currentVersion", into(config.currentVersion)},
       {"codeTtlMs", into(config.codeTtlMs)},
       {"codeMaxFailures", into(config.codeMaxFailures)},
+      {"codeSharedFailures", into(config.codeSharedFailures)},
+      {"refreshGraceMs", into(config.refreshGraceMs)},
       {"accessTtlMs", into(config.accessTtlMs)},
       {"refreshTtlMs", into(config.refreshTtlMs)},
       {"gameTokenTtlMs", into(config.gameTokenTtlMs)},
@@ -122,6 +124,9 @@ ServiceConfig parseServiceConfig(std::string_view jsonText, ServiceConfig config
     throw ConfigError(
         "livesMax, lifePeriodMs, threads, codeMaxFailures, earningsRefillCentsPerSecond, gameTokensPerSignin, "
         "leaderboardRefreshMs, dbConnectTimeoutMs and dbStatementTimeoutMs must be positive");
+  }
+  if (config.codeSharedFailures < 0 || config.refreshGraceMs < 0) {
+    throw ConfigError("codeSharedFailures and refreshGraceMs must not be negative");
   }
   if (config.ioThreads < 1 || config.workQueueLimit < 1 || config.maxConnections < 1 ||
       config.maxConnectionsPerAddress < 1 || config.headerCountLimit < 1 || config.requestDeadlineMs < 1 ||

@@ -20,11 +20,12 @@ struct RateLimitDef {
 
 /// Account-wide slowing down: after `freeCount` events in a window of `windowMs`, each further
 /// event must come at least `baseMs` after the one before, doubling per event up to `maxMs`.
+/// The defaults are those of the code mails of one address (see docs/service.md).
 struct GrowingDelayDef {
-  int freeCount = 5;
-  int64_t baseMs = 1'000;
-  int64_t maxMs = 60'000;
-  int64_t windowMs = 15 * 60 * 1000;
+  int freeCount = 3;
+  int64_t baseMs = 5 * 60'000;
+  int64_t maxMs = 4 * 3'600'000;
+  int64_t windowMs = 24 * 3'600'000;
 };
 
 /// The operator's tunables (the config file), each with a working default.
@@ -34,10 +35,14 @@ struct ServiceConfig {
   std::map<std::string, std::string> minVersion{{"android", "1.0.0"}, {"ios", "1.0.0"}};  ///< older apps are refused
   std::map<std::string, std::string> currentVersion{{"android", "1.0.0"}, {"ios", "1.0.0"}};  ///< "general/version"
 
-  int64_t codeTtlMs = 120'000;         ///< one-time code validity
-  int codeMaxFailures = 5;             ///< wrong tries after which a code is dead
+  int64_t codeTtlMs = 120'000;         ///< one-time code validity (longer while no new code may be mailed)
+  int codeMaxFailures = 3;             ///< wrong tries of a code's requester after which it stops checking them
+  int codeSharedFailures = 3;          ///< wrong tries of a code that every other client shares
   int64_t accessTtlMs = 3'600'000;     ///< bearer access token
   int64_t refreshTtlMs = 30LL * 24 * 3'600'000;
+  /// How long after its first use a refresh token presented again gets the same successor pair
+  /// (a renewal whose reply was lost); later, a second use ends the whole sign-in.
+  int64_t refreshGraceMs = 60'000;
   int64_t gameTokenTtlMs = 3'600'000;  ///< "x-access-token" of the game routes
   int gameTokensPerSignin = 3;         ///< live game tokens of one sign-in; issuing one more ends the oldest
 
@@ -79,7 +84,7 @@ struct ServiceConfig {
   RateLimitDef loginPerClient{30, 15 * 60'000};         ///< code requests from one client
   RateLimitDef authenticatePerAddress{10, 15 * 60'000};  ///< wrong codes for one e-mail address from one client
   RateLimitDef authenticatePerClient{60, 15 * 60'000};   ///< wrong codes from one client
-  GrowingDelayDef accountDelay;  ///< code requests, and wrong codes of clients that failed, per e-mail address
+  GrowingDelayDef accountDelay;  ///< code mails per e-mail address; a request it holds back keeps the newest code
   /// Peers whose "X-Forwarded-For" names the client; every other peer is the client itself.
   std::vector<std::string> trustedProxies;
   /// Load balancers whose every connection starts with a PROXY protocol header (version 1 or

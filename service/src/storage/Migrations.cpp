@@ -133,8 +133,17 @@ CREATE TABLE admin_audit (
   reason TEXT NOT NULL
 );
 )"},
-      // Replies of changes made under an idempotency key, answered again to a repeat of the request.
+      // A refresh token presented again shortly after its first use gets the same successor; a
+      // code has its requester's and everyone else's wrong guesses counted apart.
       {8, R"(
+ALTER TABLE tokens ADD COLUMN used_ms BIGINT NOT NULL DEFAULT 0;
+ALTER TABLE tokens ADD COLUMN successor TEXT;
+ALTER TABLE codes ADD COLUMN requester TEXT NOT NULL DEFAULT '';
+ALTER TABLE codes ADD COLUMN shared_failures BIGINT NOT NULL DEFAULT 0;
+ALTER TABLE codes DROP COLUMN last_failure_ms;
+)"},
+      // Replies of changes made under an idempotency key, answered again to a repeat of the request.
+      {9, R"(
 CREATE TABLE request_keys (
   player_id BIGINT NOT NULL REFERENCES players (id),
   key TEXT NOT NULL,

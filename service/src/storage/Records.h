@@ -48,8 +48,9 @@ struct CodeRecord {
   std::string salt;
   std::string hash;  ///< sha256(salt + code)
   int64_t expiresMs = 0;
-  int64_t failures = 0;       ///< wrong guesses of this code, from every client
-  int64_t lastFailureMs = 0;  ///< the latest wrong guess
+  std::string requester;       ///< the client whose request had this code mailed
+  int64_t failures = 0;        ///< wrong guesses of this code by its requester
+  int64_t sharedFailures = 0;  ///< wrong guesses of this code by every other client together
 };
 
 enum class TokenKind : int64_t { Access = 1, Refresh = 2, Game = 3 };
@@ -71,7 +72,9 @@ struct GamePlayer {
 struct RefreshUse {
   int64_t playerId = 0;
   std::string signin;
-  bool alreadyUsed = false;  ///< presented before: the sign-in is compromised
+  bool alreadyUsed = false;  ///< presented before
+  int64_t usedMs = 0;        ///< when it was first presented; 0 when unknown or not yet
+  std::string successor;     ///< the pair its first use issued, sealed with the token itself; may be empty
 };
 
 /// A fixed-window event count of one rate-limit key.

@@ -69,20 +69,23 @@ std::string StorageSession::lockSuffix() const { return write_ ? db_.dialect().f
 
 std::optional<CodeRecord> StorageSession::code(const std::string& email) {
   const SqlRows rows = db_.query(
-      "SELECT email, salt, hash, expires_ms, failures, last_failure_ms FROM codes WHERE email = $1" + lockSuffix(),
+      "SELECT email, salt, hash, expires_ms, requester, failures, shared_failures FROM codes WHERE email = $1" +
+          lockSuffix(),
       {email});
   if (rows.empty()) return std::nullopt;
   const SqlRow& r = rows.front();
   return CodeRecord{r.text(0).value_or(""), r.text(1).value_or(""), r.text(2).value_or(""), r.integer(3),
-                    r.integer(4), r.integer(5)};
+                    r.text(4).value_or(""), r.integer(5), r.integer(6)};
 }
 
 void StorageSession::saveCode(const CodeRecord& code) {
   db_.query(
-      "INSERT INTO codes (email, salt, hash, expires_ms, failures, last_failure_ms) VALUES ($1, $2, $3, $4, $5, $6) "
+      "INSERT INTO codes (email, salt, hash, expires_ms, requester, failures, shared_failures) "
+      "VALUES ($1, $2, $3, $4, $5, $6, $7) "
       "ON CONFLICT (email) DO UPDATE SET salt = excluded.salt, hash = excluded.hash, "
-      "expires_ms = excluded.expires_ms, failures = excluded.failures, last_failure_ms = excluded.last_failure_ms",
-      {code.email, code.salt, code.hash, code.expiresMs, code.failures, code.lastFailureMs});
+      "expires_ms = excluded.expires_ms, requester = excluded.requester, failures = excluded.failures, "
+      "shared_failures = excluded.shared_failures",
+      {code.email, code.salt, code.hash, code.expiresMs, code.requester, code.failures, code.sharedFailures});
 }
 
 void StorageSession::deleteCode(const std::string& email) { db_.query("DELETE FROM codes WHERE email = $1", {email}); }
@@ -159,13 +162,22 @@ std::optional<GamePlayer> StorageSession::gamePlayer(const std::string& hash, in
 
 std::optional<RefreshUse> StorageSession::useRefreshToken(const std::string& hash, int64_t nowMs) {
   const SqlRows rows = db_.query(
-      "SELECT player_id, signin, used FROM tokens WHERE hash = $1 AND kind = $2 AND expires_ms > $3" + lockSuffix(),
+      "SELECT player_id, signin, used, used_ms, successor FROM tokens WHERE hash = $1 AND kind = $2 AND expires_ms > $3" +
+          lockSuffix(),
       {hash, static_cast<int64_t>(TokenKind::Refresh), nowMs});
   if (rows.empty()) return std::nullopt;
   const SqlRow& row = rows.front();
-  RefreshUse use{row.integer(0), row.text(1).value_or(""), row.integer(2) != 0};
-  if (!use.alreadyUsed) db_.query("UPDATE tokens SET used = 1 WHERE hash = $1", {hash});
+  RefreshUse use{row.integer(0), row.text(1).value_or(""), row.integer(2) != 0, row.integer(3),
+                 row.text(4).value_or("")};
+  if (!use.alreadyUsed) {
+    db_.query("UPDATE tokens SET used = 1, used_ms = $2 WHERE hash = $1", {hash, nowMs});
+    use.usedMs = nowMs;
+  }
   return use;
+}
+
+void StorageSession::saveSuccessor(const std::string& hash, const std::string& successor) {
+  db_.query("UPDATE tokens SET successor = $2 WHERE hash = $1", {hash, successor});
 }
 
 void StorageSession::endSignin(const std::string& signin, std::optional<TokenKind> kind) {
@@ -200,7 +212,8 @@ RateCount StorageSession::countEvent(const std::string& key, int64_t windowMs, i
 }
 
 RateCount StorageSession::eventCount(const std::string& key, int64_t windowMs, int64_t nowMs) {
-  const SqlRows rows = db_.query("SELECT count, window_start_ms, last_ms FROM rate_counts WHERE key = $1", {key});
+  const SqlRows rows =
+      db_.query("SELECT count, window_start_ms, last_ms FROM rate_counts WHERE key = $1" + lockSuffix(), {key});
   if (rows.empty() || nowMs - rows.front().integer(1) >= windowMs) return RateCount{};
   const SqlRow& row = rows.front();
   return RateCount{row.integer(0), row.integer(1), row.integer(2)};

@@ -43,9 +43,11 @@ class StorageSession {
   std::optional<TokenOwner> token(const std::string& hash, TokenKind kind, int64_t nowMs);
   /// The player of a live game token with the profile, read in one statement.
   std::optional<GamePlayer> gamePlayer(const std::string& hash, int64_t nowMs);
-  /// Marks a live refresh token used and says whether it had been used before; nullopt when
-  /// there is no such live token.
+  /// Marks a live refresh token used (locked in a write transaction) and says whether and when it
+  /// was first used and which successor that use issued; nullopt when there is no such live token.
   std::optional<RefreshUse> useRefreshToken(const std::string& hash, int64_t nowMs);
+  /// Keeps the pair a refresh token's first use issued, sealed so that only the token opens it.
+  void saveSuccessor(const std::string& hash, const std::string& successor);
   /// Ends every token of the sign-in, or only those of one kind.
   void endSignin(const std::string& signin, std::optional<TokenKind> kind = std::nullopt);
   /// Ends the oldest game tokens of the sign-in until at most `keep` are left; returns the
@@ -54,7 +56,8 @@ class StorageSession {
 
   /// Counts one event for the key in a fixed window of `windowMs` and returns the count after it.
   RateCount countEvent(const std::string& key, int64_t windowMs, int64_t nowMs);
-  /// The count of the key's window under way (zero when it has expired).
+  /// The count of the key's window under way (zero when it has expired); locked in a write
+  /// transaction, so concurrent decisions on one key take turns.
   RateCount eventCount(const std::string& key, int64_t windowMs, int64_t nowMs);
 
   /// The reply stored with the player's idempotency key, if the key was used before.

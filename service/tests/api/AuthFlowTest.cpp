@@ -43,11 +43,13 @@ TEST_P(AuthFlow, SignInChecksRefreshesWithRotationAndOpensTheGameRoutes) {
   EXPECT_EQ(json(profile)["lives"], 3);
 }
 
-TEST_P(AuthFlow, CodeIsSingleUseExpiresAndLocksAfterFiveWrongTries) {
-  ASSERT_EQ(requestCode("a@example.com")->status, 200);
+TEST_P(AuthFlow, CodeIsSingleUseExpiresAndLocksAfterItsRequestersWrongTries) {
+  const auto sent = requestCode("a@example.com");
+  ASSERT_EQ(sent->status, 200);
+  EXPECT_EQ(json(sent)["expiresIn"], config.codeTtlMs / 1000) << "the reply says how long the code is valid";
   const std::string code = codeFor("a@example.com");
   const std::string wrong = code == "000000" ? "111111" : "000000";
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < config.codeMaxFailures; ++i) {
     const auto reply = post("/api/v2/auth/authenicate", {{"email", "a@example.com"}, {"token", wrong}});
     EXPECT_EQ(json(reply)["error"], "ERR_CODE");
   }
@@ -154,12 +156,40 @@ TEST_P(AuthFlow, ARefreshEndsTheReplacedAccessTokenAndAReusedOneEndsTheWholeSign
   next.game = gameToken(next);
   EXPECT_EQ(get("/api/v1/profile/getPlayerData", game(s))->status, 200) << "game tokens outlive a refresh";
 
-  // Someone presents the first refresh token again: it was copied.
+  // The first refresh token presented again later than the grace time: it was copied.
+  now += config.refreshGraceMs + 1;
   EXPECT_EQ(post("/api/v2/auth/refresh", {{"refresh_token", s.refresh}})->status, 401);
   EXPECT_EQ(post("/api/v2/auth/check", client, bearer(next.access))->status, 401);
   EXPECT_EQ(post("/api/v2/auth/refresh", {{"refresh_token", next.refresh}})->status, 401);
   EXPECT_EQ(get("/api/v1/profile/getPlayerData", game(next))->body, "Invalid Token");
   EXPECT_EQ(get("/api/v1/profile/getPlayerData", game(s))->body, "Invalid Token");
+}
+
+TEST_P(AuthFlow, ARenewalWhoseReplyWasLostCanBeRepeatedUntilItsSuccessorIsUsed) {
+  const httplib::Params client{{"platform", "android"}, {"version", "1.0.0"}};
+  const auto renewal = [&](const std::string& refresh) { return post("/api/v2/auth/refresh", {{"refresh_token", refresh}}); };
+  const Session s = signIn("lost@example.com");
+  const auto first = renewal(s.refresh);
+  ASSERT_EQ(first->status, 200);
+  now += config.refreshGraceMs;  // the game tries again within the grace time
+  const auto again = renewal(s.refresh);
+  ASSERT_EQ(again->status, 200) << again->body;
+  EXPECT_EQ(json(again)["data"], json(first)["data"]) << "the same successor pair";
+  const std::string access = json(again)["data"]["access_token"], refresh = json(again)["data"]["refresh_token"];
+  EXPECT_EQ(post("/api/v2/auth/check", client, bearer(access))->status, 200);
+
+  // The successor has been used: the first token presented once more, even within the grace
+  // time, is a copy, and the whole sign-in ends.
+  const Session t = signIn("copied@example.com");
+  const auto rotated = renewal(t.refresh);
+  ASSERT_EQ(rotated->status, 200);
+  const std::string successor = json(rotated)["data"]["refresh_token"];
+  const auto onward = renewal(successor);
+  ASSERT_EQ(onward->status, 200);
+  EXPECT_EQ(renewal(t.refresh)->status, 401);
+  EXPECT_EQ(post("/api/v2/auth/check", client, bearer(json(onward)["data"]["access_token"]))->status, 401);
+  EXPECT_EQ(renewal(json(onward)["data"]["refresh_token"])->status, 401);
+  EXPECT_EQ(post("/api/v2/auth/check", client, bearer(access))->status, 200) << "another sign-in is untouched";
 }
 
 TEST_P(AuthFlow, ASignInHoldsAFewGameTokensAndTheOldestEnds) {
@@ -177,6 +207,7 @@ TEST_P(AuthFlow, ASignInHoldsAFewGameTokensAndTheOldestEnds) {
 class AuthLimits : public ServiceFixture {
   void configure(ServiceConfig& c) override {
     c.loginPerAddress = {3, 60'000};
+    c.loginPerClient = {5, 60'000};
     c.authenticatePerClient = {6, 60'000};
     c.trustedProxies = {"127.0.0.1"};
   }
@@ -185,20 +216,26 @@ class AuthLimits : public ServiceFixture {
   httplib::Result guess(const std::string& email, const std::string& code, const std::string& client) {
     return post("/api/v2/auth/authenicate", {{"email", email}, {"token", code}}, from(client));
   }
+  static std::string otherThan(const std::string& code) { return code == "000000" ? "111111" : "000000"; }
 };
 
-TEST_P(AuthLimits, WrongGuessesFromOneClientNeverLockOutTheOwnersRightCode) {
+TEST_P(AuthLimits, GuessesFromManyAddressesShareASmallBudgetAndLeaveTheRequestersOwn) {
   ASSERT_EQ(requestCode("victim@example.com", "1.0.0", from("203.0.113.5"))->status, 200);
   const std::string code = codeFor("victim@example.com");
-  const std::string wrong = code == "000000" ? "111111" : "000000";
-  for (int i = 0; i < config.codeMaxFailures; ++i) {
-    EXPECT_EQ(json(guess("victim@example.com", wrong, "198.51.100.66"))["error"], "ERR_CODE");
+  int checked = 0;
+  for (int i = 0; i < 300; ++i) {
+    const std::string attacker = "198.51." + std::to_string(100 + i / 250) + "." + std::to_string(1 + i % 250);
+    const auto reply = guess("victim@example.com", otherThan(code), attacker);
+    ASSERT_EQ(reply->status, 401) << reply->body;
+    if (json(reply)["error"] == "ERR_CODE") ++checked;
+    else EXPECT_EQ(json(reply)["error"], "ERR_CODE_LOCKED");
   }
-  EXPECT_EQ(json(guess("victim@example.com", code, "198.51.100.66"))["error"], "ERR_CODE_LOCKED")
-      << "the guessing client is done with this code";
-  EXPECT_EQ(json(guess("victim@example.com", wrong, "198.51.100.67"))["error"], "ERR_CODE");
-  EXPECT_EQ(json(guess("victim@example.com", wrong, "198.51.100.67"))["error"], "ERR_RATE_LIMIT")
-      << "after many wrong codes for the address, a client that failed waits";
+  EXPECT_EQ(checked, config.codeSharedFailures) << "at most the shared budget is checked";
+  EXPECT_LE(checked, 30);
+  EXPECT_EQ(json(guess("victim@example.com", code, "198.51.100.7"))["error"], "ERR_CODE_LOCKED")
+      << "not even the right code is checked for them";
+  EXPECT_EQ(json(guess("victim@example.com", otherThan(code), "203.0.113.5"))["error"], "ERR_CODE")
+      << "the requester's own wrong guess is still checked";
   const auto owner = guess("victim@example.com", code, "203.0.113.5");
   EXPECT_EQ(owner->status, 200) << owner->body;
 }
@@ -206,44 +243,67 @@ TEST_P(AuthLimits, WrongGuessesFromOneClientNeverLockOutTheOwnersRightCode) {
 TEST_P(AuthLimits, ANewCodeBringsFreshAttempts) {
   ASSERT_EQ(requestCode("typo@example.com", "1.0.0", from("203.0.113.7"))->status, 200);
   const std::string first = codeFor("typo@example.com");
-  for (int i = 0; i < config.codeMaxFailures; ++i) guess("typo@example.com", first == "000000" ? "111111" : "000000", "203.0.113.7");
+  for (int i = 0; i < config.codeMaxFailures; ++i) guess("typo@example.com", otherThan(first), "203.0.113.7");
   ASSERT_EQ(json(guess("typo@example.com", first, "203.0.113.7"))["error"], "ERR_CODE_LOCKED");
   ASSERT_EQ(requestCode("typo@example.com", "1.0.0", from("203.0.113.7"))->status, 200);
   EXPECT_EQ(guess("typo@example.com", codeFor("typo@example.com"), "203.0.113.7")->status, 200);
 }
 
-TEST_P(AuthLimits, CodeRequestsForAnAddressSlowDownButNeverLockTheOwnerOut) {
-  const GrowingDelayDef& delay = config.accountDelay;
-  for (int i = 0; i < delay.freeCount; ++i) {
-    const std::string attacker = "198.51.100." + std::to_string(10 + i);
-    ASSERT_EQ(requestCode("target@example.com", "1.0.0", from(attacker))->status, 200) << i;
+TEST_P(AuthLimits, AFloodOfCodeRequestsFromManyAddressesLimitsMailsAndNeverTheOwner) {
+  const std::string email = "target@example.com";
+  int mails = 0;
+  int64_t mailedAt = 0;
+  std::string lastCode;
+  const auto ask = [&](const std::string& client) {
+    auto reply = requestCode(email, "1.0.0", from(client));
+    const std::string code = codeFor(email);
+    if (code != lastCode) {
+      ++mails;
+      mailedAt = now;
+    }
+    lastCode = code;
+    return reply;
+  };
+  // 20 addresses, 80 requests over 240 s; the owner asks three minutes in and signs in.
+  for (int i = 0; i < 80; ++i) {
+    const auto reply = ask("198.51.100." + std::to_string(10 + i % 20));
+    ASSERT_EQ(reply->status, 200) << "request " << i << ": " << reply->body;
+    EXPECT_GT(json(reply).value("expiresIn", int64_t{0}), 0) << "request " << i << ": the newest code is valid";
+    if (i == 60) {
+      EXPECT_EQ(mails, config.accountDelay.freeCount) << "only the free mails went out";
+      const auto owner = ask("203.0.113.9");
+      ASSERT_EQ(owner->status, 200) << owner->body;
+      EXPECT_EQ(mails, config.accountDelay.freeCount) << "the owner's request mails nothing either";
+      const auto signedIn = guess(email, codeFor(email), "203.0.113.9");
+      EXPECT_EQ(signedIn->status, 200) << "the newest code, mailed three minutes ago, is still valid: " << signedIn->body;
+    }
+    now += 3'000;
   }
-  EXPECT_EQ(requestCode("target@example.com", "1.0.0", from("203.0.113.9"))->status, 429);
-  now += delay.baseMs;
-  EXPECT_EQ(requestCode("target@example.com", "1.0.0", from("203.0.113.9"))->status, 200)
-      << "the owner waits for the delay, not for the window";
-  // Each further request doubles the gap, up to its cap.
-  int64_t waited = 0;
-  while (requestCode("target@example.com", "1.0.0", from("198.51.100.99"))->status == 429) {
-    now += 500;
-    waited += 500;
-    ASSERT_LE(waited, delay.maxMs) << "the gap never grows beyond maxMs";
-  }
-  EXPECT_EQ(waited, 2 * delay.baseMs);
+  // The owner's sign-in used the code up: the next request mailed a new one at once, and the one
+  // after that waits for the next, doubled gap.
+  EXPECT_EQ(mails, config.accountDelay.freeCount + 1);
+  now = mailedAt + 2 * config.accountDelay.baseMs - 1;
+  ask("198.51.100.10");
+  EXPECT_EQ(mails, config.accountDelay.freeCount + 1);
+  now += 1;
+  ask("198.51.100.11");
+  EXPECT_EQ(mails, config.accountDelay.freeCount + 2);
 }
 
 TEST_P(AuthLimits, LimitsHoldPerClientAndSurviveARestart) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(requestCode("r@example.com", "1.0.0", from("198.51.100.1"))->status, 200);
-  EXPECT_EQ(requestCode("r@example.com", "1.0.0", from("198.51.100.1"))->status, 429);
-  EXPECT_EQ(requestCode("s@example.com", "1.0.0", from("198.51.100.1"))->status, 200) << "another address";
+  const std::string third = codeFor("r@example.com");
+  EXPECT_EQ(requestCode("r@example.com", "1.0.0", from("198.51.100.1"))->status, 200);
+  EXPECT_EQ(codeFor("r@example.com"), third) << "asked too often from one client: no further mail";
+  EXPECT_EQ(requestCode("s@example.com", "1.0.0", from("198.51.100.1"))->status, 200);
   stopService();
   start();
-  const auto limited = requestCode("r@example.com", "1.0.0", from("198.51.100.1"));
-  EXPECT_EQ(limited->status, 429) << "the counts are in the database";
+  const auto limited = requestCode("t@example.com", "1.0.0", from("198.51.100.1"));
+  EXPECT_EQ(limited->status, 429) << "the client's own sixth request in a minute; the counts are in the database";
   EXPECT_EQ(json(limited)["error"], "ERR_RATE_LIMIT");
-  EXPECT_EQ(requestCode("r@example.com", "1.0.0", from("198.51.100.2"))->status, 200) << "another client";
+  EXPECT_EQ(requestCode("t@example.com", "1.0.0", from("198.51.100.2"))->status, 200) << "another client";
   now += 60'000;
-  EXPECT_EQ(requestCode("r@example.com", "1.0.0", from("198.51.100.1"))->status, 200) << "a new window";
+  EXPECT_EQ(requestCode("t@example.com", "1.0.0", from("198.51.100.1"))->status, 200) << "a new window";
 
   for (int i = 0; i < 6; ++i) guess("x@example.com", "123456", "198.51.100.3");
   EXPECT_EQ(guess("y@example.com", "123456", "198.51.100.3")->status, 429) << "wrong codes from one client";
@@ -258,7 +318,9 @@ class UntrustedForwarding : public ServiceFixture {
 TEST_P(UntrustedForwarding, AForgedForwardedAddressBuysNoNewBudget) {
   EXPECT_EQ(requestCode("f@example.com", "1.0.0", from("198.51.100.1"))->status, 200);
   EXPECT_EQ(requestCode("f@example.com", "1.0.0", from("198.51.100.2"))->status, 200);
-  EXPECT_EQ(requestCode("f@example.com", "1.0.0", from("198.51.100.3"))->status, 429);
+  const std::string second = codeFor("f@example.com");
+  EXPECT_EQ(requestCode("f@example.com", "1.0.0", from("198.51.100.3"))->status, 200);
+  EXPECT_EQ(codeFor("f@example.com"), second) << "the third request from the same client mails nothing";
 }
 
 TEST_P(AuthFlow, NoCodeOrTokenReachesTheLog) {

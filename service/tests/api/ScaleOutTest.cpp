@@ -7,7 +7,10 @@ namespace {
 
 /// Two service processes on one database, requests split between them.
 class ScaleOut : public ServiceFixture {
-  void configure(ServiceConfig& c) override { c.loginPerAddress = {3, 60'000}; }
+  void configure(ServiceConfig& c) override {
+    c.loginPerAddress = {3, 60'000};
+    c.loginPerClient = {4, 60'000};
+  }
 
  protected:
   void SetUp() override {
@@ -64,7 +67,11 @@ TEST_P(ScaleOut, RateLimitsHoldAcrossProcesses) {
   EXPECT_EQ(client(false)->Post("/api/v2/auth/login", form)->status, 200);
   EXPECT_EQ(client(true)->Post("/api/v2/auth/login", form)->status, 200);
   EXPECT_EQ(client(false)->Post("/api/v2/auth/login", form)->status, 200);
-  EXPECT_EQ(client(true)->Post("/api/v2/auth/login", form)->status, 429);
+  const std::string third = codeFor("both@example.com");
+  EXPECT_EQ(client(true)->Post("/api/v2/auth/login", form)->status, 200);
+  EXPECT_EQ(codeFor("both@example.com"), third) << "the fourth for the address from this client mails nothing";
+  const httplib::Params other{{"email", "other@example.com"}, {"platform", "android"}, {"version", "1.0.0"}};
+  EXPECT_EQ(client(false)->Post("/api/v2/auth/login", other)->status, 429) << "the client's fifth request";
 }
 
 TEST_P(ScaleOut, EachLeaderboardShowsTheOtherProcessesRunsWithinTheRefreshTime) {

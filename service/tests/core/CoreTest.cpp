@@ -48,6 +48,8 @@ TEST(Crypto, CodesAndTokensHaveTheirShapeAndDiffer) {
   EXPECT_EQ(code.find_first_not_of("0123456789"), std::string::npos);
   EXPECT_NE(crypto::randomHex(32), crypto::randomHex(32));
   EXPECT_EQ(crypto::sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(crypto::hmacSha256Hex("Jefe", "what do ya want for nothing?"),
+            "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
   EXPECT_TRUE(crypto::constantTimeEquals("same", "same"));
   EXPECT_FALSE(crypto::constantTimeEquals("same", "sane"));
   EXPECT_FALSE(crypto::constantTimeEquals("same", "same!"));

@@ -11,7 +11,7 @@ namespace {
 class AdminListenerTest : public ServiceFixture {
   void configure(ServiceConfig& c) override {
     withAdminListener = true;
-    c.loginPerAddress = {1, 60'000};
+    c.loginPerClient = {2, 60'000};  // the sign-in's code request, then one more, then a refusal
   }
 
  protected:
@@ -31,14 +31,14 @@ TEST_P(AdminListenerTest, MetricsCountRequestsByRouteAndStatusAndPassPromtool) {
   ASSERT_EQ(get("/api/v2/general/version")->status, 200);
   ASSERT_EQ(get("/api/v2/general/version")->status, 200);
   ASSERT_EQ(get("/no/such/route%0aforged")->status, 404);
-  ASSERT_EQ(requestCode("twice@example.com")->status, 200);
-  ASSERT_EQ(requestCode("twice@example.com")->status, 429);
   const Session s = signIn("fast@example.com");
   const auto run = post("/api/v1/profile/addRun",
                         {{"coins", "3"}, {"level", "1"}, {"distance", "12"},
                          {"powerups", R"({"magnet":0,"snail":0,"shield":0})"}, {"duration", "100"}, {"type", "practice"}},
                         game(s));
   ASSERT_EQ(run->status, 200);
+  ASSERT_EQ(requestCode("twice@example.com")->status, 200);
+  ASSERT_EQ(requestCode("twice@example.com")->status, 429);
 
   const auto scrape = admin("/metrics");
   ASSERT_TRUE(scrape);

@@ -29,11 +29,11 @@ TEST_P(StorageEngines, MigrationsRunOnceAndKeepTheData) {
   int64_t id = 0;
   {
     auto storage = open();
-    EXPECT_EQ(storage->schemaVersion(), 7);
+    EXPECT_EQ(storage->schemaVersion(), 9);
     id = storage->transaction(true, [](StorageSession& s) { return s.playerForEmail("keep@example.com", 5, 3); });
   }
   auto reopened = open();
-  EXPECT_EQ(reopened->schemaVersion(), 7);
+  EXPECT_EQ(reopened->schemaVersion(), 9);
   const auto profile = reopened->transaction(false, [&](StorageSession& s) { return s.profile(id); });
   ASSERT_TRUE(profile);
   EXPECT_EQ(profile->email, "keep@example.com");
@@ -46,7 +46,7 @@ TEST_P(StorageEngines, SeveralProcessesCanStartOnTheSameDatabaseAtOnce) {
   for (int i = 0; i < 4; ++i) {
     starts.push_back(std::async(std::launch::async, [&] { return open()->schemaVersion(); }));
   }
-  for (auto& start : starts) EXPECT_EQ(start.get(), 7);
+  for (auto& start : starts) EXPECT_EQ(start.get(), 9);
 }
 
 TEST_P(StorageEngines, AFailedTransactionChangesNothing) {
@@ -110,6 +110,7 @@ TEST_P(StorageEngines, ARefreshTokenIsFreshExactlyOnceEvenUnderRace) {
     const auto got = use.get();
     ASSERT_TRUE(got);
     EXPECT_EQ(got->signin, "signin");
+    EXPECT_EQ(got->usedMs, 10) << "every use sees the time of the first";
     fresh += got->alreadyUsed ? 0 : 1;
   }
   EXPECT_EQ(fresh, 1);

@@ -9,6 +9,7 @@
 #include "game/menu/MesgBar.h"
 #include "game/menu/Shake.h"
 #include "game/net/ProfileSync.h"
+#include "game/net/Session.h"
 #include "game/state/GameDataManager.h"
 
 namespace petrun::game {
@@ -38,8 +39,12 @@ void LivesItem::onTap() {
     return;
   }
   if (SoundManager* sound = SoundManager::instance()) sound->playBubblePopSound();
-  ProfileSync::CheckSession(lifetime_.guard([this] { buyLife(); }),
-                            lifetime_.guard([this](bool outdated) { sessionRejected_.emit(outdated); }));
+  Session* session = Session::instance();
+  if (session == nullptr) return;
+  // A refused sign-in is shown by the menu, which hears it from the session.
+  session->whenValid(lifetime_.guard([this](const SessionResult& result) {
+    if (result.valid()) buyLife();
+  }));
 }
 
 void LivesItem::buyLife() {

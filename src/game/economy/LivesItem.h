@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
 #include "game/menu/Lifetime.h"
 
 namespace petrun::engine {
@@ -35,8 +34,6 @@ class LivesItem final : public engine::Component {
   void onTap();
   void checkLivesPool();
 
-  /// The session check refused the player (true: the app is outdated).
-  engine::Event<bool>& sessionRejected() { return sessionRejected_; }
 
   engine::Text* cost = nullptr;
   engine::Button* buyButton = nullptr;
@@ -52,7 +49,6 @@ class LivesItem final : public engine::Component {
   void refuse();
   void buyLife();
 
-  engine::Event<bool> sessionRejected_;
   Lifetime lifetime_;
 };
 

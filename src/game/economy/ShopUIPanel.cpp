@@ -12,6 +12,7 @@
 #include "game/menu/AnimateValue.h"
 #include "game/menu/PopIn.h"
 #include "game/net/ProfileSync.h"
+#include "game/net/Session.h"
 #include "game/state/GameDataManager.h"
 #include "protocol/PlayerJson.h"
 
@@ -90,8 +91,12 @@ void ShopUIPanel::showBalance() {
 void ShopUIPanel::buyItem(const ShopItemData& item) {
   if (!(GameDataManager::GetCoins() > 0)) return;
   if (!isSellable(item.shortCode)) return;
-  ProfileSync::CheckSession(lifetime_.guard([this, item] { grant(item); }),
-                            lifetime_.guard([this](bool outdated) { sessionRejected_.emit(outdated); }));
+  Session* session = Session::instance();
+  if (session == nullptr) return;
+  // A refused sign-in is shown by the menu, which hears it from the session.
+  session->whenValid(lifetime_.guard([this, item](const SessionResult& result) {
+    if (result.valid()) grant(item);
+  }));
 }
 
 void ShopUIPanel::grant(const ShopItemData& item) {

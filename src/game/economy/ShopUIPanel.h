@@ -47,8 +47,6 @@ class ShopUIPanel final : public engine::Component {
   /// The purchase of one entry whose price the row has already checked.
   void buyItem(const ShopItemData& item);
 
-  /// The session check refused the player (true: the app is outdated); the menu signs out.
-  engine::Event<bool>& sessionRejected() { return sessionRejected_; }
   /// The profile's coins changed; the menu refreshes its coin display.
   engine::Event<>& coinsChanged() { return coinsChanged_; }
 
@@ -71,7 +69,6 @@ class ShopUIPanel final : public engine::Component {
   void showBalance();
   void grant(const ShopItemData& item);
 
-  engine::Event<bool> sessionRejected_;
   engine::Event<> coinsChanged_;
   engine::Connection profileChanged_;
   Lifetime lifetime_;

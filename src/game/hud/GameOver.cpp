@@ -8,6 +8,7 @@
 #include "game/hud/RunSubmission.h"
 #include "game/net/JournalCourier.h"
 #include "game/net/ProfileSync.h"
+#include "game/net/Session.h"
 #include "game/run/GameplayManager.h"
 #include "game/run/RunPowerUps.h"
 #include "game/state/GameDataManager.h"
@@ -59,14 +60,18 @@ void GameOver::onEnable() {
   }
   showSaveState();
   if (!isGuest()) {
-    ProfileSync::CheckSession(
-        [] {
+    if (Session* session = Session::instance()) {
+      // The panel may be gone when the answer comes; the scene's own panel is looked up again.
+      session->whenValid([](const SessionResult& result) {
+        GameOver* self = GameOver::instance();
+        if (self == nullptr) return;
+        if (result.valid()) {
           if (JournalCourier* courier = JournalCourier::instance()) courier->flush();
-        },
-        [](bool outdated) {
-          // The panel may be gone when the reply comes; the scene's own panel is looked up again.
-          if (auto* self = GameOver::instance()) self->onSessionRejected(outdated);
-        });
+        } else if (result.outcome != SessionOutcome::Unavailable) {
+          self->onSessionRejected(result.outcome == SessionOutcome::Outdated);
+        }
+      });
+    }
   }
   popIn();
 }

@@ -15,7 +15,7 @@
 #include "game/menu/AnimateValue.h"
 #include "game/menu/MesgBar.h"
 #include "game/net/ProfileSync.h"
-#include "game/net/WebServiceManager.h"
+#include "game/net/Session.h"
 #include "game/state/GameDataManager.h"
 
 namespace petrun::game {
@@ -44,6 +44,10 @@ void MainMenu::awake() {
 }
 
 void MainMenu::start() {
+  if (Session* session = Session::instance()) {
+    sessionConfirmed_ = session->confirmed().connect([this] { onSignedIn(); });
+    sessionEnded_ = session->signedOut().connect([this](SignOutReason reason) { onSignedOut(reason); });
+  }
   if (!GameDataManager::initiated) {
     init();
   } else if (GameDataManager::isGuest) {
@@ -85,48 +89,52 @@ void MainMenu::wireButtons() {
 
 void MainMenu::init() {
   engine::Preferences& preferences = GameDataManager::preferences();
-  const std::string stored = preferences.getString(GameDataManager::version, "0");
+  // No stored version (a first start, or preferences that were damaged and set aside) is no
+  // new version: the stored player stays signed in.
+  const std::string stored = preferences.getString(GameDataManager::version, "");
   const std::string running = GameDataManager::settings().appVersion;
-  setText(LogText, "APP Version " + stored + " | " + running);
-  if (stored != running) {
+  setText(LogText, "APP Version " + (stored.empty() ? std::string("0") : stored) + " | " + running);
+  if (!stored.empty() && stored != running) {
     // A new version starts from a clean profile: the player signs in again.
     GameDataManager::DeletePlayerAttributes();
-    preferences.setString(GameDataManager::version, running);
   }
+  if (stored != running) preferences.setString(GameDataManager::version, running);
   const std::string email = GameDataManager::GetEmail();
   engine().log().info("email is " + email);
+  signInPending_ = true;
   if (email.empty()) {
     setActive(loginPanel, true);
     return;
   }
+  GameDataManager::initiated = true;
+  GameDataManager::isGuest = false;
+  setActive(LoginBtn, false);
   // The stored profile shows while the service is asked, and stays shown when it cannot be reached.
   showStoredProfile();
-  // The game-service sign-in carries the access token: confirm (or renew) it first, so a stored
-  // player whose access token has expired is still signed in.
-  checkSession(lifetime_.guard([this, email] { loginWithGS(email); }));
+  if (Session* session = Session::instance()) session->resume();
 }
 
-void MainMenu::checkSession(std::function<void()> onSessionValid) {
-  ProfileSync::CheckSession(std::move(onSessionValid), lifetime_.guard([this](bool outdated) { userKick(outdated); }));
+void MainMenu::whenSessionValid(std::function<void()> proceed) {
+  Session* session = Session::instance();
+  if (session == nullptr) return;
+  // A refusal signs the player out (onSignedOut); a service out of reach is told by the session.
+  session->whenValid(lifetime_.guard([proceed = std::move(proceed)](const SessionResult& result) {
+    if (result.valid()) proceed();
+  }));
 }
 
-void MainMenu::loginWithGS(const std::string& email) {
+void MainMenu::onSignedIn() {
+  if (!signInPending_) return;
+  signInPending_ = false;
+  GameDataManager::initiated = true;
+  GameDataManager::isGuest = false;
   setActive(LoginBtn, false);
-  if (GameDataManager::GetEmail().empty()) GameDataManager::SetEmail(email);
-  WebServiceManager* web = WebServiceManager::instance();
-  if (web == nullptr) return;
-  // The game service admits a player whose auth session is live: the access token goes along.
-  const auto& authData = GameDataManager::playerAttributes->authData;
-  const std::string accessToken = authData && authData->access_token ? *authData->access_token : "";
-  web->APIRequest("GS", "auth/login", RequestMethod::Post,
-                  {{"client_id", "game"}, {"client_secret", GameDataManager::settings().clientSecret}, {"email", email}},
-                  lifetime_.guard([this](const std::string& body, int64_t) {
-                    GameDataManager::initiated = true;
-                    GameDataManager::isGuest = false;
-                    GameDataManager::SetAuthTokenFromLogin(body);
-                    fetchProfile();
-                  }),
-                  nullptr, true, accessToken);
+  fetchProfile();
+}
+
+void MainMenu::onSignedOut(SignOutReason reason) {
+  if (reason == SignOutReason::Requested) return;  // the settings panel shows it and reloads the menu
+  userKick(reason == SignOutReason::Outdated);
 }
 
 void MainMenu::fetchProfile() {
@@ -211,7 +219,7 @@ void MainMenu::OnPlayButtonClicked() {
   if (GameDataManager::isGuest) {
     startRun(true);
   } else if (GameDataManager::GetLives() > 0) {
-    checkSession(lifetime_.guard([this] { startRun(false); }));
+    whenSessionValid([this] { startRun(false); });
   } else {
     OnLifeBtnClicked();
   }
@@ -266,6 +274,7 @@ void MainMenu::OnWebsiteBtnClicked() {
 }
 
 void MainMenu::showLoginPanel() {
+  signInPending_ = true;
   setActive(otpPanel, false);
   setActive(loginPanel, true);
 }
@@ -304,9 +313,8 @@ void MainMenu::showSignedOut() {
 }
 
 void MainMenu::userKick(bool versionChanged) {
+  signInPending_ = true;
   showSignedOut();
-  GameDataManager::ClearUser();
-  refreshLives();
   setActive(otpPanel, false);
   setActive(loginPanel, true);
   if (versionChanged) {
@@ -320,7 +328,11 @@ void MainMenu::openUpdatePopup() { setActive(updatePopup, true); }
 
 void MainMenu::onApplicationFocus(bool focused) {
   if (!focused || GameDataManager::isGameplayActive || GameDataManager::GetEmail().empty()) return;
-  checkSession(lifetime_.guard([] { ProfileSync::FetchPlayerData(); }));
+  // A sign-in still under way fetches the profile itself once it is confirmed.
+  const bool fetchedOnConfirmation = signInPending_;
+  whenSessionValid([fetchedOnConfirmation] {
+    if (!fetchedOnConfirmation) ProfileSync::FetchPlayerData();
+  });
 }
 
 }  // namespace petrun::game

@@ -7,6 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/SceneSingleton.h"
 #include "game/menu/Lifetime.h"
+#include "game/net/SessionResult.h"
 
 namespace petrun::engine {
 class Button;
@@ -18,14 +19,14 @@ namespace petrun::game {
 
 /// The controller of the scene "MainMenu": who is playing, and what the menu's buttons do.
 ///
-/// Responsible for the start-up of an app run (the stored app version, the stored player's
-/// session confirmed and the game-service sign-in, or the login panel), for the later visits
-/// after a run (guest, signed out by a refused session, signed in: the profile fetched again),
-/// for the shown name, coins (counting up) and lives, the hero choice and
-/// its animation, starting live and practice runs through the loading screen, opening the
-/// panels by activating them, a session check when the app regains focus, and signing the
-/// player out (`userKick`). It refreshes name and coins whenever a profile is applied. The
-/// references are set by the builder; replies after the menu is gone are dropped.
+/// Responsible for the start-up of an app run (the stored app version; the stored player shown
+/// while the Session resumes the sign-in, or the login panel), for the later visits after a run
+/// (guest, signed out by a refused session, signed in: the profile fetched again), for the shown name, coins (counting up) and lives, the hero choice and its
+/// animation, starting live and practice runs through the loading screen, opening the panels by
+/// activating them, a session check when the app regains focus, fetching the profile once a
+/// sign-in is confirmed, and showing the player signed out (`userKick`) when the Session says so.
+/// It refreshes name and coins whenever a profile is applied. The references are set by the
+/// builder; replies after the menu is gone are dropped.
 class MainMenu final : public engine::SceneSingleton<MainMenu> {
   PETRUN_COMPONENT(MainMenu)
 
@@ -41,7 +42,6 @@ class MainMenu final : public engine::SceneSingleton<MainMenu> {
   void onApplicationFocus(bool focused) override;
 
   void init();
-  void loginWithGS(const std::string& email);
   void fetchProfile();
   /// After the fetched profile was applied: shows it and asks a player without a name for one.
   void onProfileApplied();
@@ -65,8 +65,8 @@ class MainMenu final : public engine::SceneSingleton<MainMenu> {
   void showLoginPanel();
   /// The guest choice of the login panel: hides it and shows the menu for a guest.
   void guestLoginProceed();
-  /// Signs the player out: a refused session (`versionChanged` false, "Session Expired") or an
-  /// outdated app (the update pop-up).
+  /// Shows the player signed out by the service: a refused session (`versionChanged` false,
+  /// "Session Expired") or an outdated app (the update pop-up).
   void userKick(bool versionChanged);
   /// Shows the menu signed out (no name, no coins, no lives, the sign-in button) with every
   /// panel of a signed-in player closed; the profile itself is left to the caller.
@@ -123,10 +123,17 @@ class MainMenu final : public engine::SceneSingleton<MainMenu> {
   void openPanel(engine::GameObject* panel);
   void showName();
   void showPracticeButton();
-  /// CheckSession with this menu's sign-out as the refusal.
-  void checkSession(std::function<void()> onSessionValid);
+  /// Runs `proceed` once the Session holds the sign-in valid.
+  void whenSessionValid(std::function<void()> proceed);
+  /// A sign-in was confirmed or renewed: one the menu waits for goes on to the profile.
+  void onSignedIn();
+  void onSignedOut(SignOutReason reason);
 
+  /// The menu shows a player whose sign-in is not yet confirmed (or nobody): the next confirmed
+  /// sign-in fetches the profile.
+  bool signInPending_ = false;
   engine::Connection profileChanged_;
+  engine::Connection sessionConfirmed_, sessionEnded_;
   std::vector<engine::Connection> connections_;
   Lifetime lifetime_;
 };

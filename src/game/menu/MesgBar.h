@@ -49,6 +49,8 @@ class MesgBar final : public engine::PersistentSingleton<MesgBar> {
   /// The subscriptions that show the web pipeline's error texts, refused purchases and a data
   /// folder that cannot keep progress, set by the builder; they end with the bar.
   engine::Connection serviceErrorLink, refusalLink, storageLink;
+  /// The subscription that shows what the session tells the player, set by the builder.
+  engine::Connection sessionProblemLink;
 
  private:
   void slideIn();

@@ -5,19 +5,17 @@
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
-#include "engine/services/Log.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
 #include "game/menu/LoginPanel.h"
-#include "game/menu/MainMenu.h"
 #include "game/menu/MesgBar.h"
 #include "game/menu/PopIn.h"
 #include "game/menu/Shake.h"
+#include "game/net/ServiceFailure.h"
+#include "game/net/Session.h"
 #include "game/net/WebServiceManager.h"
 #include "game/state/GameDataManager.h"
-#include "protocol/PlayerJson.h"
-#include "protocol/TokenText.h"
 #include "game/state/ServerClock.h"
 
 namespace petrun::game {
@@ -60,17 +58,22 @@ std::string OTPPanel::formatTime(double seconds, TimeFormat format, bool showMil
 
 void OTPPanel::onEnable() {
   resendFlag = false;
-  countdownOver = false;
-  countdownInternal = countdownTime;
   if (codeTxt != nullptr) codeTxt->setText("");
   if (buttonTxt != nullptr) buttonTxt->setText("Submit");
-  showCountdown();
+  startCountdown();
   popIn(gameObject(), kOpenScale);
 }
 
 void OTPPanel::onDisable() {
   if (codeTxt != nullptr) codeTxt->setText("");  // a used code is not left in the field
   if (buttonTxt != nullptr) buttonTxt->setText("Submit");
+}
+
+void OTPPanel::startCountdown() {
+  countdownOver = false;
+  countdownInternal = countdownTime;
+  expiresAtMs_ = ServerClock::instance().ServerNowMillis() + countdownTime * 1000.0;
+  showCountdown();
 }
 
 void OTPPanel::showCountdown() {
@@ -80,8 +83,11 @@ void OTPPanel::showCountdown() {
 }
 
 void OTPPanel::fixedUpdate() {
+  if (countdownOver) return;
+  // Counted from the code's expiry on the clock, so time spent away from the app, with or
+  // without frames meanwhile, is taken off once.
+  countdownInternal = std::max(0.0, (expiresAtMs_ - ServerClock::instance().ServerNowMillis()) / 1000.0);
   if (countdownInternal > 1) {
-    countdownInternal = std::max(0.0, countdownInternal - time().deltaTime());
     showCountdown();
   } else {
     endCountdown();
@@ -95,22 +101,6 @@ void OTPPanel::endCountdown() {
   if (buttonTxt != nullptr) buttonTxt->setText("Resend");
   countdownInternal = 0;
   showCountdown();
-}
-
-void OTPPanel::onApplicationFocus(bool focused) {
-  engine::Log& log = engine().log();
-  if (!focused) {
-    log.info("focusOut");
-    focusOut = ServerClock::instance().ServerNowMillis();
-    return;
-  }
-  const double elapsed = ServerClock::instance().SecondsSince(focusOut);
-  log.info("Epoch.SecondsElapsed " + std::to_string(elapsed));
-  if (elapsed < countdownInternal) {
-    countdownInternal -= elapsed;
-  } else {
-    endCountdown();
-  }
 }
 
 std::string OTPPanel::email() const { return emailTxt != nullptr ? emailTxt->text() : GameDataManager::GetEmail(); }
@@ -130,51 +120,36 @@ void OTPPanel::onSubmitHandler() {
   if (web == nullptr) return;
   web->APIRequest("Auth", "authenicate", RequestMethod::Post, {{"email", email()}, {"token", code}},
                   lifetime_.guard([this](const std::string& body, int64_t status) { onAuthenticateResponse(body, status); }),
-                  nullptr, true);
+                  nullptr);
 }
 
-void OTPPanel::onResendResponse(const std::string& /*body*/, int64_t status) {
+void OTPPanel::onResendResponse(const std::string& body, int64_t status) {
   if (status != 200) {
-    showError("Login Response Error " + std::to_string(status));
+    showError(codeRequestProblem(body, status));
     return;
   }
   if (codeTxt != nullptr) codeTxt->setText("");
   resendFlag = false;
-  countdownOver = false;
-  countdownTime = kCodeSeconds;
-  countdownInternal = kCodeSeconds;
+  countdownTime = static_cast<float>(codeValiditySeconds(body).value_or(kCodeSeconds));
+  startCountdown();
   if (buttonTxt != nullptr) buttonTxt->setText("Submit");
 }
 
 void OTPPanel::onAuthenticateResponse(const std::string& body, int64_t status) {
   if (status != 200) {
-    showError("Authenicate code may be wrong or expired");
+    const ServiceFailure failure = failureOfStatus(status);
+    showError(failure == ServiceFailure::Busy ? problemText(failure) + " Please try again."
+                                              : "Authenicate code may be wrong or expired");
     return;
   }
-  protocol::PlayerAttributes signedIn;
-  try {
-    signedIn = protocol::player_json::readPlayerAttributes(body);
-  } catch (const std::exception& error) {
-    engine().log().error(std::string("authenicate reply: ") + error.what());
-    showError("Authenicate code may be wrong or expired");
-    return;
-  }
-  // Tokens go into request headers later: a reply whose tokens are missing or could carry header
-  // text of their own is no sign-in.
-  if (!signedIn.authData || !protocol::areUsableTokens(*signedIn.authData)) {
-    engine().log().error("authenicate reply: no usable tokens");
-    showError("Authenicate code may be wrong or expired");
-    return;
-  }
-  // The hero choice is the device's own, not the service's: it survives a new sign-in.
-  GameDataManager::EnsureLoaded();
-  signedIn.selectedPlayer = GameDataManager::playerAttributes->selectedPlayer;
+  Session* session = Session::instance();
   const std::string address = email();
+  if (session == nullptr || !session->signIn(address, body)) {
+    showError("Authenicate code may be wrong or expired");
+    return;
+  }
   gameObject().setActive(false);
   if (SoundManager* sound = SoundManager::instance()) sound->playBubblePopSound();
-  GameDataManager::playerAttributes = std::move(signedIn);
-  GameDataManager::SavePlayerAttributes();
-  if (MainMenu* menu = MainMenu::instance()) menu->loginWithGS(address);
   if (emailTxt != nullptr) emailTxt->setText("");
 }
 

@@ -18,12 +18,12 @@ enum class TimeFormat { DaysHoursMinutesSeconds = 0, HoursMinutesSeconds = 1, Mi
 
 /// The panel that asks for the one-time code sent by mail and signs the player in with it.
 ///
-/// Responsible for the code's validity countdown "Code Expires in 02:00" (on physics steps; at
-/// 1 s left it ends at 00:00 and the button becomes "Resend"), for keeping the countdown true
-/// across time spent outside the app (through the service clock), for resending the code, and
-/// for the sign-in "authenicate": on success the tokens are stored and the main menu signs in to
-/// the game service; a refused code keeps the countdown running. The references are set by the
-/// builder; a reply after the panel is gone is dropped.
+/// Responsible for the code's validity countdown "Code Expires in 02:00" (shown on physics steps,
+/// counted to the code's expiry on the service clock, so time away from the app counts once; at
+/// 1 s left it ends at 00:00 and the button becomes "Resend"), for resending the code, and for
+/// the sign-in "authenicate": on success the Session keeps the tokens and signs in to the game
+/// service; a refused code keeps the countdown running. The references are set by the builder;
+/// a reply after the panel is gone is dropped.
 class OTPPanel final : public engine::Component {
   PETRUN_COMPONENT(OTPPanel)
 
@@ -34,7 +34,6 @@ class OTPPanel final : public engine::Component {
   void onEnable() override;
   void onDisable() override;
   void fixedUpdate() override;
-  void onApplicationFocus(bool focused) override;
 
   void onSubmitHandler();
   void onCloseHandler();
@@ -51,18 +50,22 @@ class OTPPanel final : public engine::Component {
   bool resendFlag = false;
   double countdownInternal = kCodeSeconds;
   bool countdownOver = false;
-  double focusOut = 0;
   TimeFormat countdownFormatting = TimeFormat::MinutesSeconds;
   bool showMilliseconds = false;
+  /// Seconds the code is valid for from the moment the panel opens (the code request's reply
+  /// sets it).
   float countdownTime = kCodeSeconds;
 
  private:
+  /// Counts down `countdownTime` from now.
+  void startCountdown();
   void endCountdown();
   void showCountdown();
   std::string email() const;
   void onResendResponse(const std::string& body, int64_t status);
   void onAuthenticateResponse(const std::string& body, int64_t status);
 
+  double expiresAtMs_ = 0;  ///< service-clock milliseconds
   Lifetime lifetime_;
 };
 

@@ -29,7 +29,7 @@ void CheckAppVertion::start() {
                   [this, alive = std::weak_ptr<int>(lifetime_)](const std::string& text, int64_t code) {
                     if (!alive.expired()) onVersionResponse(text, code);
                   },
-                  nullptr, true);
+                  nullptr);
 }
 
 void CheckAppVertion::onVersionResponse(const std::string& text, int64_t) {

@@ -66,7 +66,7 @@ void ClaimPanel::OnClaimButtonClick() {
                   [this, alive = std::weak_ptr<int>(lifetime_)](const std::string& text, int64_t code) {
                     if (!alive.expired()) onClaimResponse(text, code);
                   },
-                  nullptr, true);
+                  nullptr, RequestOptions::carrying(Auth::Game));
 }
 
 void ClaimPanel::onClaimResponse(const std::string& text, int64_t) {

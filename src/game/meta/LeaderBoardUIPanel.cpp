@@ -12,7 +12,7 @@
 #include "game/meta/LeaderBoardItem.h"
 #include "game/meta/LeaderboardJson.h"
 #include "game/meta/PanelPopIn.h"
-#include "game/net/ProfileSync.h"
+#include "game/net/Session.h"
 #include "game/net/WebServiceManager.h"
 #include "game/state/GameDataManager.h"
 
@@ -31,9 +31,12 @@ void LeaderBoardUIPanel::onEnable() {
     return;
   }
   if (MyScoreBar) MyScoreBar->setActive(true);
-  const std::weak_ptr<int> alive = lifetime_;
-  ProfileSync::CheckSession([this, alive] { if (!alive.expired()) requestLeaderboard(); },
-                            [this, alive](bool outdated) { if (!alive.expired()) sessionRejected_.emit(outdated); });
+  Session* session = Session::instance();
+  if (!session) return;
+  // A refused sign-in is shown by the menu, which hears it from the session.
+  session->whenValid([this, alive = std::weak_ptr<int>(lifetime_)](const SessionResult& result) {
+    if (!alive.expired() && result.valid()) requestLeaderboard();
+  });
 }
 
 void LeaderBoardUIPanel::onDisable() {
@@ -52,7 +55,8 @@ void LeaderBoardUIPanel::requestLeaderboard() { sendTop100("leaderboard/getTop10
 void LeaderBoardUIPanel::sendTop100(const std::string& path) {
   WebServiceManager* web = WebServiceManager::instance();
   if (!web) return;
-  web->APIRequest("GS", path, RequestMethod::Get, {}, forThisOpening(), nullptr, true);
+  const Auth auth = GameDataManager::isGuest ? Auth::None : Auth::Game;
+  web->APIRequest("GS", path, RequestMethod::Get, {}, forThisOpening(), nullptr, RequestOptions::carrying(auth));
 }
 
 std::function<void(const std::string&, int64_t)> LeaderBoardUIPanel::forThisOpening() {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
 #include "game/meta/LeaderboardResponse.h"
 
 namespace petrun::engine {
@@ -43,9 +42,6 @@ class LeaderBoardUIPanel final : public engine::Component {
   void requestLeaderboard();
   void onLeaderboardResponse(const std::string& text, int64_t code);
 
-  /// Raised when the session check refuses the player, with whether the app is outdated; the main
-  /// menu connects its kick to it. Main thread only.
-  engine::Event<bool>& sessionRejected() { return sessionRejected_; }
 
   engine::Button* BackBtn = nullptr;
   RowTemplate LeaderBoardItemPrefab;
@@ -67,7 +63,6 @@ class LeaderBoardUIPanel final : public engine::Component {
   void showOwnRow(const LeaderboardUserEntry& own);
   void clearOwnRow();
 
-  engine::Event<bool> sessionRejected_;
   /// Counts openings; a reply carries the count of the opening that asked for it.
   uint64_t opening_ = 0;
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);

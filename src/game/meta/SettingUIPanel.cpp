@@ -11,26 +11,19 @@
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
 #include "game/meta/PanelPopIn.h"
-#include "game/net/WebServiceManager.h"
+#include "game/net/Session.h"
 #include "game/state/GameDataManager.h"
 
 namespace petrun::game {
 
 namespace {
 
-/// Forgets the player and opens the main menu afresh; runs after the service's answer, when the
-/// panel may be gone, so it holds only the engine.
-void finishLogout(engine::Engine& engine) {
+/// Opens the main menu afresh; runs after the logout, when the panel may be gone, so it holds
+/// only the engine.
+void reopenMenu(engine::Engine& engine) {
   GameDataManager::initiated = false;
-  GameDataManager::DeletePlayerAttributes();
   GameDataManager::SceneToLoad = "MainMenu";
   engine.scenes().loadScene("Loader");
-}
-
-std::string accessToken() {
-  const auto& attributes = GameDataManager::playerAttributes;
-  if (!attributes || !attributes->authData) return "";
-  return attributes->authData->access_token.value_or("");
 }
 
 }  // namespace
@@ -91,16 +84,14 @@ void SettingUIPanel::OnLogoutBtnClicked() {
   if (loggingOutNow_) return;
   loggingOutNow_ = true;
   loggingOut_.emit();
-  WebServiceManager* web = WebServiceManager::instance();
-  const std::string token = accessToken();
-  if (!web || token.empty()) {
-    finishLogout(engine());
+  engine::Engine& app = engine();
+  Session* session = Session::instance();
+  if (session == nullptr) {
+    GameDataManager::log().error("no session to log out of");
+    reopenMenu(app);
     return;
   }
-  engine::Engine& app = engine();
-  web->APIRequest("Auth", "logout", RequestMethod::Post, {},
-                  [&app](const std::string&, int64_t) { finishLogout(app); },
-                  [&app](const std::string&) { finishLogout(app); }, true, token);
+  session->logOut([&app] { reopenMenu(app); });
 }
 
 void SettingUIPanel::OnBackBtnClicked() { gameObject().setActive(false); }

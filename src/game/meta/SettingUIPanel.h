@@ -19,9 +19,9 @@ namespace petrun::game {
 ///
 /// Responsible for the two switch preferences ("SoundTogglePrefKey5" and "notificationKey": 0 or
 /// missing is on, any other value off; the panel writes 0 and 1), muting the music at once, and
-/// logout: it asks the auth service to end the sign-in ("logout" on the "Auth" base, best effort: a refusal, an
-/// unknown route or no network still logs out), then forgets the profile, deletes its file and
-/// opens the main menu afresh through the loading screen. References set by the builder.
+/// logout: the Session ends the sign-in (the service is told, best effort) and forgets the
+/// profile, then the panel opens the main menu afresh through the loading screen. References set
+/// by the builder.
 class SettingUIPanel final : public engine::Component {
   PETRUN_COMPONENT(SettingUIPanel)
  public:

@@ -34,7 +34,7 @@ void WalletNamePanel::OnSaveName() {
                   [this, alive = std::weak_ptr<int>(lifetime_)](const std::string& text, int64_t code) {
                     if (!alive.expired()) onNameSaved(text, code);
                   },
-                  nullptr, true);
+                  nullptr, RequestOptions::carrying(Auth::Game));
 }
 
 void WalletNamePanel::shake() {

@@ -1,27 +1,32 @@
 #pragma once
 
 #include <string>
-#include <string_view>
+
+#include "game/net/SessionResult.h"
 
 namespace petrun::game {
 
-/// Where the web pipeline finds what identifies the player: the tokens it sends and the e-mail
-/// of a re-login, and where it keeps the game token a re-login brings.
+/// The credential a request to the service carries.
+enum class Auth {
+  None,    ///< nothing (code requests, the version, the guest leaderboard)
+  Access,  ///< the auth service's access token, as "Authorization: Bearer"
+  Game,    ///< the game service's token, as "x-access-token"
+};
+
+/// Where the web pipeline gets the credential a request declares, and a new game token when the
+/// game service refused the one it sent.
 ///
-/// Responsible for nothing but that hand-over, so the pipeline does not depend on how or where
-/// the profile is held. Main thread only.
+/// Responsible for nothing but that hand-over, so the pipeline does not know how the sign-in is
+/// kept or renewed. Main thread only.
 class CredentialsProvider {
  public:
   virtual ~CredentialsProvider() = default;
-  /// The game-service token sent as "x-access-token"; empty when there is none.
-  virtual std::string gameToken() const = 0;
-  /// The auth service's access token; empty when there is none.
-  virtual std::string accessToken() const = 0;
-  /// E-mail of the signed-in player; empty when nobody is signed in.
-  virtual std::string email() const = 0;
-  /// Keeps the game token of a game-service login reply. False, with nothing changed, when the
-  /// reply carries no token that could be sent.
-  virtual bool storeGameToken(std::string_view loginReply) = 0;
+  /// The token of that kind; empty when there is none (or for Auth::None).
+  virtual std::string token(Auth kind) const = 0;
+  /// The game service answered "Invalid Token": get a new game token, renewing the access first
+  /// where the service asks for it, then done(result) in a later frame. Requests refused meanwhile
+  /// share the one renewal. `showLoader`: the renewal shows the busy indicator.
+  virtual void renewGameToken(bool showLoader, SessionCallback done) = 0;
 };
 
 }  // namespace petrun::game

@@ -45,6 +45,9 @@ void JournalCourier::send(const JournalEntry& entry) {
   inFlight_ = true;
   ChangeRequest request = requestFor(entry);
   const std::weak_ptr<int> alive = lifetime_;
+  RequestOptions options = RequestOptions::carrying(Auth::Game);
+  options.showLoader = false;
+  options.idempotencyKey = entry.id;
   web->APIRequest(
       "GS", std::move(request.path), RequestMethod::Post, std::move(request.parameters),
       [this, alive, entry](const std::string& body, int64_t status) {
@@ -56,7 +59,7 @@ void JournalCourier::send(const JournalEntry& entry) {
         sendAgainLater();
         attempted_.emit();
       },
-      false, "", entry.id);
+      std::move(options));
 }
 
 void JournalCourier::onReply(const JournalEntry& entry, const std::string& body, int64_t status) {

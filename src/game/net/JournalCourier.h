@@ -47,6 +47,10 @@ class JournalCourier final : public engine::PersistentSingleton<JournalCourier> 
   /// The last attempt failed and the next one waits for the pause to end.
   bool pausing() const { return pauseLeft_ >= 0.0f; }
 
+  /// A sign-in confirmed or renewed makes the courier send at once; set by the builder, it ends
+  /// with the courier.
+  engine::Connection sessionLink;
+
   /// Raised with each refused entry and the service's error code.
   engine::Event<const JournalEntry&, const std::string&>& refused() { return refused_; }
   /// Raised after every attempt has ended: acknowledged, refused, or to be sent again.

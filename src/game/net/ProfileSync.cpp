@@ -1,6 +1,5 @@
 
 #include <chrono>
-#include <optional>
 
 #include "engine/services/Log.h"
 #include "game/net/ProfileSync.h"
@@ -9,15 +8,15 @@
 #include "game/net/WebServiceManager.h"
 #include "game/state/GameDataManager.h"
 #include "protocol/PlayerJson.h"
-#include "protocol/TokenText.h"
 
 namespace petrun::game {
 
 namespace {
 
-/// Sends with the busy indicator on. Without a pipeline the request cannot be made: onFail runs.
+/// Sends a game request with the busy indicator on. Without a pipeline the request cannot be
+/// made: onFail runs.
 void request(std::string base, std::string path, RequestMethod method, RequestParameters parameters,
-             OnSuccess onSuccess, OnFail onFail, std::string bearerToken = "") {
+             OnSuccess onSuccess, OnFail onFail) {
   WebServiceManager* web = WebServiceManager::instance();
   if (web == nullptr) {
     GameDataManager::log().error("no web service manager for " + path);
@@ -25,7 +24,7 @@ void request(std::string base, std::string path, RequestMethod method, RequestPa
     return;
   }
   web->APIRequest(std::move(base), std::move(path), method, std::move(parameters), std::move(onSuccess),
-                  std::move(onFail), true, std::move(bearerToken));
+                  std::move(onFail), RequestOptions::carrying(Auth::Game));
 }
 
 /// Writes the change as an entry of the signed-in player, tells the displays and sends it.
@@ -51,54 +50,7 @@ protocol::ApiResult apiResultOf(const std::string& body) {
   }
 }
 
-/// The new tokens of a refresh reply, or nullopt when it lacks one or carries one that could
-/// not be sent.
-std::optional<protocol::AuthData> refreshedTokens(const std::string& body) {
-  try {
-    std::optional<protocol::AuthData> tokens = protocol::player_json::readPlayerAttributes(body).authData;
-    if (tokens && protocol::areUsableTokens(*tokens)) return tokens;
-  } catch (const protocol::PlayerJsonError&) {
-  }
-  return std::nullopt;
-}
-
 }  // namespace
-
-void ProfileSync::CheckSession(std::function<void()> onSessionValid, std::function<void(bool outdated)> userKick) {
-  if (GameDataManager::GetEmail().empty()) return;
-  const auto valid = [onSessionValid] {
-    if (onSessionValid) onSessionValid();
-  };
-  const auto kick = [userKick](bool outdated) {
-    if (userKick) userKick(outdated);
-  };
-  // A player who signed out while the request ran is not kicked or confirmed afterwards.
-  const auto onRefreshed = [valid, kick](const std::string& body, int64_t status) {
-    if (GameDataManager::GetEmail().empty()) return;
-    if (status != 200) return kick(false);
-    const std::optional<protocol::AuthData> tokens = refreshedTokens(body);
-    if (!tokens) {
-      // Neither confirmed nor refused: the stored tokens stay for the next check.
-      GameDataManager::log().error("token refresh reply carries no usable tokens; the stored tokens stay");
-      return;
-    }
-    GameDataManager::playerAttributes->authData = tokens;
-    GameDataManager::SavePlayerAttributes();
-    valid();
-  };
-  const auto onChecked = [valid, kick, onRefreshed](const std::string& body, int64_t status) {
-    if (GameDataManager::GetEmail().empty()) return;
-    if (status == 200) return valid();
-    if (apiResultOf(body).error == "ERR_OLDVERSION") return kick(true);
-    const auto& authData = GameDataManager::playerAttributes->authData;
-    const std::string refreshToken = authData && authData->refresh_token ? *authData->refresh_token : "";
-    request("Auth", "refresh", RequestMethod::Post, {{"refresh_token", refreshToken}}, onRefreshed, nullptr);
-  };
-  const auto& authData = GameDataManager::playerAttributes->authData;
-  const std::string accessToken = authData && authData->access_token ? *authData->access_token : "";
-  request("Auth", "check", RequestMethod::Post,
-          {{"platform", GameDataManager::GetPlatform()}, {"version", GameDataManager::settings().appVersion}}, onChecked, nullptr, accessToken);
-}
 
 void ProfileSync::FetchPlayerData(std::function<void()> callback, OnFail onFail) {
   const uint64_t acknowledgedBefore = GameDataManager::acknowledgedChanges();

@@ -10,7 +10,7 @@
 
 namespace petrun::game {
 
-/// The remote profile operations: the session check, the profile fetch, and every change the
+/// The remote profile operations: the profile fetch, and every change the
 /// player makes to their coins, lives and power-ups (a life spent, a power-up used, an item or
 /// lives bought, a run's result).
 ///
@@ -26,7 +26,6 @@ class ProfileSync {
  public:
   ProfileSync() = delete;
 
-  static void CheckSession(std::function<void()> onSessionValid, std::function<void(bool outdated)> userKick);
   /// Applies the reply only when it is a 200 whose body is a profile, then calls callback and
   /// raises GameDataManager::profileChanged(); the journal is then sent. Any other reply keeps
   /// the stored profile and calls onFail with the reply's error code ("notDone" when it has none

@@ -9,7 +9,6 @@
 #include "engine/net/NetworkReachability.h"
 #include "engine/net/UrlEncoding.h"
 #include "engine/services/Log.h"
-#include "game/net/CredentialsProvider.h"
 #include "game/net/PinnedCertificateHandler.h"
 #include "protocol/TokenText.h"
 
@@ -28,10 +27,8 @@ struct WebServiceManager::RequestState {
   RequestParameters parameters;
   OnSuccess onSuccess;
   OnFail onFail;
-  bool showLoader = false;
-  std::string bearerToken;
-  std::string idempotencyKey;
-  /// The repeat after a re-login, or the re-login itself: a further "Invalid Token" ends the cycle.
+  RequestOptions options;
+  /// The repeat after a renewal of the game token: a further "Invalid Token" ends the cycle.
   bool refusalEndsCycle = false;
 };
 
@@ -112,8 +109,8 @@ void WebServiceManager::start() {
 }
 
 void WebServiceManager::APIRequest(std::string base, std::string path, RequestMethod method,
-                                   RequestParameters parameters, OnSuccess onSuccess, OnFail onFail, bool showLoader,
-                                   std::string bearerToken, std::string idempotencyKey) {
+                                   RequestParameters parameters, OnSuccess onSuccess, OnFail onFail,
+                                   RequestOptions options) {
   auto state = std::make_shared<RequestState>();
   state->base = std::move(base);
   state->path = std::move(path);
@@ -121,16 +118,14 @@ void WebServiceManager::APIRequest(std::string base, std::string path, RequestMe
   state->parameters = std::move(parameters);
   state->onSuccess = std::move(onSuccess);
   state->onFail = std::move(onFail);
-  state->showLoader = showLoader;
-  state->bearerToken = std::move(bearerToken);
-  state->idempotencyKey = std::move(idempotencyKey);
+  state->options = std::move(options);
   submit(std::move(state));
 }
 
 void WebServiceManager::submit(StatePtr state) {
   if (!isKnownMethod(state->method)) return;
   state->address = baseAddress(state->base);
-  if (state->showLoader) busy_.emit();
+  if (state->options.showLoader) busy_.emit();
   debugLog("API Request " + std::string(methodName(state->method)) + " >- " + state->address + state->path);
   WaitForRequest(std::move(state));
 }
@@ -177,9 +172,11 @@ void WebServiceManager::logParameters(const RequestParameters& parameters) const
 }
 
 void WebServiceManager::addHeaders(HttpRequest& request, const RequestState& state) const {
-  const std::string gameToken = def_.credentials->gameToken();
+  const Auth auth = state.options.auth;
+  const std::string gameToken = auth == Auth::Game ? def_.credentials->token(Auth::Game) : "";
+  const std::string bearerToken = auth == Auth::Access ? def_.credentials->token(Auth::Access) : "";
   debugLog("accessToken is = " + protocol::maskToken(gameToken));
-  debugLog("bearerToken is = " + protocol::maskToken(state.bearerToken));
+  debugLog("bearerToken is = " + protocol::maskToken(bearerToken));
   request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
   // A token with line breaks or spaces would add or bend headers: such a value is never sent.
   const auto addToken = [&](const char* header, const std::string& prefix, const std::string& token) {
@@ -191,8 +188,8 @@ void WebServiceManager::addHeaders(HttpRequest& request, const RequestState& sta
     request.headers.emplace_back(header, prefix + token);
   };
   addToken("x-access-token", "", gameToken);
-  addToken("Authorization", "Bearer ", state.bearerToken);
-  addToken("Idempotency-Key", "", state.idempotencyKey);
+  addToken("Authorization", "Bearer ", bearerToken);
+  addToken("Idempotency-Key", "", state.options.idempotencyKey);
 }
 
 void WebServiceManager::handleReply(const StatePtr& state, const HttpReply& reply) {
@@ -202,19 +199,21 @@ void WebServiceManager::handleReply(const StatePtr& state, const HttpReply& repl
     if (transferred && state->onSuccess) state->onSuccess("done", reply.status);
   }
   if (!transferred) {
-    if (state->onFail) state->onFail("notDone");
     const bool reachable = !def_.reachability || def_.reachability->isReachable(state->address + state->path);
-    RaiseOnWebServiceError(reply.errorText, state->path, reachable);
+    const ServiceFailure failure = failureOfTransfer(reply.failure, reachable);
+    if (state->options.onNoReply) state->options.onNoReply(failure);
+    if (state->onFail) state->onFail("notDone");
+    RaiseOnWebServiceError(reply.errorText, state->path, failure, state->options.reportFailure);
     return;
   }
   debugLog(protocol::maskTokensInJson(reply.body));
   const nlohmann::json object = replyObject(reply.body);
-  if (reply.body == kInvalidToken) {
+  if (reply.body == kInvalidToken && state->options.auth == Auth::Game) {
     log().info("Token Expired lets call for new token");
     if (state->refusalEndsCycle) {
       endRefusedCycle(*state);
     } else {
-      signInAgainAndRepeat(state);
+      renewAndRepeat(state);
     }
     return;
   }
@@ -232,38 +231,31 @@ nlohmann::json WebServiceManager::replyObject(const std::string& body) const {
   return nlohmann::json::object();
 }
 
-void WebServiceManager::signInAgainAndRepeat(const StatePtr& refused) {
-  auto signIn = std::make_shared<RequestState>();
-  signIn->base = refused->base;
-  signIn->path = "auth/login";
-  signIn->method = RequestMethod::Post;
-  signIn->parameters = {{"client_id", std::string("game")},
-                        {"client_secret", def_.settings.clientSecret},
-                        {"email", def_.credentials->email()}};
-  signIn->showLoader = true;
-  signIn->bearerToken = def_.credentials->accessToken();
-  signIn->refusalEndsCycle = true;
-  signIn->onFail = [refused](const std::string&) {
-    if (refused->onFail) refused->onFail("notDone");
-  };
+void WebServiceManager::renewAndRepeat(const StatePtr& refused) {
   const std::weak_ptr<int> alive = lifetime_;
-  signIn->onSuccess = [this, alive, refused](const std::string& body, int64_t) {
+  def_.credentials->renewGameToken(refused->options.showLoader, [this, alive, refused](const SessionResult& result) {
     if (alive.expired()) return;
-    if (!def_.credentials->storeGameToken(body)) {
-      endRefusedCycle(*refused);
+    if (result.valid()) {
+      auto repeat = std::make_shared<RequestState>(*refused);
+      repeat->refusalEndsCycle = true;
+      submit(std::move(repeat));
       return;
     }
-    auto repeat = std::make_shared<RequestState>(*refused);
-    repeat->bearerToken.clear();
-    repeat->refusalEndsCycle = true;
-    submit(std::move(repeat));
-  };
-  submit(std::move(signIn));
+    // The session has told the player already: that it could not renew, or that they were
+    // signed out.
+    const bool unavailable = result.outcome == SessionOutcome::Unavailable;
+    if (unavailable && refused->options.onNoReply) refused->options.onNoReply(result.failure);
+    if (refused->onFail) refused->onFail("notDone");
+    RaiseOnWebServiceError(unavailable ? "the game token could not be renewed" : "", refused->path, result.failure,
+                           false);
+  });
 }
 
 void WebServiceManager::endRefusedCycle(const RequestState& refused) {
+  if (refused.options.onNoReply) refused.options.onNoReply(ServiceFailure::Refused);
   if (refused.onFail) refused.onFail("notDone");
-  RaiseOnWebServiceError(std::string(kInvalidToken), refused.path);
+  RaiseOnWebServiceError(std::string(kInvalidToken), refused.path, ServiceFailure::Refused,
+                         refused.options.reportFailure);
 }
 
 int WebServiceManager::addResponseHandler(ResponseHandler handler) {
@@ -286,18 +278,17 @@ void WebServiceManager::RaiseOnWebServiceResponse(const nlohmann::json& reply, c
   for (const auto& [id, handler] : handlers) handler(reply, path);
 }
 
-void WebServiceManager::RaiseOnWebServiceError(const std::string& error, const std::string& path, bool networkReachable) {
+void WebServiceManager::RaiseOnWebServiceError(const std::string& error, const std::string& path,
+                                               ServiceFailure failure, bool tellPlayer) {
   idle_.emit();
-  std::string shown = error;
-  if (!networkReachable) {
+  if (failure == ServiceFailure::NoNetwork) {
     log().info(std::string(kErrorPrefix) + path + "() and error is NotReachable");
-    shown = "Internet connection is required";
-  } else if (error.empty()) {
-    return;
-  } else {
+  } else if (!error.empty()) {
     log().info(std::string(kErrorPrefix) + path +
-                                (error == "Error" ? "() and error is Check Internet" : "() and error is " + error));
+               (error == "Error" ? "() and error is Check Internet" : "() and error is " + error));
   }
+  if (!tellPlayer || failure == ServiceFailure::None) return;
+  const std::string shown = playerMessage(failure);
   const auto handlers = onWebServiceError_;
   for (const auto& [id, handler] : handlers) handler(shown);
 }

@@ -12,6 +12,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/PersistentSingleton.h"
 
+#include "game/net/CredentialsProvider.h"
 #include "game/net/RequestMethod.h"
 #include "game/net/RequestParameters.h"
 #include "game/state/RequestCallbacks.h"
@@ -28,8 +29,30 @@ struct HttpRequest;
 
 namespace petrun::game {
 
-class CredentialsProvider;
 class PinnedCertificateHandler;
+
+/// How one request is sent besides its address and parameters.
+struct RequestOptions {
+  /// The credential it carries; the pipeline gets it from its CredentialsProvider when it sends.
+  Auth auth = Auth::None;
+  /// Show the busy indicator while it runs.
+  bool showLoader = true;
+  /// Tell the player (through errorText) when it gets no reply; off for a caller that says so itself.
+  bool reportFailure = true;
+  /// Told why, before onFail, when the request got no usable reply from the transfer or the
+  /// renewal of its game token.
+  std::function<void(ServiceFailure)> onNoReply;
+  /// When not empty, sent as the "Idempotency-Key" header: the service applies a change sent
+  /// again under the same key once and answers the repeat as the first.
+  std::string idempotencyKey;
+
+  /// The defaults, carrying the credential `kind`.
+  static RequestOptions carrying(Auth kind) {
+    RequestOptions options;
+    options.auth = kind;
+    return options;
+  }
+};
 
 struct WebServiceManagerDef {
   /// Carries the transfers; polled once per frame by the app's loop and outliving the manager.
@@ -40,9 +63,9 @@ struct WebServiceManagerDef {
   /// Asked after a transfer failed whether the device has a network at all; outlives the
   /// manager. Without it every failure is taken to have had a network.
   const engine::NetworkReachability* reachability = nullptr;
-  /// The tokens sent with each request and the e-mail of a re-login. Required.
-  std::shared_ptr<CredentialsProvider> credentials;
-  /// Addresses, client secret, pinned key and the pinning and debug switches.
+  /// The credentials requests declare, and new game tokens; outlives the manager. Required.
+  CredentialsProvider* credentials = nullptr;
+  /// Addresses, pinned key and the pinning and debug switches.
   Settings settings;
   /// Request, reply and error lines; outlives the manager. Required.
   engine::Log* log = nullptr;
@@ -51,15 +74,17 @@ struct WebServiceManagerDef {
 /// The one way the game talks to its REST service.
 ///
 /// Responsible for the request envelope: resolving a base selector ("GS", "Auth", "WithoutAuth")
-/// to its address, encoding parameters as a form body or a query, the content-type, game-token
-/// and bearer headers, key pinning per service, the busy indicator, and handing the reply back
-/// (any HTTP status goes to onSuccess; only a transport failure goes to onFail with "notDone").
-/// A reply of "Invalid Token" signs the player in again once and repeats the request once; a
-/// second refusal ends the cycle as a failure. It tells whoever listens when a request that wants
-/// the busy indicator starts (`busy`), when a reply, error or DELETE completion arrives (`idle`)
-/// and which error text the player should see (`errorText`); the persistent-services builder
-/// connects them to the busy indicator and the message bar. Addresses, the pin and the switches
-/// come from the deployment settings. Main thread only.
+/// to its address, encoding parameters as a form body or a query, the content-type header and
+/// the credential the request declares (taken from the CredentialsProvider, never from the
+/// caller), key pinning per service, the busy indicator, and handing the reply back (any HTTP
+/// status goes to onSuccess; only a transport failure goes to onFail with "notDone"). A game
+/// request answered "Invalid Token" waits for one renewal of the game token and is repeated once;
+/// a second refusal, or a renewal that fails, ends it as a failure. It tells whoever listens when
+/// a request that wants the busy indicator starts (`busy`), when a reply, error or DELETE
+/// completion arrives (`idle`) and which text the player should see about a failed request
+/// (`errorText`, the player's words of playerMessage; the transfer's own text goes to the log);
+/// the persistent-services builder connects them to the busy indicator and the message bar.
+/// Addresses, the pin and the switches come from the deployment settings. Main thread only.
 class WebServiceManager final : public engine::PersistentSingleton<WebServiceManager> {
  public:
   PETRUN_COMPONENT(WebServiceManager)
@@ -84,11 +109,8 @@ class WebServiceManager final : public engine::PersistentSingleton<WebServiceMan
   /// Log requests, replies and errors (tokens and secrets masked).
   bool debug = false;
 
-  /// `idempotencyKey`, when not empty, goes out as the "Idempotency-Key" header: the service
-  /// applies a change sent again under the same key once and answers the repeat as the first.
   void APIRequest(std::string base, std::string path, RequestMethod method, RequestParameters parameters,
-                  OnSuccess onSuccess, OnFail onFail, bool showLoader, std::string bearerToken = "",
-                  std::string idempotencyKey = "");
+                  OnSuccess onSuccess, OnFail onFail, RequestOptions options = {});
 
   int addResponseHandler(ResponseHandler handler);
   void removeResponseHandler(int id);
@@ -96,8 +118,9 @@ class WebServiceManager final : public engine::PersistentSingleton<WebServiceMan
   void removeErrorHandler(int id);
 
   void RaiseOnWebServiceResponse(const nlohmann::json& reply, const std::string& path);
-  /// `networkReachable` false means the device reported no network at all.
-  void RaiseOnWebServiceError(const std::string& error, const std::string& path, bool networkReachable = true);
+  /// Logs the transfer's `error` and, when `tellPlayer`, raises the player's message for `failure`.
+  void RaiseOnWebServiceError(const std::string& error, const std::string& path, ServiceFailure failure,
+                              bool tellPlayer = true);
 
  private:
   struct RequestState;
@@ -110,7 +133,7 @@ class WebServiceManager final : public engine::PersistentSingleton<WebServiceMan
   void handleReply(const StatePtr& state, const engine::HttpReply& reply);
   /// The body as a JSON object; an empty object when it is not one.
   nlohmann::json replyObject(const std::string& body) const;
-  void signInAgainAndRepeat(const StatePtr& refused);
+  void renewAndRepeat(const StatePtr& refused);
   void endRefusedCycle(const RequestState& refused);
   const std::string& baseAddress(std::string_view selector) const;
   void logParameters(const RequestParameters& parameters) const;

@@ -173,11 +173,7 @@ void buildMenuControls(engine::GameObject& safe, MainMenu& menu) {
 void connectEconomy(MainMenu& menu, const EconomyPanels& economy) {
   menu.ShopUIPanel = &economy.shop->gameObject();
   menu.PurchaseLivesUIPanel = &economy.lives->gameObject();
-  menu.keep(economy.shop->sessionRejected().connect([&menu](bool outdated) { menu.userKick(outdated); }));
   menu.keep(economy.shop->coinsChanged().connect([&menu] { menu.udpateCoins(); }));
-  for (LivesItem* offer : economy.lives->buttonArray) {
-    menu.keep(offer->sessionRejected().connect([&menu](bool outdated) { menu.userKick(outdated); }));
-  }
 }
 
 /// The meta panels tell the menu about refused sessions and a logout; names and claims reach it
@@ -189,8 +185,6 @@ void connectMeta(MainMenu& menu, const MetaPanels& meta) {
   menu.UserNamePanel = meta.userNamePanel;
   menu.HowToPlayWebview = meta.howToPlayWebview;
   menu.updatePopup = meta.updatePopup;
-  auto& board = *meta.leaderBoardUIPanel->getComponent<LeaderBoardUIPanel>();
-  menu.keep(board.sessionRejected().connect([&menu](bool outdated) { menu.userKick(outdated); }));
   auto& settings = *meta.settingUIPanel->getComponent<SettingUIPanel>();
   menu.keep(settings.loggingOut().connect([&menu] { menu.showSignedOut(); }));
 }

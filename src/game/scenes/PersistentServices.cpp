@@ -12,7 +12,7 @@
 #include "game/meta/NotificationConsole.h"
 #include "game/meta/SafeArea.h"
 #include "game/net/JournalCourier.h"
-#include "game/net/ProfileCredentials.h"
+#include "game/net/Session.h"
 #include "game/net/WebServiceManager.h"
 #include "game/scenes/GameServices.h"
 #include "game/scenes/UiBuild.h"
@@ -86,19 +86,26 @@ void connectProgressNotices(JournalCourier* courier, MesgBar& bar) {
   if (GameDataManager::storageNoticeDue()) tell();
 }
 
+void connectSessionFeedback(Session& session, MesgBar& bar) {
+  bar.sessionProblemLink = session.problem().connect([&bar](const std::string& text) { bar.show(text, true); });
+}
+
 void addPersistentServices(engine::Scene& scene) {
   MesgBar& bar = buildMesgBar(scene);
   WaitingLoader& indicator = buildWaitingLoader(scene);
+  // The sign-in is kept whether or not the app has a network backend.
+  Session& session = scene.createObject("Session").addComponent<Session>();
+  connectSessionFeedback(session, bar);
   JournalCourier* courier = nullptr;
   if (const GameServices* services = scene.engine().services().find<GameServices>()) {
     if (services->http != nullptr && services->certificates != nullptr) {
-      WebServiceManagerDef def{services->http, services->certificates, services->reachability,
-                               std::make_shared<ProfileCredentials>(), GameDataManager::settings(),
-                               &GameDataManager::log()};
+      WebServiceManagerDef def{services->http, services->certificates, services->reachability, &session,
+                               GameDataManager::settings(), &GameDataManager::log()};
       // Copies brought by a later scene connect to each other and are destroyed together.
       connectWebFeedback(scene.createObject("WebServiceManager").addComponent<WebServiceManager>(std::move(def)),
                          indicator, bar);
       courier = &scene.createObject("JournalCourier").addComponent<JournalCourier>();
+      courier->sessionLink = session.confirmed().connect([courier] { courier->flush(); });
     }
     if (services->audio != nullptr && services->sounds != nullptr) buildSoundService(scene, *services->audio, *services->sounds);
     if (services->notifications != nullptr) {

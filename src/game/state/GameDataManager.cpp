@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/services/FileIO.h"
 #include "engine/services/Log.h"
@@ -25,6 +26,13 @@ uint64_t acknowledged = 0;
 engine::Log& requireLog() {
   if (!bound.log) throw std::logic_error("GameDataManager used before bind()");
   return *bound.log;
+}
+
+/// Makes a file that holds tokens readable by its owner only (an earlier version wrote it for all).
+void keepPrivate(const std::filesystem::path& file) {
+  std::error_code ignored;
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::replace, ignored);
 }
 
 std::filesystem::path freeDamagedName(const std::filesystem::path& file) {
@@ -54,9 +62,10 @@ void GameDataManager::noteStorageFailure(const std::string& why) {
   storageFailed().emit();
 }
 
-void GameDataManager::writeDataFile(const std::filesystem::path& file, std::string_view text) {
+void GameDataManager::writeDataFile(const std::filesystem::path& file, std::string_view text,
+                                    engine::FileAccess access) {
   try {
-    engine::writeFileAtomically(file, text);
+    engine::writeFileAtomically(file, text, access);
   } catch (const std::exception& error) {
     noteStorageFailure(error.what());
   }
@@ -102,14 +111,22 @@ std::filesystem::path GameDataManager::PlayerDataFilePath() { return bound.dataF
 std::string GameDataManager::loadProfileText() {
   if (std::filesystem::exists(PlayerDataFilePath())) {
     // An existing profile that cannot be read is never replaced by the default: it is the player's.
-    if (auto text = engine::readTextFile(PlayerDataFilePath())) return *text;
+    if (auto text = engine::readTextFile(PlayerDataFilePath())) {
+      keepPrivate(PlayerDataFilePath());
+      return *text;
+    }
     throw std::runtime_error("cannot read the profile " + PlayerDataFilePath().string());
   }
   if (!bound.resources) throw std::logic_error("GameDataManager used before bind()");
   auto defaults = bound.resources->loadText(PlayerDataResourcePath);
   if (!defaults) throw std::runtime_error("built-in resource " + PlayerDataResourcePath + " is missing");
-  writeDataFile(PlayerDataFilePath(), *defaults);
+  writeProfile(*defaults);
   return *defaults;
+}
+
+void GameDataManager::writeProfile(std::string_view text) {
+  // It holds the player's tokens: readable by the player's own account only.
+  writeDataFile(PlayerDataFilePath(), text, engine::FileAccess::OwnerOnly);
 }
 
 void GameDataManager::EnsureLoaded() {
@@ -117,11 +134,17 @@ void GameDataManager::EnsureLoaded() {
   const std::string text = loadProfileText();
   requireLog().info("playerJSON: " + protocol::maskTokensInJson(text));
   try {
-    playerAttributes = protocol::player_json::readPlayerAttributes(text);
+    // A member of the wrong form loses only itself: the sign-in and the hero choice stay.
+    std::vector<std::string> defaulted;
+    playerAttributes = protocol::player_json::readPlayerAttributes(text, defaulted);
+    for (const std::string& problem : defaulted) {
+      requireLog().error("profile file: " + problem + "; that member falls back to its default");
+    }
   } catch (const protocol::PlayerJsonError& error) {
     const auto aside = freeDamagedName(PlayerDataFilePath());
     std::error_code unmoved;  // a read-only folder keeps the damaged file where it is
     std::filesystem::rename(PlayerDataFilePath(), aside, unmoved);
+    if (!unmoved) keepPrivate(aside);
     requireLog().error("profile file is damaged (" + std::string(error.what()) + "), moved aside to " +
                        aside.filename().string() + "; continuing with the default profile");
     loadDefaultProfile();
@@ -139,7 +162,7 @@ void GameDataManager::SavePlayerAttributes(std::optional<std::string> text) {
     EnsureLoaded();
     text = protocol::player_json::write(*playerAttributes);
   }
-  writeDataFile(PlayerDataFilePath(), *text);
+  writeProfile(*text);
 }
 
 void GameDataManager::DeletePlayerAttributes() {
@@ -158,27 +181,6 @@ std::string GameDataManager::GetEmail() {
 void GameDataManager::SetEmail(const std::string& email) {
   EnsureLoaded();
   playerAttributes->email = email;
-  SavePlayerAttributes();
-}
-
-std::string GameDataManager::GetAuthToken() {
-  EnsureLoaded();
-  return playerAttributes->AuthToken.value_or("");
-}
-
-void GameDataManager::SetAuthTokenFromLogin(std::string_view replyText) {
-  EnsureLoaded();
-  std::optional<std::string> token;
-  try {
-    token = protocol::player_json::readAuthToken(replyText);
-  } catch (const protocol::PlayerJsonError& error) {
-    requireLog().error("login reply not read: " + std::string(error.what()));
-  }
-  if (token && !protocol::isValidToken(*token)) {
-    requireLog().error("login reply carries a token that cannot be sent; stored without a token");
-    token.reset();
-  }
-  playerAttributes->AuthToken = std::move(token);
   SavePlayerAttributes();
 }
 

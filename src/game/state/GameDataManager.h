@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/Event.h"
+#include "engine/services/FileIO.h"
 #include "game/state/ProgressJournal.h"
 #include "game/state/RequestCallbacks.h"
 #include "game/state/Settings.h"
@@ -34,7 +35,9 @@ struct GameDataManagerDef {
 /// carry decisions from one scene to the next, preference keys and per-run power-up counters.
 ///
 /// Responsible for the local profile: loading it on first use (the built-in default on a first
-/// start, written out at once), writing the whole file after every change, the getters and
+/// start, written out at once; a member of the wrong form falls back to its default, the rest is
+/// kept; a file that is no JSON object is moved aside), writing the whole file after every change
+/// (owner-only: it holds the tokens, which only the Session reads and changes), the getters and
 /// setters the scenes use; for the journal of changes the service has not acknowledged yet; and
 /// for what the menus and the HUD show: the service's last profile with the signed-in player's
 /// waiting changes applied (`ShownPlayerData`; `GetCoins`, `GetLives`, `GetInventoryCount` and
@@ -99,10 +102,6 @@ class GameDataManager {
   static void DeletePlayerAttributes();
   static std::string GetEmail();
   static void SetEmail(const std::string& email);
-  static std::string GetAuthToken();
-  /// Stores the reply's "auth_token" (a number keeps its text); none when it is missing or is not
-  /// a token that may travel in a header (printable ASCII without spaces).
-  static void SetAuthTokenFromLogin(std::string_view replyText);
   static protocol::PlayerData& GetPlayerData();
   /// Replaces PlayerData with the profile of a reply; false, with the stored profile kept, when
   /// the text is not a profile.
@@ -131,9 +130,12 @@ class GameDataManager {
  private:
   static int32_t* runCounter(std::string_view powerUp);
   static std::string loadProfileText();
+  /// Writes the profile file, owner-only.
+  static void writeProfile(std::string_view text);
   static void loadDefaultProfile();
   /// Writes a whole file of the data folder; a failure is told once and the game goes on.
-  static void writeDataFile(const std::filesystem::path& file, std::string_view text);
+  static void writeDataFile(const std::filesystem::path& file, std::string_view text,
+                            engine::FileAccess access = engine::FileAccess::Default);
   static void noteStorageFailure(const std::string& why);
 };
 

@@ -49,6 +49,24 @@ void assign(Settings& settings, const std::string& key, const Member& member, co
 }
 }  // namespace
 
+void Settings::check() const {
+  if (!sslPinning) return;
+  for (const auto& [key, address] : {std::pair<const char*, const std::string*>{"baseURLGS", &baseURLGS},
+                                     {"baseURLAuth", &baseURLAuth},
+                                     {"baseURLWithoutAuth", &baseURLWithoutAuth}}) {
+    if (!address->empty() && !address->starts_with("https://")) {
+      throw std::invalid_argument("setting \"" + std::string(key) + "\" is \"" + *address +
+                                  "\": with \"sslPinning\" on every service address must start with https://");
+    }
+  }
+  const bool hex = pinnedPublicKey.find_first_not_of("0123456789ABCDEF") == std::string::npos;
+  if (!pinnedPublicKey.empty() && (!hex || pinnedPublicKey.size() % 2 != 0 || !pinnedPublicKey.starts_with("30"))) {
+    throw std::invalid_argument(
+        "setting \"pinnedPublicKey\" must be the upper-case hex of the service's DER RSA public key "
+        "(scripts/dev-cert --pin prints it)");
+  }
+}
+
 void Settings::overlay(std::string_view jsonText) {
   const auto parsed = nlohmann::json::parse(jsonText, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object()) throw std::invalid_argument("settings are not a JSON object");

@@ -30,6 +30,12 @@ struct Settings {
   /// config file is reported instead of silently ignored. Throws std::invalid_argument naming the
   /// key (or the JSON error) on bad input; on a throw nothing has changed.
   void overlay(std::string_view jsonText);
+
+  /// Refuses settings that would be unsafe to run with, naming the key: with `sslPinning` on, a
+  /// base address that is not https:// (the tokens, the client secret and the e-mail would
+  /// travel in clear) and a pin that is not the upper-case hex of a DER key. An empty pin is
+  /// allowed (a build without a service: every request is refused). Throws std::invalid_argument.
+  void check() const;
 };
 
 }  // namespace petrun::game

@@ -11,4 +11,9 @@ std::filesystem::path defaultDataFolder() {
   return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "petrun";
 }
 
+void prepareDataFolder(const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+}
+
 }  // namespace petrun::platform

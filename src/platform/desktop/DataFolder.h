@@ -8,4 +8,8 @@ namespace petrun::platform {
 /// when XDG_DATA_HOME is unset or empty. The folder is not created here.
 std::filesystem::path defaultDataFolder();
 
+/// Creates the data folder when missing and makes it the user's own (0700): it holds the profile
+/// with the sign-in's tokens. Throws std::filesystem::filesystem_error when it cannot be created.
+void prepareDataFolder(const std::filesystem::path& folder);
+
 }  // namespace petrun::platform

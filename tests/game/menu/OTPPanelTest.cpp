@@ -39,15 +39,15 @@ TEST(OTPPanelFormat, EveryFormatWritesWholeSecondsInTwoDigitFields) {
   for (const Case& c : cases) EXPECT_EQ(OTPPanel::formatTime(c.seconds, c.format, c.hundredths), c.expected) << c.seconds;
 }
 
-/// A code panel on a bare object with its countdown and button texts, and a service clock the
-/// test moves by hand.
+/// A code panel on a bare object with its countdown and button texts, and a device clock that
+/// runs with the engine's frames and that the test moves on by hand for time without frames.
 class OTPPanelTest : public ::testing::Test {
  protected:
   OTPPanelTest() {
     petrun::game::GameDataManagerDef def;
     def.log = &engine.log();
     petrun::game::GameDataManager::bind(def);
-    ServerClock::instance().setDeviceClock([this] { return deviceMs; });
+    ServerClock::instance().setDeviceClock([this] { return deviceMs + engine.time().realClock() * 1000.0; });
     GameObject& root = engine.scenes().activeScene().createObject("OTPPanel");
     panel = &root.addComponent<OTPPanel>();
     panel->countdownTxt = &engine.scenes().activeScene().createObject("Countdown", &root).addComponent<Text>();
@@ -71,10 +71,10 @@ class OTPPanelTest : public ::testing::Test {
 };
 
 TEST_F(OTPPanelTest, TheCountdownStopsAtOneSecondThenShowsZeroAndResend) {
-  EXPECT_EQ(countdown(), "Code Expires in 01:59") << "02:00 less the first step";
+  EXPECT_EQ(countdown(), "Code Expires in 02:00") << "no time has passed yet";
   EXPECT_EQ(button(), "Submit");
   seconds(1.5);
-  EXPECT_NEAR(panel->countdownInternal, 118.5, 0.03) << "one step of 0.02 s each frame";
+  EXPECT_NEAR(panel->countdownInternal, 118.5, 0.03) << "counted on the clock, a step of 0.02 s each frame";
   EXPECT_EQ(countdown(), "Code Expires in 01:58");
   seconds(117.4);  // 1.1 s left
   EXPECT_EQ(countdown(), "Code Expires in 00:01");
@@ -100,22 +100,51 @@ TEST_F(OTPPanelTest, ClosingThePanelForgetsTheTypedCode) {
   EXPECT_EQ(panel->codeTxt->text(), "") << "a used code stays nowhere on screen or in a scene dump";
 }
 
-TEST_F(OTPPanelTest, TimeAwayFromTheAppCountsOnTheServiceClock) {
+TEST_F(OTPPanelTest, TimeAwayFromTheAppCountsOnceWhetherFramesRanMeanwhileOrNot) {
   struct Case {
+    const char* name;
     double awaySeconds;
+    bool framesWhileAway;  ///< a desktop window keeps running frames; a phone's app is suspended
     std::string button;
     double left;
   };
-  const Case cases[] = {{30, "Submit", 90}, {119.5, "Submit", 0.5}, {120, "Resend", 0}, {600, "Resend", 0}};
+  const Case cases[] = {{"20 s on a desktop", 20, true, "Submit", 100},
+                        {"30 s suspended", 30, false, "Submit", 90},
+                        {"118.5 s suspended", 118.5, false, "Submit", 1.5},
+                        {"a minute in the mail on a desktop", 60, true, "Submit", 60},
+                        {"120 s suspended", 120, false, "Resend", 0},
+                        {"10 minutes on a desktop", 600, true, "Resend", 0}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     panel->gameObject().setActive(false);
     panel->gameObject().setActive(true);
     engine.applicationFocus(false);
-    deviceMs += c.awaySeconds * 1000;
+    if (c.framesWhileAway) {
+      seconds(c.awaySeconds);
+    } else {
+      deviceMs += c.awaySeconds * 1000;
+    }
     engine.applicationFocus(true);
-    EXPECT_EQ(button(), c.button) << c.awaySeconds;
-    EXPECT_NEAR(panel->countdownInternal, c.left, 1e-6) << c.awaySeconds;
+    engine.runFrames(1);
+    EXPECT_EQ(button(), c.button);
+    EXPECT_NEAR(panel->countdownInternal, c.left, 0.05);
   }
+  panel->gameObject().setActive(false);
+  panel->gameObject().setActive(true);
+  engine.applicationFocus(false);
+  seconds(20);
+  engine.applicationFocus(true);
+  engine.runFrames(1);
+  EXPECT_EQ(countdown(), "Code Expires in 01:39") << "20 s away take 20 s off the two minutes";
+}
+
+TEST_F(OTPPanelTest, TheCountdownRunsFromTheValidityTheServiceNamed) {
+  panel->gameObject().setActive(false);
+  panel->countdownTime = 45;  // the newest code, mailed a while ago, is valid for 45 s more
+  panel->gameObject().setActive(true);
+  EXPECT_EQ(countdown(), "Code Expires in 00:45");
+  seconds(44.5);
+  EXPECT_EQ(button(), "Resend");
 }
 
 }  // namespace

@@ -34,14 +34,6 @@ class ProfileSyncTest : public petrun::test::LoopbackServiceFixture {
     poll();
   }
 
-  struct Session {
-    int valid = 0;
-    std::vector<bool> kicks;
-  };
-  void checkSession(Session& session) {
-    ProfileSync::CheckSession([&session] { ++session.valid; }, [&session](bool outdated) { session.kicks.push_back(outdated); });
-    poll();
-  }
 };
 
 /// A profile as the service answers a change with it.
@@ -188,79 +180,6 @@ TEST_F(ProfileSyncTest, AProfileFetchedBeforeAChangeWasAcknowledgedDoesNotReplac
   EXPECT_EQ(server.requestsTo("/api/v1/profile/getPlayerData").size(), 2u);
   EXPECT_EQ(storedProfile().PlayerData->lives, 2) << "the late reply's three lives are not taken";
   EXPECT_EQ(GameDataManager::GetLives(), 2);
-}
-
-TEST_F(ProfileSyncTest, SessionCheckForAGuestDoesNothing) {
-  Session session;
-  checkSession(session);
-  EXPECT_EQ(session.valid, 0);
-  EXPECT_TRUE(session.kicks.empty());
-  EXPECT_TRUE(server.requests().empty());
-  EXPECT_FALSE(waitingLoader->isShown());
-}
-
-TEST_F(ProfileSyncTest, SessionCheckOutcomes) {
-  using Reply = petrun::test::LoopbackHttpsServer::Reply;
-  struct Case {
-    const char* name;
-    Reply check;
-    Reply refresh;
-    int valid;
-    std::vector<bool> kicks;
-    std::size_t refreshes;
-  };
-  const Case cases[] = {
-      {"valid", {200, "{}"}, {500, ""}, 1, {}, 0},
-      {"outdated", {500, R"({"error":"ERR_OLDVERSION"})"}, {500, ""}, 0, {true}, 0},
-      {"refresh refused", {401, R"({"error":"ERR_TOKEN"})"}, {401, R"({"error":"ERR_TOKEN"})"}, 0, {false}, 1},
-      // A refresh that brings no usable tokens neither confirms nor refuses: the stored tokens stay.
-      {"refresh without tokens", {401, ""}, {200, R"({"data":null})"}, 0, {}, 1},
-      {"refresh with one token", {401, ""}, {200, R"({"data":{"access_token":"access-2"}})"}, 0, {}, 1},
-      {"refresh with a line break in a token", {401, ""},
-       {200, R"({"data":{"access_token":"a\r\nX-Injected: 1","refresh_token":"refresh-2"}})"}, 0, {}, 1},
-      {"refresh not JSON", {401, ""}, {200, "<html>ok</html>"}, 0, {}, 1},
-      {"refresh accepted", {401, ""}, {200, R"({"data":{"access_token":"access-2","refresh_token":"refresh-2"}})"}, 1, {}, 1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    signIn();
-    server.script("/api/v2/auth/check", {c.check});
-    server.script("/api/v2/auth/refresh", {c.refresh});
-    const std::size_t refreshesBefore = server.requestsTo("/api/v2/auth/refresh").size();
-    Session session;
-    checkSession(session);
-    EXPECT_EQ(session.valid, c.valid);
-    EXPECT_EQ(session.kicks, c.kicks);
-    const auto refreshes = server.requestsTo("/api/v2/auth/refresh");
-    EXPECT_EQ(refreshes.size() - refreshesBefore, c.refreshes);
-    if (c.refreshes > 0) {
-      EXPECT_EQ(refreshes.back().param("refresh_token"), "refresh-1");
-    }
-    if (c.valid == 0) {
-      EXPECT_EQ(storedProfile().authData, (petrun::protocol::AuthData{"access-1", "refresh-1"}));
-    }
-  }
-  const auto checks = server.requestsTo("/api/v2/auth/check");
-  EXPECT_EQ(checks.back().header("Authorization"), "Bearer access-1");
-  EXPECT_EQ(checks.back().param("platform"), "android");
-  EXPECT_EQ(checks.back().param("version"), "1.0.0");
-  const auto stored = storedProfile();
-  EXPECT_EQ(stored.authData, (petrun::protocol::AuthData{"access-2", "refresh-2"}));
-  EXPECT_EQ(stored.email, "ann@example.com") << "a refresh keeps the other stored members";
-  EXPECT_EQ(stored.AuthToken, "game-token-1");
-  EXPECT_EQ(stored.PlayerData->coins, "100");
-}
-
-TEST_F(ProfileSyncTest, SessionCheckAnsweredAfterASignOutIsDropped) {
-  signIn();
-  server.script("/api/v2/auth/check", 401, "");
-  Session session;
-  ProfileSync::CheckSession([&session] { ++session.valid; }, [&session](bool outdated) { session.kicks.push_back(outdated); });
-  GameDataManager::DeletePlayerAttributes();
-  poll();
-  EXPECT_EQ(session.valid, 0);
-  EXPECT_TRUE(session.kicks.empty());
-  EXPECT_TRUE(server.requestsTo("/api/v2/auth/refresh").empty()) << "no refresh with the signed-out player's token";
 }
 
 TEST_F(ProfileSyncTest, OnlyA200ProfileReplyReplacesTheFetchedProfile) {

@@ -8,27 +8,40 @@
 
 namespace {
 
+using petrun::game::Auth;
 using petrun::game::GameDataManager;
 using petrun::game::MesgBar;
 using petrun::game::RequestMethod;
+using petrun::game::RequestOptions;
 using petrun::game::RequestParameters;
 using petrun::test::CallRecord;
 using Reply = petrun::test::LoopbackHttpsServer::Reply;
 
-class WebServiceManagerTest : public petrun::test::LoopbackServiceFixture {};
+/// The session's retries after a failed renewal are left out: each case counts its own requests.
+class WebServiceManagerTest : public petrun::test::LoopbackServiceFixture {
+  petrun::game::SessionDef sessionDef() const override { return {.firstRetrySeconds = 1e6, .longestRetrySeconds = 1e6}; }
+};
 
-TEST_F(WebServiceManagerTest, PostSendsFormFieldsInTheirTextFormsWithTheHeaders) {
+TEST_F(WebServiceManagerTest, PostSendsFormFieldsInTheirTextFormsWithTheHeaderOfItsCredential) {
   signIn();
   server.script("/api/v1/profile/updatePlayerData", 200, "{}");
+  server.script("/api/v2/auth/check", 200, "{}");
   CallRecord calls;
   const RequestParameters parameters{{"text", std::string("x y&z=1")}, {"count", int64_t{7}}, {"half", 12.5f},
                                      {"tenth", 0.1f}, {"whole", 125.0f}, {"yes", true}, {"no", false}};
   manager().APIRequest("GS", "profile/updatePlayerData", RequestMethod::Post, parameters, calls.onSuccess(),
-                       calls.onFail(), true, "bearer-1");
+                       calls.onFail(), RequestOptions::carrying(Auth::Game));
   EXPECT_TRUE(waitingLoader->isShown());
   poll();
+  manager().APIRequest("Auth", "check", RequestMethod::Post, {}, calls.onSuccess(), calls.onFail(),
+                       RequestOptions::carrying(Auth::Access));
+  poll();
+  const auto checks = server.requestsTo("/api/v2/auth/check");
+  ASSERT_EQ(checks.size(), 1u);
+  EXPECT_EQ(checks[0].header("Authorization"), "Bearer access-1");
+  EXPECT_EQ(checks[0].header("x-access-token"), "") << "only the declared credential travels";
   EXPECT_FALSE(waitingLoader->isShown());
-  ASSERT_EQ(calls.successes.size(), 1u);
+  ASSERT_EQ(calls.successes.size(), 2u);
   EXPECT_EQ(calls.successes[0], std::make_pair(std::string("{}"), int64_t{200}));
   const auto seen = server.requestsTo("/api/v1/profile/updatePlayerData");
   ASSERT_EQ(seen.size(), 1u);
@@ -37,16 +50,17 @@ TEST_F(WebServiceManagerTest, PostSendsFormFieldsInTheirTextFormsWithTheHeaders)
   EXPECT_EQ(seen[0].param("text"), "x y&z=1");
   EXPECT_EQ(seen[0].header("Content-Type"), "application/x-www-form-urlencoded");
   EXPECT_EQ(seen[0].header("x-access-token"), "game-token-1");
-  EXPECT_EQ(seen[0].header("Authorization"), "Bearer bearer-1");
+  EXPECT_EQ(seen[0].header("Authorization"), "");
 }
 
-TEST_F(WebServiceManagerTest, GetBuildsAPercentEncodedQueryAndSendsNoTokenHeadersWhenThereAreNone) {
+TEST_F(WebServiceManagerTest, GetBuildsAPercentEncodedQueryAndARequestWithoutCredentialSendsNoToken) {
+  signIn();
   server.script("/api/v2/general/version", 200, R"({"version":"1.0.0"})");
   CallRecord calls;
   manager().APIRequest("WithoutAuth", "general/version", RequestMethod::Get, {{"a", int64_t{1}}, {"b", std::string("x")}},
-                       calls.onSuccess(), calls.onFail(), false);
+                       calls.onSuccess(), calls.onFail());
   manager().APIRequest("WithoutAuth", "general/version", RequestMethod::Get, {{"q", std::string("a b/é")}},
-                       calls.onSuccess(), calls.onFail(), false);
+                       calls.onSuccess(), calls.onFail());
   poll();
   auto seen = server.requestsTo("/api/v2/general/version");
   ASSERT_EQ(seen.size(), 2u);
@@ -62,7 +76,7 @@ TEST_F(WebServiceManagerTest, GetBuildsAPercentEncodedQueryAndSendsNoTokenHeader
 TEST_F(WebServiceManagerTest, DeleteReportsDoneAndThenTheBody) {
   server.script("/api/v1/items/7", 200, "gone");
   CallRecord calls;
-  manager().APIRequest("GS", "items/7", RequestMethod::Delete, {{"a", int64_t{1}}}, calls.onSuccess(), calls.onFail(), true);
+  manager().APIRequest("GS", "items/7", RequestMethod::Delete, {{"a", int64_t{1}}}, calls.onSuccess(), calls.onFail());
   poll();
   const std::vector<std::pair<std::string, int64_t>> expected{{"done", 200}, {"gone", 200}};
   EXPECT_EQ(calls.successes, expected);
@@ -79,8 +93,8 @@ TEST_F(WebServiceManagerTest, HttpErrorsReachOnSuccessSilently) {
   CallRecord calls;
   int responses = 0;
   manager().addResponseHandler([&](const nlohmann::json&, const std::string&) { ++responses; });
-  manager().APIRequest("GS", "leaderboard/getTop100", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail(), true);
-  manager().APIRequest("GS", "broken", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail(), true);
+  manager().APIRequest("GS", "leaderboard/getTop100", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail());
+  manager().APIRequest("GS", "broken", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail());
   poll();
   ASSERT_EQ(calls.successes.size(), 2u);
   auto replies = calls.successes;  // side-by-side requests complete in either order
@@ -94,7 +108,7 @@ TEST_F(WebServiceManagerTest, HttpErrorsReachOnSuccessSilently) {
 
 TEST_F(WebServiceManagerTest, UnknownBaseFailsAsATransportError) {
   CallRecord calls;
-  manager().APIRequest("Elsewhere", "profile/getPlayerData", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail(), true);
+  manager().APIRequest("Elsewhere", "profile/getPlayerData", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail());
   poll();
   EXPECT_EQ(calls.failures, std::vector<std::string>{"notDone"});
   EXPECT_TRUE(calls.successes.empty());
@@ -105,7 +119,7 @@ TEST_F(WebServiceManagerTest, UnknownBaseFailsAsATransportError) {
   EXPECT_TRUE(server.requests().empty());
 }
 
-TEST_F(WebServiceManagerTest, OnlyADeviceWithoutNetworkIsToldThatItNeedsAnInternetConnection) {
+TEST_F(WebServiceManagerTest, AFailedTransferIsToldInThePlayersWordsAndItsOwnTextGoesToTheLog) {
   server.stop();
   for (const bool networkUp : {false, true}) {
     SCOPED_TRACE(networkUp ? "service stopped, network up" : "no network");
@@ -113,61 +127,69 @@ TEST_F(WebServiceManagerTest, OnlyADeviceWithoutNetworkIsToldThatItNeedsAnIntern
     mesgBar->hide();
     lines.clear();
     CallRecord calls;
-    manager().APIRequest("GS", "profile/getPlayerData", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail(), true);
+    manager().APIRequest("GS", "profile/getPlayerData", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail());
     poll();
     EXPECT_EQ(calls.failures, std::vector<std::string>{"notDone"});
     EXPECT_EQ(mesgBar->kind(), MesgBar::Kind::Error);
     EXPECT_FALSE(waitingLoader->isShown());
     EXPECT_EQ(logged("fucntion named as profile/getPlayerData() and error is NotReachable"), !networkUp);
     if (networkUp) {
-      EXPECT_NE(mesgBar->text(), "Internet connection is required");
-      EXPECT_FALSE(mesgBar->text().empty()) << "the transfer's own error text is shown";
-      EXPECT_TRUE(logged("fucntion named as profile/getPlayerData() and error is " + mesgBar->text()));
+      EXPECT_EQ(mesgBar->text(), "Can't reach the game service. Your progress is kept on this device.");
+      EXPECT_TRUE(logged("fucntion named as profile/getPlayerData() and error is Failed to connect to 127.0.0.1"))
+          << "the transfer's own text is logged";
     } else {
       EXPECT_EQ(mesgBar->text(), "Internet connection is required");
     }
   }
 }
 
-TEST_F(WebServiceManagerTest, InvalidTokenSignsInWithTheAccessTokenAndRepeatsOnce) {
+TEST_F(WebServiceManagerTest, InvalidTokenWaitsForTheSessionsNewGameTokenAndRepeatsOnce) {
   signIn();
   server.script("/api/v1/profile/getPlayerData", {Reply{200, "Invalid Token"}, Reply{200, R"({"lives":3})"}});
+  server.script("/api/v2/auth/check", 200, "{}");
   server.script("/api/v1/auth/login", 200, R"({"auth_token":"game-token-2"})");
   CallRecord calls;
-  manager().APIRequest("GS", "profile/getPlayerData", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail(), true);
+  manager().APIRequest("GS", "profile/getPlayerData", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail(),
+                       RequestOptions::carrying(Auth::Game));
   poll();
   ASSERT_EQ(calls.successes.size(), 1u) << "the caller hears only the repeated request";
   EXPECT_EQ(calls.successes[0].first, R"({"lives":3})");
   EXPECT_TRUE(calls.failures.empty());
   const auto seen = server.requests();
-  ASSERT_EQ(seen.size(), 3u);
+  ASSERT_EQ(seen.size(), 4u);
   EXPECT_EQ(seen[0].header("x-access-token"), "game-token-1");
-  EXPECT_EQ(seen[1].method, "POST");
-  EXPECT_EQ(seen[1].path, "/api/v1/auth/login");
-  EXPECT_EQ(seen[1].param("client_id"), "game");
-  EXPECT_EQ(seen[1].param("client_secret"), "0123456789abcdef0123456789abcdef");
-  EXPECT_EQ(seen[1].param("email"), "ann@example.com");
-  EXPECT_EQ(seen[1].header("Authorization"), "Bearer access-1");
-  EXPECT_EQ(seen[2].path, "/api/v1/profile/getPlayerData");
-  EXPECT_EQ(seen[2].header("x-access-token"), "game-token-2");
-  EXPECT_EQ(GameDataManager::GetAuthToken(), "game-token-2");
+  EXPECT_EQ(seen[1].path, "/api/v2/auth/check");
+  EXPECT_EQ(seen[2].path, "/api/v1/auth/login");
+  EXPECT_EQ(seen[2].param("client_id"), "game");
+  EXPECT_EQ(seen[2].param("client_secret"), "0123456789abcdef0123456789abcdef");
+  EXPECT_EQ(seen[2].param("email"), "ann@example.com");
+  EXPECT_EQ(seen[2].header("Authorization"), "Bearer access-1");
+  EXPECT_EQ(seen[2].header("x-access-token"), "");
+  EXPECT_EQ(seen[3].path, "/api/v1/profile/getPlayerData");
+  EXPECT_EQ(seen[3].header("x-access-token"), "game-token-2");
   EXPECT_EQ(storedProfile().AuthToken, "game-token-2");
   EXPECT_TRUE(logged("Token Expired lets call for new token"));
 }
 
-TEST_F(WebServiceManagerTest, InvalidTokenCycleEndsAfterOneReLogin) {
+TEST_F(WebServiceManagerTest, InvalidTokenCycleEndsAfterOneRenewal) {
   signIn();
   server.script("/api/v1/profile/getPlayerData", 200, "Invalid Token");
+  server.script("/api/v2/auth/check", 200, "{}");
   struct Case {
     const char* name;
     Reply login;
     std::size_t expectedProfileRequests;
+    const char* shown;
   };
   const Case cases[] = {
-      {"repeat refused again", {200, R"({"auth_token":"game-token-2"})"}, 2},
-      {"re-login gives no token", {401, R"({"error":"ERR_AUTH"})"}, 1},
-      {"re-login refused too", {200, "Invalid Token"}, 1},
-      {"re-login token with a line break", {200, R"({"auth_token":"game-token-3\r\nX-Injected: 1"})"}, 1},
+      {"repeat refused again", {200, R"({"auth_token":"game-token-2"})"}, 2,
+       "The game service turned the request down. Your progress is kept on this device."},
+      {"game sign-in refused otherwise", {401, R"({"error":"ERR_CLIENT"})"}, 1,
+       "The game service turned the request down. Your progress is kept on this device."},
+      {"game sign-in answered Invalid Token", {200, "Invalid Token"}, 1,
+       "The game service sent an unreadable answer. Your progress is kept on this device."},
+      {"game token with a line break", {200, R"({"auth_token":"game-token-3\r\nX-Injected: 1"})"}, 1,
+       "The game service sent an unreadable answer. Your progress is kept on this device."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -175,7 +197,8 @@ TEST_F(WebServiceManagerTest, InvalidTokenCycleEndsAfterOneReLogin) {
     const std::size_t before = server.requests().size();
     mesgBar->hide();
     CallRecord calls;
-    manager().APIRequest("GS", "profile/getPlayerData", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail(), true);
+    manager().APIRequest("GS", "profile/getPlayerData", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail(),
+                         RequestOptions::carrying(Auth::Game));
     poll();
     EXPECT_EQ(calls.failures, std::vector<std::string>{"notDone"});
     EXPECT_TRUE(calls.successes.empty());
@@ -189,25 +212,30 @@ TEST_F(WebServiceManagerTest, InvalidTokenCycleEndsAfterOneReLogin) {
     EXPECT_EQ(profileRequests, c.expectedProfileRequests);
     EXPECT_EQ(logins, 1u);
     EXPECT_TRUE(mesgBar->isShown());
-    EXPECT_EQ(mesgBar->text(), "Invalid Token");
+    EXPECT_EQ(mesgBar->text(), c.shown);
     EXPECT_FALSE(waitingLoader->isShown());
+    EXPECT_EQ(storedProfile().email, "ann@example.com") << "none of these signs the player out";
   }
 }
 
 TEST_F(WebServiceManagerTest, TokensThatAreNotPrintableTextNeverGoIntoAHeader) {
   signIn();
   GameDataManager::playerAttributes->AuthToken = "game-token-1\r\nX-Injected: 1";
+  GameDataManager::playerAttributes->authData->access_token = "bearer 1";
   server.script("/api/v1/profile/getPlayerData", 200, "{}");
+  server.script("/api/v2/auth/check", 200, "{}");
   CallRecord calls;
-  manager().APIRequest("GS", "profile/getPlayerData", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail(), false,
-                       "bearer 1");
+  manager().APIRequest("GS", "profile/getPlayerData", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail(),
+                       RequestOptions::carrying(Auth::Game));
+  manager().APIRequest("Auth", "check", RequestMethod::Post, {}, calls.onSuccess(), calls.onFail(),
+                       RequestOptions::carrying(Auth::Access));
   poll();
-  ASSERT_EQ(calls.successes.size(), 1u);
-  const auto seen = server.requestsTo("/api/v1/profile/getPlayerData");
-  ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0].header("X-Injected"), "");
-  EXPECT_EQ(seen[0].header("x-access-token"), "");
-  EXPECT_EQ(seen[0].header("Authorization"), "");
+  ASSERT_EQ(calls.successes.size(), 2u);
+  for (const auto& seen : server.requests()) {
+    EXPECT_EQ(seen.header("X-Injected"), "") << seen.path;
+    EXPECT_EQ(seen.header("x-access-token"), "") << seen.path;
+    EXPECT_EQ(seen.header("Authorization"), "") << seen.path;
+  }
   EXPECT_TRUE(logged("[E] token for x-access-token is not printable text and is not sent"));
   EXPECT_TRUE(logged("[E] token for Authorization is not printable text and is not sent"));
 }
@@ -221,14 +249,15 @@ TEST_F(WebServiceManagerTest, WrongPinRefusesEveryRequestOfBothServices) {
   server.script("/api/v2/auth/check", 200, "{}");
   CallRecord calls;
   for (int i = 0; i < 2; ++i) {
-    manager().APIRequest("GS", "profile/getPlayerData", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail(), true);
-    manager().APIRequest("Auth", "check", RequestMethod::Post, {}, calls.onSuccess(), calls.onFail(), true);
+    manager().APIRequest("GS", "profile/getPlayerData", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail());
+    manager().APIRequest("Auth", "check", RequestMethod::Post, {}, calls.onSuccess(), calls.onFail());
     poll();
   }
   EXPECT_EQ(calls.failures.size(), 4u);
   EXPECT_TRUE(calls.successes.empty());
   EXPECT_TRUE(server.requests().empty());
-  EXPECT_EQ(mesgBar->text(), "SSL certificate problem: application verification failure");
+  EXPECT_EQ(mesgBar->text(), "No secure connection to the game service. Your progress is kept on this device.");
+  EXPECT_TRUE(logged("SSL certificate problem: application verification failure"));
   EXPECT_TRUE(logged("PK 1"));
   EXPECT_TRUE(logged("PK 2"));
   EXPECT_TRUE(logged(serverCert->publicKeyHex())) << "the presented key is logged";
@@ -237,7 +266,7 @@ TEST_F(WebServiceManagerTest, WrongPinRefusesEveryRequestOfBothServices) {
 TEST_F(WebServiceManagerTest, RightPinIsAcceptedAndPinningOffUsesOrdinaryValidation) {
   server.script("/api/v2/general/version", 200, "{}");
   CallRecord pinned;
-  manager().APIRequest("WithoutAuth", "general/version", RequestMethod::Get, {}, pinned.onSuccess(), pinned.onFail(), false);
+  manager().APIRequest("WithoutAuth", "general/version", RequestMethod::Get, {}, pinned.onSuccess(), pinned.onFail());
   poll();
   EXPECT_EQ(pinned.successes.size(), 1u);
   EXPECT_TRUE(logged("PK 2"));
@@ -245,23 +274,26 @@ TEST_F(WebServiceManagerTest, RightPinIsAcceptedAndPinningOffUsesOrdinaryValidat
   lines.clear();
   manager().SSLPinning = false;
   CallRecord ordinary;
-  manager().APIRequest("WithoutAuth", "general/version", RequestMethod::Get, {}, ordinary.onSuccess(), ordinary.onFail(), false);
+  manager().APIRequest("WithoutAuth", "general/version", RequestMethod::Get, {}, ordinary.onSuccess(), ordinary.onFail());
   poll();
   EXPECT_EQ(ordinary.failures, std::vector<std::string>{"notDone"}) << "a self-signed certificate fails CA validation";
   EXPECT_FALSE(logged("PK 2"));
-  EXPECT_NE(mesgBar->text().find("self-signed"), std::string::npos) << mesgBar->text();
+  EXPECT_TRUE(logged("self-signed"));
 }
 
 TEST_F(WebServiceManagerTest, DebugLogsMaskTokensAndSecrets) {
   signIn();
   manager().debug = true;
   server.script("/api/v1/auth/login", 200, R"({"auth_token":"game-token-2"})");
+  server.script("/api/v1/profile/getPlayerData", 200, "{}");
   CallRecord calls;
   manager().APIRequest("GS", "auth/login", RequestMethod::Post,
                        {{"client_id", std::string("game")}, {"client_secret", GameDataManager::settings().clientSecret}},
-                       calls.onSuccess(), calls.onFail(), true, "access-token-1");
+                       calls.onSuccess(), calls.onFail(), RequestOptions::carrying(Auth::Access));
+  manager().APIRequest("GS", "profile/getPlayerData", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail(),
+                       RequestOptions::carrying(Auth::Game));
   poll();
-  EXPECT_EQ(calls.successes.size(), 1u);
+  EXPECT_EQ(calls.successes.size(), 2u);
   EXPECT_TRUE(logged("API Request POST >- " + server.url("/api/v1/") + "auth/login"));
   EXPECT_TRUE(logged("WaitForRequest() is auth/login"));
   EXPECT_TRUE(logged("client_id = game"));
@@ -271,7 +303,7 @@ TEST_F(WebServiceManagerTest, DebugLogsMaskTokensAndSecrets) {
   EXPECT_TRUE(logged(R"({"auth_token":"game..."})"));
   for (const auto& line : lines) {
     EXPECT_EQ(line.find("game-token"), std::string::npos) << line;
-    EXPECT_EQ(line.find("access-token-1"), std::string::npos) << line;
+    EXPECT_EQ(line.find("access-1"), std::string::npos) << line;
     EXPECT_EQ(line.find("0123456789abcdef"), std::string::npos) << line;
   }
 }
@@ -286,7 +318,7 @@ TEST_F(WebServiceManagerTest, FirstManagerStaysTheInstanceAcrossScenes) {
   EXPECT_EQ(petrun::game::WebServiceManager::instance(), &first);
   server.script("/api/v2/general/version", 200, "{}");
   CallRecord calls;
-  first.APIRequest("WithoutAuth", "general/version", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail(), false);
+  first.APIRequest("WithoutAuth", "general/version", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail());
   poll();
   EXPECT_EQ(calls.successes.size(), 1u);
 }

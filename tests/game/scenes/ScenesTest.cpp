@@ -30,6 +30,7 @@
 #include "game/meta/ApplicationFrameRate.h"
 #include "game/meta/LeaderBoardUIPanel.h"
 #include "game/meta/SettingUIPanel.h"
+#include "game/net/Session.h"
 #include "game/net/WebServiceManager.h"
 #include "game/scenes/GameServices.h"
 #include "game/scenes/LoaderScene.h"
@@ -52,13 +53,23 @@ using petrun::game::GameDataManager;
 /// Every start of the menu asks the service which app version is current.
 constexpr const char* kVersionCheck = "https://auth.test/api/v2/general/version";
 
-/// Keeps the addresses of the requests it is given and never answers them.
+/// Keeps the addresses of the requests it is given and answers them only when a test says so.
 class IdleHttpClient final : public petrun::engine::HttpClient {
  public:
-  void send(petrun::engine::HttpRequest request, Completion) override { sent.push_back(request.url); }
+  void send(petrun::engine::HttpRequest request, Completion onComplete) override {
+    sent.push_back(request.url);
+    waiting.push_back(std::move(onComplete));
+  }
   void poll() override {}
   std::size_t inFlight() const override { return 0; }
+  /// Answers every request waiting so far with `status` and `body`.
+  void answer(long status, const std::string& body) {
+    auto answering = std::move(waiting);
+    waiting.clear();
+    for (auto& complete : answering) complete({status, body, petrun::engine::TransportFailure::None, ""});
+  }
   std::vector<std::string> sent;
+  std::vector<Completion> waiting;
 };
 
 class NoCertificates final : public petrun::engine::CertificateReader {
@@ -199,6 +210,8 @@ TEST_F(ScenesTest, AFirstStartAsksForSignInAndAGuestsPlayStartsAPracticeRunThrou
 void signedInEarlier(int lives) {
   GameDataManager::EnsureLoaded();
   GameDataManager::playerAttributes->email = "ann@example.com";
+  GameDataManager::playerAttributes->AuthToken = "game-1";
+  GameDataManager::playerAttributes->authData = petrun::protocol::AuthData{"access-1", "refresh-1"};
   GameDataManager::GetPlayerData().lives = lives;
   GameDataManager::GetPlayerData().name = "Ann";
   GameDataManager::GetPlayerData().coins = "320";
@@ -242,24 +255,19 @@ TEST_F(ScenesTest, BelowThreeLivesTheMenuCountsDownToTheNextLifeEvenAfterAPracti
   petrun::game::ServerClock::instance().setDeviceClock(nullptr);
 }
 
-TEST_F(ScenesTest, TheMetaPanelsSignThePlayerOutThroughTheMenuClosingEverySignedInPanel) {
+TEST_F(ScenesTest, ASignOutShowsTheMenuSignedOutClosingEverySignedInPanel) {
   struct Case {
     const char* name;
     std::function<void(GameObject& canvas)> raise;
     bool loginPanel;
     bool updatePopup;
   };
+  using petrun::game::Session;
+  using petrun::game::SignOutReason;
   const Case cases[] = {
-      {"refused leaderboard session",
-       [](GameObject& canvas) {
-         canvas.findChild("LeaderBoardUIPanel")->getComponent<petrun::game::LeaderBoardUIPanel>()->sessionRejected().emit(false);
-       },
-       true, false},
-      {"outdated app at the leaderboard",
-       [](GameObject& canvas) {
-         canvas.findChild("LeaderBoardUIPanel")->getComponent<petrun::game::LeaderBoardUIPanel>()->sessionRejected().emit(true);
-       },
-       true, true},
+      {"sign-in refused by the service",
+       [](GameObject&) { Session::instance()->signedOut().emit(SignOutReason::Refused); }, true, false},
+      {"outdated app", [](GameObject&) { Session::instance()->signedOut().emit(SignOutReason::Outdated); }, true, true},
       {"logout from the settings",
        [](GameObject& canvas) { canvas.findChild("SettingUIPanel")->getComponent<petrun::game::SettingUIPanel>()->loggingOut().emit(); },
        false, false},
@@ -298,17 +306,24 @@ TEST_F(ScenesTest, AtStartAStoredPlayerIsCheckedBeforeTheGameSignInAndANewVersio
   const Case cases[] = {
       {"1.0.0", {"https://auth.test/api/v2/auth/check", kVersionCheck}, false},  // the game sign-in waits for a live session
       {"0.9.0", {kVersionCheck}, true},  // the profile file goes before the e-mail is read
+      // Preferences that were damaged and set aside hold no version: that is no new version.
+      {nullptr, {"https://auth.test/api/v2/auth/check", kVersionCheck}, false},
   };
   provideBackends();
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.storedVersion);
+    SCOPED_TRACE(c.storedVersion ? c.storedVersion : "none");
+    engine.scenes().unloadAll();  // every case is a new start of the app, with its own session
     http.sent.clear();
     GameDataManager::initiated = false;
     GameDataManager::EnsureLoaded();
     GameDataManager::playerAttributes->email = "ann@example.com";
     GameDataManager::playerAttributes->authData = petrun::protocol::AuthData{"access-1", "refresh-1"};
     GameDataManager::SavePlayerAttributes();
-    preferences.setString(GameDataManager::version, c.storedVersion);
+    if (c.storedVersion) {
+      preferences.setString(GameDataManager::version, c.storedVersion);
+    } else {
+      preferences.deleteAll();
+    }
     load("MainMenu", 2);
     EXPECT_EQ(http.sent, c.sent);
     EXPECT_EQ(find("Canvas/LoginPanel").activeSelf(), c.loginPanel);
@@ -323,6 +338,7 @@ TEST_F(ScenesTest, ReturningToTheAppChecksTheSessionOfASignedInPlayerOutsideARun
   provideBackends();
   signedInEarlier(2);
   load("MainMenu", 2);
+  http.answer(200, "{}");  // the session check of the start-up; a check in flight is shared
   struct Case {
     const char* name;
     std::function<void()> arrange;
@@ -343,6 +359,7 @@ TEST_F(ScenesTest, ReturningToTheAppChecksTheSessionOfASignedInPlayerOutsideARun
     engine.applicationFocus(true);
     engine.runFrames(1);
     EXPECT_EQ(std::count(http.sent.begin(), http.sent.end(), "https://auth.test/api/v2/auth/check"), c.checks) << c.name;
+    http.answer(200, "{}");
   }
 }
 
@@ -407,29 +424,30 @@ TEST_F(ScenesTest, TheFirstServicesPersistAndLaterCopiesDestroyThemselves) {
     EXPECT_EQ(display.targetFrameRate(), 60) << next;
     const Scene& scene = engine.scenes().activeScene();
     for (const char* service :
-         {"WebServiceManager", "JournalCourier", "SoundManager", "MesgBar", "WaitingLoader", "ApplicationFrameRate"}) {
+         {"Session", "WebServiceManager", "JournalCourier", "SoundManager", "MesgBar", "WaitingLoader", "ApplicationFrameRate"}) {
       EXPECT_EQ(scene.find(service), nullptr) << service << " copy in " << next;
       EXPECT_NE(engine.scenes().persistentScene().find(service), nullptr) << service;
     }
   }
-  EXPECT_EQ(engine.scenes().persistentScene().roots().size(), 6u);
+  EXPECT_EQ(engine.scenes().persistentScene().roots().size(), 7u);
 
   // The copies took their subscriptions with them; the first pipeline still drives the first
   // indicator and bar.
   petrun::test::TempDir dir;
   const petrun::engine::Resources resources{PETRUN_RESOURCE_DIR};
   GameDataManager::bind({dir.path(), &resources, &engine.log(), &engine.preferences(), {}});
-  web->APIRequest("GS", "profile/getPlayerData", petrun::game::RequestMethod::Get, {}, nullptr, nullptr, true);
+  web->APIRequest("GS", "profile/getPlayerData", petrun::game::RequestMethod::Get, {}, nullptr, nullptr);
   EXPECT_TRUE(indicator->isShown());
-  web->RaiseOnWebServiceError("Service unavailable", "profile/getPlayerData");
+  web->RaiseOnWebServiceError("Service unavailable", "profile/getPlayerData", petrun::game::ServiceFailure::Busy);
   EXPECT_FALSE(indicator->isShown());
-  EXPECT_EQ(bar->text(), "Service unavailable");
+  EXPECT_EQ(bar->text(), petrun::game::playerMessage(petrun::game::ServiceFailure::Busy));
   EXPECT_EQ(bar->kind(), petrun::game::MesgBar::Kind::Error);
 }
 
 TEST_F(ScenesTest, WithoutBackendsOnlyTheScreenServicesAreMade) {
   load("MainMenu");
   EXPECT_EQ(petrun::game::WebServiceManager::instance(), nullptr);
+  EXPECT_NE(petrun::game::Session::instance(), nullptr) << "the sign-in is kept without a network backend too";
   EXPECT_EQ(petrun::game::SoundManager::instance(), nullptr);
   EXPECT_NE(petrun::game::MesgBar::instance(), nullptr);
   EXPECT_NE(petrun::game::WaitingLoader::instance(), nullptr);

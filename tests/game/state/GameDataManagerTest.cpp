@@ -80,7 +80,42 @@ TEST_F(GameDataManagerTest, ProfileLogLineMasksTokens) {
   GameDataManager::EnsureLoaded();
   EXPECT_TRUE(logged(R"(playerJSON: {"AuthToken":"gs-s...","data":{"access_token":"acc-...","refresh_token":"ref-..."}})"));
   EXPECT_FALSE(logged("secret"));
-  EXPECT_EQ(GameDataManager::GetAuthToken(), "gs-secret-token");
+  EXPECT_EQ(GameDataManager::playerAttributes->AuthToken, "gs-secret-token");
+}
+
+TEST_F(GameDataManagerTest, AMemberOfTheWrongFormLosesOnlyItselfAndTheFileIsTheOwnersAlone) {
+  writeFileAtomically(GameDataManager::PlayerDataFilePath(),
+                      R"({"selectedPlayer":1,"AuthToken":"gs-1","email":"ann@example.com",)"
+                      R"("PlayerData":{"coins":"40","lives":"three","name":"Ann","inventory":{"magnet":2,"shield":"x"}},)"
+                      R"("data":{"access_token":"acc-1","refresh_token":{"r":1}},"PowerUps":[1]})");
+  std::filesystem::permissions(GameDataManager::PlayerDataFilePath(), std::filesystem::perms::owner_read |
+                                   std::filesystem::perms::owner_write | std::filesystem::perms::group_read |
+                                   std::filesystem::perms::others_read);
+  GameDataManager::EnsureLoaded();
+  const auto& loaded = *GameDataManager::playerAttributes;
+  EXPECT_EQ(loaded.email, "ann@example.com") << "the sign-in stays";
+  EXPECT_EQ(loaded.selectedPlayer, 1) << "the hero choice stays";
+  EXPECT_EQ(loaded.AuthToken, "gs-1");
+  EXPECT_EQ(loaded.authData, (petrun::protocol::AuthData{"acc-1", std::nullopt}));
+  EXPECT_EQ(loaded.PlayerData->coins, "40");
+  EXPECT_EQ(loaded.PlayerData->name, "Ann");
+  EXPECT_EQ(loaded.PlayerData->lives, 0) << "the bad member falls back to its default";
+  EXPECT_EQ(loaded.PlayerData->inventory, (petrun::protocol::Inventory{2, 0, 0}));
+  EXPECT_FALSE(loaded.PowerUps);
+  for (const char* member : {R"(PlayerData.member "lives")", R"(PlayerData.inventory.member "shield")",
+                             R"(data.member "refresh_token")", R"(member "PowerUps")"}) {
+    EXPECT_TRUE(logged(std::string("[E] profile file: ") + member)) << member;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "PlayerData.JSON.damaged")) << "nothing was set aside";
+  const auto mode = [](const std::filesystem::path& path) {
+    return std::filesystem::status(path).permissions() & std::filesystem::perms::all;
+  };
+  EXPECT_EQ(mode(GameDataManager::PlayerDataFilePath()), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+      << "a profile an earlier version left readable for all is made the owner's";
+  std::filesystem::remove(GameDataManager::PlayerDataFilePath());
+  GameDataManager::SetSelectedPlayer(0);
+  EXPECT_EQ(mode(GameDataManager::PlayerDataFilePath()), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+      << "and every write keeps it so";
 }
 
 TEST_F(GameDataManagerTest, ShownValuesAreTheServicesProfileWithTheSignedInPlayersWaitingChanges) {
@@ -164,13 +199,8 @@ TEST_F(GameDataManagerTest, CoinsAreZeroInPracticeWithoutTouchingTheProfile) {
   EXPECT_EQ(GameDataManager::GetCoins(), 0.0f);
 }
 
-TEST_F(GameDataManagerTest, SignInTokensAndSignOut) {
+TEST_F(GameDataManagerTest, SignOutClearsThePlayerAndDeletingForgetsTheProfile) {
   GameDataManager::SetEmail("ann@example.com");
-  GameDataManager::SetAuthTokenFromLogin(R"({"auth_token":"t-1","expires":3600})");
-  EXPECT_EQ(GameDataManager::GetAuthToken(), "t-1");
-  GameDataManager::SetAuthTokenFromLogin("not json");
-  EXPECT_EQ(GameDataManager::GetAuthToken(), "");
-
   auto& data = GameDataManager::GetPlayerData();
   data.email = "ann@example.com";
   data.coins = "40";
@@ -186,21 +216,6 @@ TEST_F(GameDataManagerTest, SignInTokensAndSignOut) {
   GameDataManager::DeletePlayerAttributes();
   EXPECT_EQ(profileFile(), "<none>");
   EXPECT_FALSE(GameDataManager::playerAttributes.has_value());
-}
-
-TEST_F(GameDataManagerTest, LoginTokenIsKeptAsTextOnlyWhenItCanTravelInAHeader) {
-  struct Case {
-    const char* reply;
-    std::optional<std::string> stored;
-  };
-  for (const Case& c : {Case{R"({"auth_token":"t-2"})", "t-2"}, Case{R"({"auth_token":9876543210})", "9876543210"},
-                        Case{R"({"auth_token":"t-3\r\nX-Injected: 1"})", std::nullopt},
-                        Case{R"({"auth_token":"two words"})", std::nullopt}, Case{R"({"auth_token":""})", std::nullopt},
-                        Case{R"({"auth_token":{"a":1}})", std::nullopt}}) {
-    GameDataManager::SetAuthTokenFromLogin(R"({"auth_token":"before"})");
-    GameDataManager::SetAuthTokenFromLogin(c.reply);
-    EXPECT_EQ(petrun::protocol::player_json::readPlayerAttributes(profileFile()).AuthToken, c.stored) << c.reply;
-  }
 }
 
 TEST_F(GameDataManagerTest, ServerProfileReplacesThePlayerDataAndAnUnreadableReplyKeepsIt) {

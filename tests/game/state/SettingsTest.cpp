@@ -43,6 +43,30 @@ TEST(Settings, BadOverlaysAreRefusedWholeNamingTheKey) {
   }
 }
 
+TEST(Settings, WithThePinOnOnlyHttpsAddressesAndAWellFormedPinAreAccepted) {
+  const auto refusal = [](const char* overlay) -> std::string {
+    petrun::game::Settings settings;
+    settings.baseURLGS = "https://game.example/api/v1/";
+    settings.overlay(overlay);
+    try {
+      settings.check();
+    } catch (const std::invalid_argument& error) {
+      return error.what();
+    }
+    return "";
+  };
+  EXPECT_EQ(refusal("{}"), "") << "an empty pin is a build without a service: every request is refused";
+  EXPECT_EQ(refusal(R"({"pinnedPublicKey":"3082010A0282"})"), "");
+  EXPECT_EQ(refusal(R"({"baseURLGS":"http://game.example/api/v1/","sslPinning":false})"), "") << "the pin off is the operator's choice";
+  EXPECT_NE(refusal(R"({"baseURLGS":"http://game.example/api/v1/"})").find(R"(setting "baseURLGS" is "http://game.example/api/v1/")"),
+            std::string::npos);
+  EXPECT_NE(refusal(R"({"baseURLWithoutAuth":"ftp://x/"})").find(R"(setting "baseURLWithoutAuth")"), std::string::npos);
+  for (const char* pin : {R"({"pinnedPublicKey":"3082010a0282"})", R"({"pinnedPublicKey":"3082 010A"})",
+                          R"({"pinnedPublicKey":"3082010A028"})", R"({"pinnedPublicKey":"AB82010A0282"})"}) {
+    EXPECT_NE(refusal(pin).find(R"(setting "pinnedPublicKey")"), std::string::npos) << pin;
+  }
+}
+
 TEST(TokenMask, MasksSecretsAndKeepsTheRest) {
   EXPECT_EQ(petrun::protocol::maskToken("abcdefgh"), "abcd...");
   EXPECT_EQ(petrun::protocol::maskToken("abc"), "...");
