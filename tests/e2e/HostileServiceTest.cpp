@@ -255,7 +255,8 @@ std::vector<Flow> flows() {
        "click " + menu + "PlayButton\n"
        "expect-scene Gameplay 10\n"
        "expect-text Countdown/Text GO 10\n"
-       "wait 2\n" + settleAndDump(),
+       "wait 2\n"
+       "click GameplayUI/SafeArea/PauseButton\n" + settleAndDump(),  // paused: the run cannot end while the reply is awaited
        [](const Journey& j) {
          EXPECT_EQ(j.dump["scene"], "Gameplay") << "the run does not wait for the service";
          EXPECT_EQ(dumpedText(j.dump, "GameplayUI/SafeArea/Lives/Heart/Count"), "2") << "the life shows spent";

@@ -129,7 +129,8 @@ class ProgressJourneys : public ::testing::Test {
   void startService() {
     servicePort = freePort();
     service = std::make_unique<ChildProcess>(
-        std::vector<std::string>{PETRUN_SERVICE_BINARY, "--listen", "127.0.0.1:" + std::to_string(servicePort), "--cert",
+        std::vector<std::string>{PETRUN_SERVICE_BINARY, "--listen", "127.0.0.1:" + std::to_string(servicePort),
+                                 "--admin-listen", "127.0.0.1:0", "--cert",
                                  (dir / "cert.pem").string(), "--key", (dir / "key.pem").string(), "--db",
                                  "sqlite:" + database(), "--client-secret-file", (dir / "client-secret").string(),
                                  "--otp-outbox", (dir / "outbox").string(), "--config", (dir / "service.json").string()},

@@ -13,7 +13,11 @@ std::filesystem::path defaultDataFolder() {
 
 void prepareDataFolder(const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder);
-  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+  // A folder on a read-only filesystem keeps its mode: nothing is written there, and the game
+  // plays on from memory.
+  std::error_code unchanged;
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
+                               unchanged);
 }
 
 }  // namespace petrun::platform
