@@ -1,5 +1,5 @@
 // The version reply and the version numbers it carries: read or refused with std::invalid_argument;
-// any member text gives a finite number.
+// any member text gives a finite number, and any two compare.
 #include "FuzzInput.h"
 #include <cmath>
 #include <stdexcept>
@@ -15,6 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const VersionInfo info = VersionInfo::read(text);
     if (!std::isfinite(VersionInfo::parseVersion(info.android)) || !std::isfinite(VersionInfo::parseVersion(info.ios)))
       __builtin_trap();
+    // Any two texts compare one way; neither is below itself.
+    if (VersionInfo::isOlder(info.android, info.android)) __builtin_trap();
+    (void)VersionInfo::isOlder(info.android, info.ios);
   } catch (const std::invalid_argument&) {
   }
   return 0;

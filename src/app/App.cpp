@@ -136,7 +136,9 @@ App::App(const AppOptions& options) : options_(options) {
   log_.setEchoToStderr(options.logFile.empty());
   parts_ = std::make_unique<Parts>(options_, log_);
   Parts& p = *parts_;
-  platform::prepareDataFolder(p.dataFolder);
+  // A folder named with --data-dir may be any folder of the user's: it is not narrowed.
+  platform::prepareDataFolder(p.dataFolder, options_.dataDir.empty() ? platform::ExistingFolder::MakeOwnerOnly
+                                                                     : platform::ExistingFolder::LeaveAsIs);
 
   engine::EngineDef engineDef;
   engineDef.fixedFrameTime = options.fixedDt;
@@ -146,6 +148,9 @@ App::App(const AppOptions& options) : options_(options) {
   if (options.seed) engineDef.seed = *options.seed;
   p.engine = std::make_unique<engine::Engine>(engineDef);
   p.engine->addFrameHook([&http = p.http] { http.poll(); });
+  p.engine->addFrameHook([this, &engine = *p.engine] {
+    if (signals_.requested()) engine.requestQuit();
+  });
 
   game::GameDataManager::bind({p.dataFolder, &p.engine->resources(), &log_, &p.engine->preferences(),
                                p.settings});
@@ -160,7 +165,8 @@ App::App(const AppOptions& options) : options_(options) {
                 .sounds = &p.sounds,
                 .autoplay = options.autoplay,
                 .reachability = &p.reachability,
-                .notifications = &p.notifications};
+                .notifications = &p.notifications,
+                .offersQuit = true};
   p.engine->services().provide<game::GameServices>(&p.services);
   p.engine->services().provide<engine::Haptics>(&p.haptics);
   p.webViews = std::make_unique<platform::BrowserWebViewFactory>(p.dataFolder / "WebPage.html", p.engine->services(), &log_);
@@ -231,7 +237,9 @@ int App::run() {
   log_.info("longest frame " + std::to_string(static_cast<int64_t>(parts_->frontend->longestFrameSeconds() * 1000.0)) +
             " ms");
   if (parts_->script && !parts_->script->failed() && !parts_->script->finished()) {
-    parts_->script->abandon("the script had not finished after " + std::to_string(limit) + " frames (--max-frames)");
+    parts_->script->abandon(signals_.requested() ? std::string("the script had not finished when a termination signal came")
+                                                 : "the script had not finished after " + std::to_string(limit) +
+                                                       " frames (--max-frames)");
   }
   if (parts_->script && parts_->script->failed()) {
     if (!options_.logFile.empty()) std::cerr << "petrun: " << *parts_->script->failure() << '\n';

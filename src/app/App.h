@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "engine/services/Log.h"
+#include "platform/desktop/TerminationSignals.h"
 
 namespace petrun::engine {
 class SceneManager;
@@ -24,7 +25,8 @@ void configureAllocator();
 ///
 /// Responsible for wiring: the log, the data folder, the deployment settings, the engine, the
 /// platform backends (SDL window or headless frame, OpenAL or silence, controller rumble, HTTP),
-/// the game data manager and the scenes; then for running frames until quit. Construction
+/// the game data manager and the scenes; then for running frames until quit, which a termination
+/// signal (SIGTERM, SIGINT, SIGHUP) requests at the next frame. Construction
 /// throws std::runtime_error with a message for the console when something cannot start.
 class App {
  public:
@@ -43,6 +45,9 @@ class App {
   void startScript(const std::filesystem::path& file);
   void registerScenes(engine::SceneManager& scenes);
   void openFirstScene(const std::string& requested);
+  /// First made and last gone: a termination signal ends the frames at once and, should they or
+  /// the teardown then take long, the process.
+  platform::TerminationSignals signals_;
   AppOptions options_;
   engine::Log log_;
   std::unique_ptr<Parts> parts_;

@@ -8,6 +8,10 @@
 
 namespace petrun::protocol {
 
+/// The most characters of a display name the service keeps unless its operator sets another
+/// bound; the game's name field takes no more.
+inline constexpr std::size_t kDisplayNameMaxLength = 24;
+
 /// A display name is one or more ASCII letters, digits, spaces, underscores or hyphens. The game
 /// checks the characters only; the service also bounds the length it stores (its setting), so it
 /// passes `maxLength`.

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/JsonText.h"
+
 namespace petrun::protocol::player_json {
 
 namespace {
@@ -64,7 +66,11 @@ OrderedJson toJson(const AuthData& auth) {
 OrderedJson toJson(const std::optional<PlayerAttributes::Counts>& counts) {
   if (!counts) return nullptr;
   OrderedJson out = OrderedJson::object();
-  for (const auto& [key, value] : *counts) out[key] = value;
+  // The map's keys are unique and sorted: appending skips the ordered object's search for the key,
+  // which would make writing a large map quadratic.
+  auto& members = out.get_ref<OrderedJson::object_t&>();
+  members.reserve(counts->size());
+  for (const auto& [key, value] : *counts) members.emplace_back(key, value);
   return out;
 }
 
@@ -203,6 +209,7 @@ std::optional<PlayerAttributes::Counts> countsFrom(const Json& object, const cha
   PlayerAttributes::Counts out;
   const Tolerance inner = tolerance.inside(key);
   for (const auto& item : counts->items()) {
+    if (out.size() == kMaxCountEntries) break;
     const std::string& name = item.key();
     if (!item.value().is_null()) inner.assign(out[name], [&] { return readInteger(*counts, name.c_str(), 0); });
   }
@@ -233,8 +240,8 @@ PlayerAttributes attributesFrom(const Json& object, const Tolerance& t) {
 }
 
 Json parseObject(std::string_view text) {
-  Json parsed = Json::parse(text, nullptr, false);
-  if (parsed.is_discarded()) throw PlayerJsonError("not valid JSON");
+  Json parsed = common::parseJson(text);
+  if (parsed.is_discarded()) throw PlayerJsonError("not valid JSON, or nested too deep");
   if (!parsed.is_object()) throw PlayerJsonError("expected a JSON object");
   return parsed;
 }
@@ -279,7 +286,7 @@ PlayerAttributes readPlayerAttributes(std::string_view text, std::vector<std::st
 PlayerData readPlayerData(std::string_view text) { return playerDataFrom(parseObject(text)); }
 
 std::optional<std::string> readAuthToken(std::string_view text) {
-  const Json reply = Json::parse(text, nullptr, false);
+  const Json reply = common::parseJson(text);
   if (!reply.is_object()) return std::nullopt;
   return readText(reply, "auth_token", std::nullopt);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -22,8 +23,14 @@ class PlayerJsonError : public std::runtime_error {
 /// JSON forms of the player records, written compactly with members in record order, absent
 /// members as null, floats in their shortest decimal form. Readers ignore unknown members and
 /// nulls (the member keeps its default); numbers are accepted for text members and numeric text
-/// for numeric members. Readers throw PlayerJsonError when the text is not such a document.
+/// for numeric members; of the carried "PowerUps" and "Resources" maps they keep the first
+/// kMaxCountEntries entries by name and drop the rest. Readers throw PlayerJsonError when the
+/// text is not such a document (or nests deeper than common::kMaxJsonDepth).
 namespace player_json {
+
+/// The most entries a carried count map keeps when read: a reply or a file cannot grow the
+/// profile (written whole after every change) beyond this.
+inline constexpr std::size_t kMaxCountEntries = 64;
 
 std::string write(const PlayerAttributes& attributes);
 std::string write(const PlayerData& data);

@@ -357,7 +357,7 @@ TEST_F(MenuJourneys, AnAppBelowTheServicesMinimumOffersTheUpdateOverTheSignInPan
       "dump {OUT}/outdated.json\n"
       "quit\n");
   ASSERT_EQ(result.exitCode, 0) << result.output;
-  EXPECT_NE(result.output.find("No store link to open"), std::string::npos) << "the update button was pressed";
+  EXPECT_NE(result.output.find("No address is set for this page"), std::string::npos) << "the update button was pressed";
   const auto outdated = dump("outdated.json");
   for (const auto& [path, active] : std::vector<std::pair<std::string, bool>>{
            {"Canvas/LoginPanel", true}, {"Canvas/OTPPanel", false}, {"Canvas/UpdatePopup", false}}) {

@@ -110,24 +110,29 @@ TEST_F(MetaAgainstService, TheLeaderboardShowsTwoRunnersInOrderWithTheCallersOwn
 }
 
 TEST_F(MetaAgainstService, APlayerWithTheClaimAmountClaimsAndSeesTheBarEmpty) {
-  signIn("ann@example.com");
-  // Coins are earned by playing: a life spent, then long enough on the service's clock.
-  ASSERT_EQ(request("GS", "profile/updatePlayerData", {{"lives", int64_t{2}}}).first, 200);
-  serviceClockAheadMs += 20 * 60'000;
-  ASSERT_EQ(request("GS", "profile/addPlayerCoins", {{"coins", 5000.0f}}).first, 200);
-  ProfileSync::FetchPlayerData();
-  settle();
-  ASSERT_FLOAT_EQ(GameDataManager::GetCoins(), 5000.0f);
-  buildPanels();
-  open(panels.claimPanel);
-  click(panels.claimPanel, "Window/ClaimButton");
-  engine.runFrames(40);  // the bar's count (0.5 s)
-  EXPECT_FLOAT_EQ(panels.claimPanel->findChild("Window/Bar/Fill")->getComponent<petrun::engine::Image>()->fillAmount(), 0.0f);
-  EXPECT_EQ(text(panels.claimPanel, "Window/CoinText"), "0");
-  ProfileSync::FetchPlayerData();
-  settle();
-  EXPECT_FLOAT_EQ(GameDataManager::GetCoins(), 0.0f) << "the service took the claimed coins";
-  EXPECT_FALSE(mesgBar->isShown()) << mesgBar->text();
+  // Also an account whose address holds a "%", which the query carries percent-encoded.
+  for (const char* email : {"ann@example.com", "ann%41+pet@example.com"}) {
+    SCOPED_TRACE(email);
+    signIn(email);
+    // Coins are earned by playing: a life spent, then long enough on the service's clock.
+    ASSERT_EQ(request("GS", "profile/updatePlayerData", {{"lives", int64_t{2}}}).first, 200);
+    serviceClockAheadMs += 20 * 60'000;
+    ASSERT_EQ(request("GS", "profile/addPlayerCoins", {{"coins", 5000.0f}}).first, 200);
+    ProfileSync::FetchPlayerData();
+    settle();
+    ASSERT_FLOAT_EQ(GameDataManager::GetCoins(), 5000.0f);
+    if (panels.claimPanel == nullptr) buildPanels();
+    open(panels.claimPanel);
+    click(panels.claimPanel, "Window/ClaimButton");
+    engine.runFrames(40);  // the bar's count (0.5 s)
+    EXPECT_FLOAT_EQ(panels.claimPanel->findChild("Window/Bar/Fill")->getComponent<petrun::engine::Image>()->fillAmount(), 0.0f);
+    EXPECT_EQ(text(panels.claimPanel, "Window/CoinText"), "0");
+    ProfileSync::FetchPlayerData();
+    settle();
+    EXPECT_FLOAT_EQ(GameDataManager::GetCoins(), 0.0f) << "the service took the claimed coins";
+    EXPECT_FALSE(mesgBar->isShown()) << mesgBar->text();
+    panels.claimPanel->setActive(false);
+  }
 }
 
 TEST_F(MetaAgainstService, ANewPlayerSavesAName) {

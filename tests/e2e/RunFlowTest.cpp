@@ -2,17 +2,17 @@
 // against a real petrun-service on loopback.
 #include <nlohmann/json.hpp>
 
-#include "support/ServiceAppFixture.h"
 #include "engine/core/Scene.h"
 #include "game/hud/GameOver.h"
 #include "game/hud/RunSubmission.h"
-#include "game/hud/MilesText.h"
+#include "game/net/ProfileSync.h"
 #include "game/run/GameStart.h"
 #include "game/run/GameplayManager.h"
 #include "game/scenes/GameplayScene.h"
-#include "game/net/ProfileSync.h"
+#include "game/state/MilesText.h"
 #include "support/ProcessRun.h"
 #include "support/SceneDumpJson.h"
+#include "support/ServiceAppFixture.h"
 
 namespace {
 using petrun::game::GameDataManager;

@@ -88,6 +88,23 @@ TEST(PlayerJson, SignInReplyWithOnlyTokens) {
   EXPECT_EQ(attributes.selectedPlayer, 0);
 }
 
+TEST(PlayerJson, CarriedCountMapsKeepABoundedNumberOfEntries) {
+  // A sign-in reply (or a profile file) carrying 60,000 power-up entries: the profile keeps the
+  // first entries by name, so it stays small enough to be written after every change.
+  std::string entries;
+  for (int i = 0; i < 60'000; ++i) entries += (i ? ",\"k" : "\"k") + std::to_string(100'000 + i) + "\":1";
+  const std::string reply = R"({"PowerUps":{)" + entries + R"(},"Resources":{)" + entries +
+                            R"(},"data":{"access_token":"a","refresh_token":"r"}})";
+  const PlayerAttributes read = json::readPlayerAttributes(reply);
+  for (const auto& counts : {read.PowerUps, read.Resources}) {
+    ASSERT_TRUE(counts.has_value());
+    EXPECT_EQ(counts->size(), json::kMaxCountEntries);
+    EXPECT_EQ(counts->begin()->first, "k100000");
+    EXPECT_EQ(counts->rbegin()->first, "k" + std::to_string(100'000 + json::kMaxCountEntries - 1));
+  }
+  EXPECT_EQ(read.authData, (AuthData{"a", "r"}));
+}
+
 TEST(PlayerJson, CoinTextThatIsNotANumberReadsAsZero) {
   EXPECT_FLOAT_EQ(json::parseFloatOrZero("12.5"), 12.5f);
   EXPECT_FLOAT_EQ(json::parseFloatOrZero("125"), 125.0f);

@@ -16,8 +16,9 @@ std::string bearerOf(const HttpRequest& req) {
   return header.starts_with(kPrefix) ? header.substr(kPrefix.size()) : std::string();
 }
 
-/// The value of one query parameter exactly as it was sent: the game appends an e-mail address
-/// unescaped, and both "+" and "%" are letters of an address.
+/// The value of one query parameter exactly as it was sent: the game's e-mail address is
+/// percent-encoded but an older game appended it unescaped, and both "+" and "%" are letters of an
+/// address, so the claim decides how to read it.
 std::string rawQueryValue(const HttpRequest& req, std::string_view key) {
   const auto query = req.target.find('?');
   if (query == std::string::npos) return {};

@@ -69,10 +69,10 @@ std::optional<Refusal> AuthService::versionProblem(const Form& form) const {
   if (reader.problem()) return reader.problem();
   const auto minimum = config_.minVersion.find(*platform);
   if (minimum == config_.minVersion.end()) return Refusal{400, "ERR_FIELD", "platform"};
-  const auto parsed = validation::parseVersion(*version);
+  const auto parsed = validation::parseDottedVersion(*version);
   if (!parsed) return Refusal{400, "ERR_FIELD", "version"};
-  const auto required = validation::parseVersion(minimum->second);
-  if (required && validation::compareVersions(*parsed, *required) < 0) return Refusal{426, "ERR_OLDVERSION", ""};
+  const auto required = validation::parseDottedVersion(minimum->second);
+  if (required && validation::compareDottedVersions(*parsed, *required) < 0) return Refusal{426, "ERR_OLDVERSION", ""};
   return std::nullopt;
 }
 

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "common/JsonText.h"
+
 namespace petrun::service {
 
 namespace {
@@ -80,7 +82,7 @@ std::optional<int64_t> FormReader::cents(const char* key, double maxCoins, bool 
 std::optional<PowerUps> FormReader::powerUps(const char* key, bool required) {
   const auto value = text(key, 256, required);
   if (!value) return std::nullopt;
-  const auto json = nlohmann::json::parse(*value, nullptr, false);
+  const auto json = common::parseJson(*value);
   PowerUps out;
   const auto count = [&](const char* kind, int64_t& into) {
     if (!json.is_object() || !json.contains(kind) || !json[kind].is_number_integer()) return false;

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "api/FormReader.h"
+#include "api/UrlForm.h"
 #include "core/Validation.h"
 #include "protocol/PlayerJson.h"
 
@@ -246,8 +247,13 @@ ApiReply ProfileService::claimReward(const Caller& caller, const std::string& wa
   FormReader reader(form);
   const auto cents = reader.cents("coins", kMaxCoins, true);
   if (reader.problem()) return ApiReply::refused(*reader.problem());
-  const auto walletEmail = validation::normalizedEmail(wallet);
-  if (!walletEmail || *walletEmail != caller.email) return ApiReply::refused({403, "ERR_WALLET", "wallet"});
+  // The game percent-encodes the address ("%" is a letter of an address); an older one sent it
+  // as it is. Either form must name the caller's own account.
+  const auto isCallers = [&caller](std::string_view text) {
+    const auto email = validation::normalizedEmail(text);
+    return email && *email == caller.email;
+  };
+  if (!isCallers(wallet) && !isCallers(url::decode(wallet, false))) return ApiReply::refused({403, "ERR_WALLET", "wallet"});
 
   const ApiReply reply = changeProfile(caller, key, [&](StorageSession& s, Profile& profile, int64_t now) {
     auto problem = rules_.applyClaim(profile, *cents);

@@ -50,7 +50,8 @@ class ProfileService {
   ApiReply usePowerUp(const Caller& caller, const Form& form, const RequestKey& key = {});
   ApiReply buyItem(const Caller& caller, const Form& form, const RequestKey& key = {});
   ApiReply buyLives(const Caller& caller, const Form& form, const RequestKey& key = {});
-  /// `wallet` is the raw query value; it must name the caller's own account.
+  /// `wallet` is the query value as it was sent; it must name the caller's own account, as it is
+  /// or percent-decoded ("+" stays a "+").
   ApiReply claimReward(const Caller& caller, const std::string& wallet, const Form& form, const RequestKey& key = {});
 
   /// Forgets the stored replies of keys older than `requestKeyKeepMs`.

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/JsonText.h"
+
 namespace petrun::service {
 
 namespace {
@@ -49,7 +51,7 @@ void readPath(const Json& value, const std::string& key, std::filesystem::path& 
 }  // namespace
 
 ServiceConfig parseServiceConfig(std::string_view jsonText, ServiceConfig config) {
-  const Json root = Json::parse(jsonText, nullptr, false);
+  const Json root = common::parseJson(jsonText);
   if (root.is_discarded() || !root.is_object()) throw ConfigError("config is not a JSON object");
 
   using Reader = std::function<void(const Json&, const std::string&)>;

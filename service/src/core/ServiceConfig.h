@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "protocol/DisplayName.h"
 #include "protocol/RunLimits.h"
 
 namespace petrun::service {
@@ -61,7 +62,7 @@ struct ServiceConfig {
   int64_t earningsRefillCentsPerSecond = 1'600;
   int64_t earningsBudgetCents = 2'880'000;  ///< earnings one spent life may bring at most: 30 minutes of play
   int64_t runSlackMs = 5'000;  ///< allowance for the game's own delays between spending a life and running
-  int nameMaxLength = 24;
+  int nameMaxLength = static_cast<int>(protocol::kDisplayNameMaxLength);
   double topSpeedUnitsPerSecond = 22.0;  ///< fastest a run moves, units per second
   double unitsPerMile = 200.0;
   int leaderboardSize = 100;

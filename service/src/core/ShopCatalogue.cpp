@@ -4,10 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/JsonText.h"
+
 namespace petrun::service {
 
 ShopCatalogue ShopCatalogue::parse(std::string_view text) {
-  const auto root = nlohmann::json::parse(text, nullptr, false);
+  const auto root = common::parseJson(text);
   if (root.is_discarded() || !root.is_object() || !root.contains("ShopItems") || !root["ShopItems"].is_array()) {
     throw std::runtime_error("shop catalogue: expected an object with a ShopItems array");
   }

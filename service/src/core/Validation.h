@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "protocol/AppVersion.h"
 #include "protocol/DisplayName.h"
 #include "protocol/EmailAddress.h"
 
@@ -15,10 +16,9 @@ namespace petrun::service::validation {
 using protocol::isValidName;
 using protocol::normalizedEmail;
 
-/// Dotted decimal version ("1", "1.2", "1.0.5"); nullopt when it is not one.
-std::optional<std::vector<long>> parseVersion(std::string_view text);
-/// Compares two parsed versions part by part, missing parts counting as 0: <0, 0 or >0.
-int compareVersions(const std::vector<long>& a, const std::vector<long>& b);
+/// App versions are dotted ("1.0.5") and compare part by part, by the rule shared with the game.
+using protocol::compareDottedVersions;
+using protocol::parseDottedVersion;
 
 /// The e-mail with most of its local part hidden, for log lines: "pl***@example.com".
 std::string maskEmail(std::string_view email);

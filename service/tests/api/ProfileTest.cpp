@@ -233,13 +233,17 @@ TEST_P(Profiles, AClaimNeedsTheCallersOwnWalletAndTheClaimAmount) {
   EXPECT_EQ(coins(profile(s)), "1000");
 }
 
-TEST_P(Profiles, TheWalletIsTheAccountAddressAsWrittenWithoutDecoding) {
+TEST_P(Profiles, TheWalletIsTheAccountAddressAsWrittenOrPercentEncoded) {
   const Session s = signIn("pay%41+x@example.com");
-  grantCoins(s, 5000);
+  grantCoins(s, 10'000);
   const std::string path = "/api/v1/rewards/updateUserRewards?wallet=";
   EXPECT_EQ(json(post(path + "payA+x@example.com", {{"coins", "5000"}}, game(s)))["error"], "ERR_WALLET");
-  const auto reply = post(path + "Pay%41+X@example.com", {{"coins", "5000"}}, game(s));
-  EXPECT_EQ(reply->status, 200) << reply->body;
+  grantCoins(s, 5000);
+  // As an older game sent it, as the game encodes it ("+" and "@" kept), and encoded throughout.
+  for (const char* sent : {"Pay%41+X@example.com", "pay%2541+x@example.com", "pay%2541%2Bx%40example.com"}) {
+    const auto reply = post(path + sent, {{"coins", "5000"}}, game(s));
+    EXPECT_EQ(reply->status, 200) << sent << ": " << reply->body;
+  }
 }
 
 TEST_P(Profiles, HostileInputIsRefusedWith400AndChangesNothing) {

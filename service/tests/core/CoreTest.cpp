@@ -27,16 +27,6 @@ TEST(Validation, NamesFollowTheGamesCharacterSetAndALengthLimit) {
   EXPECT_FALSE(validation::isValidName(std::string(25, 'a'), 24));
 }
 
-TEST(Validation, VersionsCompareNumericallyPartByPart) {
-  const auto v = [](const char* text) { return *validation::parseVersion(text); };
-  EXPECT_LT(validation::compareVersions(v("1.2"), v("1.10")), 0);
-  EXPECT_EQ(validation::compareVersions(v("1.0"), v("1.0.0")), 0);
-  EXPECT_GT(validation::compareVersions(v("2"), v("1.9.9")), 0);
-  for (const char* bad : {"", "1.", ".1", "1..2", "1.a", "-1", "1.2.3.4.5.6.7"}) {
-    EXPECT_FALSE(validation::parseVersion(bad)) << bad;
-  }
-}
-
 TEST(Validation, MaskedEmailsKeepOnlyTheFirstLettersAndTheDomain) {
   EXPECT_EQ(validation::maskEmail("player@example.com"), "pl***@example.com");
   EXPECT_EQ(validation::maskEmail("a@example.com"), "a***@example.com");

@@ -11,6 +11,7 @@ struct ScriptAction {
   enum class Kind {
     Wait,          ///< seconds: game (scaled) time to let pass
     Frames,        ///< count: frames to run
+    Stall,         ///< seconds: real time the frame is held up (a long frame, as slow work would make)
     Click,         ///< path: press and release the pointer on that object
     Type,          ///< path, text (or textFile): focus that input field and type the text
     Press,         ///< optional x, y (screen pixels); screen centre otherwise

@@ -90,6 +90,11 @@ ScriptAction actionFrom(const Line& line) {
     const float count = line.numberAt(1, "N");
     if (count < 0 || count > 1e9f || count != std::trunc(count)) line.fail("N must be a whole number up to 1000000000");
     action.count = static_cast<int>(count);
+  } else if (verb == "stall") {
+    line.expectArguments(1, 1, "stall SECONDS");
+    action.kind = Kind::Stall;
+    action.seconds = line.numberAt(1, "SECONDS");
+    if (action.seconds < 0 || action.seconds > 3600) line.fail("SECONDS must be from 0 to 3600");
   } else if (verb == "click") {
     line.expectArguments(1, 1, "click PATH");
     action.kind = Kind::Click;

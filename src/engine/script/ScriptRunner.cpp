@@ -1,5 +1,8 @@
 #include "engine/script/ScriptRunner.h"
 
+#include <chrono>
+#include <thread>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/script/SceneDump.h"
@@ -81,6 +84,10 @@ bool ScriptRunner::step(const ScriptAction& action) {
       if (framesLeft_ == 0) return true;
       --framesLeft_;
       return false;
+    case Kind::Stall:
+      engine_.log().info("Script: this frame is held up for " + std::to_string(action.seconds) + " s");
+      std::this_thread::sleep_for(std::chrono::duration<float>(action.seconds));
+      return true;
     case Kind::Click:
       return click(action, first);
     case Kind::Type:

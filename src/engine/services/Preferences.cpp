@@ -1,5 +1,6 @@
 #include "engine/services/Preferences.h"
 
+#include "common/JsonText.h"
 #include "engine/services/FileIO.h"
 #include "engine/services/Log.h"
 
@@ -29,7 +30,7 @@ Preferences::Preferences(std::filesystem::path file, Log* log) : file_(std::move
 void Preferences::load() {
   const auto text = readTextFile(file_);
   if (!text) return;
-  auto parsed = nlohmann::json::parse(*text, nullptr, false);
+  auto parsed = common::parseJson(*text);
   if (!parsed.is_discarded() && parsed.is_object()) {
     values_ = std::move(parsed);
     return;

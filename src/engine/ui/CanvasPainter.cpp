@@ -176,14 +176,39 @@ void CanvasPainter::paintText(const Text& text, const UiElement& element) {
   style.lineAlign = lineAlign(text.alignment());
 
   const PixelRect& rect = element.rect;
-  const TextureInfo texture = device_.text(text.text(), style);
+  const std::string* shown = &text.text();
+  if (!text.wrap() && !text.keepEndVisible() && !text.text().empty()) {
+    // A shadow widens the drawn text by its offset; an outline's margin is drawn past the box.
+    const int shadow = style.effect == TextEffect::Shadow ? style.effectPixels : 0;
+    const auto width = [this, &style, shadow](std::string_view candidate, int pixelSize) {
+      TextStyle measured = style;
+      measured.pixelSize = pixelSize;
+      return static_cast<float>(device_.measureText(candidate, measured).width + shadow);
+    };
+    // In the label's own (unscaled) pixels; one pixel of slack: the rectangle's edges are rounded
+    // separately from the text's width.
+    const int room = static_cast<int>(std::floor(rect.w / drawScale + 1.0f));
+    const int minPixelSize = std::max(1, static_cast<int>(std::lround(text.minFontSize() * pixelScale)));
+    const TextFit& fit = text.fitTo(room, style.pixelSize, minPixelSize, width);
+    style.pixelSize = fit.pixelSize;
+    shown = &fit.text;
+    if ((!fit.fits || fit.cut) && firstReportOf(text)) {
+      const std::string label = pathOf(element.object) + " \"" + text.text() + "\"";
+      if (!fit.fits) {
+        log_->warning("Text wider than its box: " + label + " is " +
+                      std::to_string(std::lround(width(fit.text, fit.pixelSize) * drawScale)) + " px in " +
+                      std::to_string(std::lround(rect.w)) + " px");
+      } else {
+        log_->info("Text cut to fit its box: " + label + " shows \"" + fit.text + "\"");
+      }
+    }
+  }
+  const TextureInfo texture = device_.text(*shown, style);
   const float margin = style.effect == TextEffect::Outline ? static_cast<float>(style.effectPixels) * drawScale : 0.0f;
   const float textureW = texture ? static_cast<float>(texture.width) * drawScale : 0.0f;
   const float textureH = texture ? static_cast<float>(texture.height) * drawScale : 0.0f;
   const float w = texture ? textureW - 2.0f * margin : 0.0f;
   const float h = texture ? textureH - 2.0f * margin : static_cast<float>(device_.measureText("", style).height) * drawScale;
-  // One pixel of slack: the rectangle's edges are rounded separately from the text's width.
-  if (texture && !text.wrap() && !text.keepEndVisible() && w > rect.w + 1.0f) reportOverflow(text, element.object, w, rect.w);
   const float caretWidth = std::max(2.0f, std::round(3.0f * element.pixelScale));
   const bool showEnd = text.keepEndVisible() && w + 2.0f * caretWidth > rect.w;
   const float x = std::round(showEnd ? rect.right() - w - 2.0f * caretWidth : rect.x + (rect.w - w) * alignX(text.alignment()));
@@ -203,14 +228,17 @@ void CanvasPainter::paintText(const Text& text, const UiElement& element) {
   }
 }
 
-void CanvasPainter::reportOverflow(const Text& text, const GameObject& object, float width, float room) {
+bool CanvasPainter::firstReportOf(const Text& text) {
   const std::pair<const Text*, std::size_t> key{&text, std::hash<std::string>{}(text.text())};
-  if (log_ == nullptr || overflowReported_.count(key) != 0) return;
-  overflowReported_.insert(key);
+  if (log_ == nullptr || reported_.count(key) != 0) return false;
+  reported_.insert(key);
+  return true;
+}
+
+std::string CanvasPainter::pathOf(const GameObject& object) {
   std::string path = object.name();
   for (const GameObject* parent = object.parent(); parent != nullptr; parent = parent->parent()) path = parent->name() + "/" + path;
-  log_->warning("Text wider than its box: " + path + " \"" + text.text() + "\" is " + std::to_string(std::lround(width)) +
-                " px in " + std::to_string(std::lround(room)) + " px");
+  return path;
 }
 
 }  // namespace petrun::engine

@@ -3,6 +3,7 @@
 #include <optional>
 #include <cstddef>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "engine/render/RenderDevice.h"
@@ -22,7 +23,9 @@ struct UiElement;
 /// with their alignment, wrapping, outline or shadow, the caret of an edited field, the
 /// darker look of pressed controls and the greyed look of disabled ones; elements outside
 /// the screen or their clip rectangle are skipped. A one-line text wider than its rectangle is
-/// reported to the log once per label and text, naming the label's path.
+/// drawn smaller or cut with "..." (`Text::fitTo`, measured through the device); a cut text, and
+/// one that not even "..." lets fit, is reported to the log once per label and text, naming the
+/// label's path.
 class CanvasPainter {
  public:
   /// Pressed controls are drawn with their colours multiplied by this.
@@ -41,13 +44,15 @@ class CanvasPainter {
   void paintSliced(const Image& image, const UiElement& element, Color tint);
   void paintText(const Text& text, const UiElement& element);
   void useClip(const std::optional<PixelRect>& clip);
-  /// Logs that `text` is `width` pixels wide in a rectangle of `room`, unless it did so before.
-  void reportOverflow(const Text& text, const GameObject& object, float width, float room);
+  /// True the first time a label is to be reported with its present text (and a log is there).
+  bool firstReportOf(const Text& text);
+  /// The object's names from its root, joined by "/".
+  static std::string pathOf(const GameObject& object);
 
   RenderDevice& device_;
   Log* log_;
-  /// Labels and the hashes of their texts already reported as too wide (a lookup allocates nothing).
-  std::set<std::pair<const Text*, std::size_t>> overflowReported_;
+  /// Labels and the hashes of their texts already reported (a lookup allocates nothing).
+  std::set<std::pair<const Text*, std::size_t>> reported_;
   PixelRect screenRect_;
   std::optional<PixelRect> clip_;
 };

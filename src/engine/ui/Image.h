@@ -58,6 +58,10 @@ class Image : public Component {
 
   bool raycastTarget() const { return raycastTarget_; }
   void setRaycastTarget(bool target) { raycastTarget_ = target; }
+  /// An overlay (a busy layer over the whole screen) catches every press except those on the
+  /// controls beneath it that stay reachable under overlays (Selectable::setReachableUnderOverlays).
+  bool overlay() const { return overlay_; }
+  void setOverlay(bool overlay) { overlay_ = overlay; }
 
 
  private:
@@ -71,6 +75,7 @@ class Image : public Component {
   bool fillClockwise_ = true;
   bool preserveAspect_ = false;
   bool raycastTarget_ = true;
+  bool overlay_ = false;
 };
 
 }  // namespace petrun::engine

@@ -65,6 +65,14 @@ void InputField::unfocus() {
   onEndEdit_.invoke(text_);
 }
 
+void InputField::submit() {
+  if (!focused_) return;
+  // The text is copied: a listener may change the field (empty it, close its panel).
+  const std::string submitted = text_;
+  onSubmit_.invoke(submitted);
+  unfocus();
+}
+
 void InputField::typeText(std::string_view typed) {
   if (!focused_) return;
   const std::string before = text_;

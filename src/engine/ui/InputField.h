@@ -14,7 +14,8 @@ class Text;
 ///
 /// Responsible for editing: a press focuses it, typed text (from the platform's text input)
 /// is appended at the end when the content type allows each character and the maximum length
-/// leaves room, Backspace removes the last character, Return ends the editing. While focused
+/// leaves room, Backspace removes the last character, Return submits the text and ends the
+/// editing. While focused
 /// it shows a caret that blinks every half second of real time (it blinks on a paused game too);
 /// while empty it shows its placeholder instead of its text label. Its content is clipped to its
 /// rectangle, and a text too long for it shows its end.
@@ -47,6 +48,8 @@ class InputField : public Selectable {
   void focus();
   /// Ends the editing; onEndEdit hears the final text.
   void unfocus();
+  /// Return (or Enter) while focused: onSubmit hears the text, then the editing ends.
+  void submit();
 
   /// Typed text as the platform reports it (UTF-8, possibly several characters).
   void typeText(std::string_view utf8);
@@ -57,6 +60,8 @@ class InputField : public Selectable {
   /// The end of an editing session (Return, a press elsewhere, unfocus()); deactivation ends it
   /// without this event.
   UiEvent<const std::string&>& onEndEdit() { return onEndEdit_; }
+  /// Return pressed while editing: the player asks for the text to be sent (a form's main button).
+  UiEvent<const std::string&>& onSubmit() { return onSubmit_; }
 
   /// Whether one character (a Unicode code point) may be typed into a field of this type.
   static bool accepts(ContentType type, char32_t character);
@@ -82,6 +87,7 @@ class InputField : public Selectable {
   float caretClock_ = 0.0f;
   UiEvent<const std::string&> onValueChanged_;
   UiEvent<const std::string&> onEndEdit_;
+  UiEvent<const std::string&> onSubmit_;
 };
 
 }  // namespace petrun::engine

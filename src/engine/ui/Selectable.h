@@ -20,6 +20,10 @@ class Selectable : public Component {
   /// Can take presses now: interactable, enabled and on an active object.
   bool acceptsPointer() const { return interactable_ && isActiveAndEnabled(); }
 
+  /// Pressable through an overlay drawn over it (a panel's close button under a busy layer).
+  bool reachableUnderOverlays() const { return reachableUnderOverlays_; }
+  void setReachableUnderOverlays(bool reachable) { reachableUnderOverlays_ = reachable; }
+
   bool pressed() const { return pressed_; }
   void press() { pressed_ = true; }
   /// Ends the press without a click (released elsewhere, or turned into a scroll drag).
@@ -37,6 +41,7 @@ class Selectable : public Component {
 
  private:
   bool interactable_ = true;
+  bool reachableUnderOverlays_ = false;
   bool pressed_ = false;
 };
 

@@ -21,6 +21,11 @@ bool isRaycastTarget(GameObject& object) {
   return text != nullptr && text->enabled() && text->raycastTarget();
 }
 
+bool isOverlay(GameObject& object) {
+  const Image* image = object.getComponent<Image>();
+  return image != nullptr && image->overlay();
+}
+
 }  // namespace
 
 UiEventSystem::UiEventSystem(Engine& engine, std::function<PixelSize()> screenSize, bool routeEachFrame)
@@ -46,7 +51,12 @@ GameObject* UiEventSystem::raycast(Vec2 pixels) {
   forEachElement([&](const UiElement& element) {
     if (!element.rect.contains(pixels.x, pixels.y)) return;
     if (element.clip && !element.clip->contains(pixels.x, pixels.y)) return;
-    if (isRaycastTarget(element.object)) hit = &element.object;
+    if (!isRaycastTarget(element.object)) return;
+    if (isOverlay(element.object)) {
+      const Selectable* below = controlAt(hit);
+      if (below != nullptr && below->reachableUnderOverlays()) return;
+    }
+    hit = &element.object;
   });
   return hit;
 }
@@ -112,7 +122,7 @@ void UiEventSystem::keyDown(std::string_view name) {
   InputField* field = focusedField();
   if (field == nullptr) return;
   if (name == "Backspace") field->backspace();
-  if (name == "Return" || name == "Enter") field->unfocus();
+  if (name == "Return" || name == "Enter") field->submit();
   if (name == "Ctrl+V") paste();
 }
 

@@ -19,7 +19,8 @@ class Selectable;
 /// is over it.
 ///
 /// Responsible for the raycast (the topmost raycast-target element under a screen point, over
-/// the canvases of the active and persistent scenes in drawing order), installing it as the
+/// the canvases of the active and persistent scenes in drawing order; an overlay image leaves a
+/// control beneath it that is reachable under overlays on top), installing it as the
 /// engine Input's pointer-over-UI query, and once per frame (an engine frame hook, so register
 /// it after the hook that feeds the input): a press on a control presses it (and focuses an
 /// input field; a press anywhere else ends editing), a release on the same control clicks it,

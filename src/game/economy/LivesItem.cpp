@@ -48,6 +48,8 @@ void LivesItem::onTap() {
 }
 
 void LivesItem::buyLife() {
+  // The panel was closed while the session check or the profile was awaited: no purchase.
+  if (!isActiveAndEnabled()) return;
   // A life regained meanwhile may have filled the lives up: paying then would buy nothing.
   if (overCap()) return;
   if (GameDataManager::GetCoins() < static_cast<float>(itemCost)) {

@@ -33,7 +33,7 @@ void PurchaseLivesPanel::onEnable() {
 void PurchaseLivesPanel::onDestroy() { cancelInvoke(); }
 
 void PurchaseLivesPanel::updateUI() {
-  if (LifeText != nullptr) LifeText->setText(std::to_string(GameDataManager::GetLives()));
+  if (LifeText != nullptr) LifeText->setText(std::to_string(LifeCountdown::shownLives()));
   for (LivesItem* offer : buttonArray) offer->checkLivesPool();
   // After the first showing the lives may have changed (a purchase): the countdown follows.
   if (isActiveAndEnabled()) restartCountdown();
@@ -43,20 +43,27 @@ void PurchaseLivesPanel::OnCloseBtnClicked() { gameObject().setActive(false); }
 
 void PurchaseLivesPanel::restartCountdown() {
   if (GameDataManager::GetEmail().empty()) return;
-  if (GameDataManager::GetLives() == LivesItem::kMaxLives) {
+  const bool full = LifeCountdown::shownLives() == LifeCountdown::kMaxLives;
+  if (NextLifeCaption != nullptr) NextLifeCaption->setActive(!full);
+  if (full) {
     cancelInvoke("tick");
     if (TimerText != nullptr) TimerText->setText("Full ");
-  } else if (!isInvoking("tick")) {
-    invokeRepeating("tick", kTickSeconds, kTickSeconds);
+  } else {
+    showCountdown();
+    if (!isInvoking("tick")) invokeRepeating("tick", kTickSeconds, kTickSeconds);
   }
 }
 
-void PurchaseLivesPanel::tick() {
+void PurchaseLivesPanel::showCountdown() {
   left = LifeCountdown::untilNextLife();
   if (TimerText != nullptr) TimerText->setText(left.longText());
+}
+
+void PurchaseLivesPanel::tick() {
+  showCountdown();
   if (!left.zero()) return;
   cancelInvoke("tick");
-  if (TimerText != nullptr) TimerText->setText(GameDataManager::GetLives() == LivesItem::kMaxLives ? "Full" : "-");
+  if (TimerText != nullptr) TimerText->setText(LifeCountdown::shownLives() == LifeCountdown::kMaxLives ? "Full" : "-");
 }
 
 }  // namespace petrun::game

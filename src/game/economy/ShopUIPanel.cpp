@@ -100,6 +100,8 @@ void ShopUIPanel::buyItem(const ShopItemData& item) {
 }
 
 void ShopUIPanel::grant(const ShopItemData& item) {
+  // The shop was closed while the session check or the profile was awaited: no purchase.
+  if (!isActiveAndEnabled()) return;
   if (GameDataManager::GetCoins() < static_cast<float>(item.cost)) return;
   // One change, granted and paid together by the service; shown at once.
   ProfileSync::BuyItem(item.shortCode, item.cost);

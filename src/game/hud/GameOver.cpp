@@ -4,14 +4,17 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
-#include "game/hud/MilesText.h"
+#include "game/hud/GameplayUIManager.h"
 #include "game/hud/RunSubmission.h"
+#include "game/menu/BrowserPage.h"
 #include "game/net/JournalCourier.h"
 #include "game/net/ProfileSync.h"
 #include "game/net/Session.h"
 #include "game/run/GameplayManager.h"
+#include "game/run/PlatformManager.h"
 #include "game/run/RunPowerUps.h"
 #include "game/state/GameDataManager.h"
+#include "game/state/MilesText.h"
 
 namespace petrun::game {
 
@@ -102,7 +105,7 @@ void GameOver::popIn() {
 void GameOver::update() {
   if (cardsShown_) return;
   cardsShown_ = true;
-  showCards();
+  if (!outdated_) showCards();
 }
 
 void GameOver::showCards() {
@@ -141,6 +144,10 @@ void GameOver::showCards() {
 
 void GameOver::onSessionRejected(bool outdated) {
   if (outdated) {
+    // The one card of an outdated app: nothing of this run was kept, so no run card shows.
+    outdated_ = true;
+    for (engine::GameObject* card : {popupWin, popupNewRecord, popupWinGuest, popupWinPractice, badgeIcon}) show(card, false);
+    show(characterIcon, true);
     show(versionUpdatePopup, true);
     return;
   }
@@ -172,6 +179,8 @@ void GameOver::onQuit() {
   GameDataManager::SceneToLoad = "MainMenu";
   engine().scenes().loadScene("Loader");
 }
+
+void GameOver::updateBtnHandler() { openStoreLink(engine()); }
 
 void GameOver::connectBtnHandler() {
   GameDataManager::showAutoLoginPopup = true;

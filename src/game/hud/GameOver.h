@@ -20,9 +20,9 @@ namespace petrun::game {
 /// result, journaled as the panel opens and before any session check (`submitRunResult`), and
 /// for what the ordinary card says of it: "saved" only once the service has acknowledged it,
 /// otherwise that it is kept on this device; for the session check that follows (a rejected
-/// session goes back to the menu, an outdated app shows the update notice, a confirmed one sends
-/// the journal); and for the ways on: restart, quit, and the guest's sign-in. The references are
-/// set by the scene builder.
+/// session goes back to the menu, an outdated app shows the update card alone, with the store
+/// link, a confirmed one sends the journal); and for the ways on: restart, quit, and the guest's
+/// sign-in. The references are set by the scene builder.
 class GameOver final : public engine::SceneSingleton<GameOver> {
   PETRUN_COMPONENT(GameOver)
 
@@ -65,6 +65,8 @@ class GameOver final : public engine::SceneSingleton<GameOver> {
   void onRestart();
   void onQuit();
   void connectBtnHandler();
+  /// The update card's button: the app's store page.
+  void updateBtnHandler();
   void onClose();
 
   void onSessionRejected(bool outdated);
@@ -81,6 +83,8 @@ class GameOver final : public engine::SceneSingleton<GameOver> {
   /// The journal entry of this run's result; empty when none was written.
   std::string resultEntry_;
   engine::Connection journalChanged_, attempted_;
+  /// The session was refused as outdated: the update card is the only one.
+  bool outdated_ = false;
 };
 
 }  // namespace petrun::game

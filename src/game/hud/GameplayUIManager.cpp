@@ -7,12 +7,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/hud/MilesText.h"
 #include "game/hud/PowerUpButton.h"
 #include "game/run/GameStart.h"
 #include "game/run/GameplayManager.h"
 #include "game/run/PlatformManager.h"
 #include "game/state/GameDataManager.h"
+#include "game/state/MilesText.h"
 
 namespace petrun::game {
 

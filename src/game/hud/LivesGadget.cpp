@@ -1,13 +1,10 @@
 #include "game/hud/LivesGadget.h"
 
-#include <algorithm>
-#include <cstdio>
-
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "game/net/ProfileSync.h"
 #include "game/state/GameDataManager.h"
-#include "game/state/ServerClock.h"
 
 namespace petrun::game {
 
@@ -18,12 +15,6 @@ constexpr const char* kTick = "tickCountdown";
 bool signedIn() { return !GameDataManager::GetEmail().empty(); }
 
 }  // namespace
-
-std::string LivesGadget::clockText(int hours, int minutes, int seconds) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", hours, minutes, seconds);
-  return buffer;
-}
 
 void LivesGadget::awake() {
   SceneSingleton::awake();
@@ -41,28 +32,34 @@ void LivesGadget::checkVisibility() {
 }
 
 void LivesGadget::updateUI() {
-  const int32_t lives = GameDataManager::GetLives();
+  const int32_t lives = LifeCountdown::shownLives();
   if (CountText) CountText->setText(std::to_string(lives));
   if (!signedIn()) return;
-  if (lives >= kMaxLives) {
+  if (lives == LifeCountdown::kMaxLives) {
     cancelInvoke(kTick);
     if (TimerText) TimerText->setText("Full ");
     return;
   }
+  // The time shows with the count it belongs to; the first tick may fetch a second later.
+  showCountdown();
   if (!isInvoking(kTick)) invokeRepeating(kTick, 1.0f, 1.0f);
 }
 
+void LivesGadget::showCountdown() {
+  left = LifeCountdown::untilNextLife();
+  if (TimerText) TimerText->setText(left.clockText());
+}
+
 void LivesGadget::tickCountdown() {
-  const double left = ServerClock::instance().SecondsUntil(static_cast<double>(GameDataManager::GetNextLifeTime()));
-  numOfSecs = static_cast<int>(std::max(0.0, left));
-  hr = (numOfSecs / 3600) % 24;
-  min = (numOfSecs / 60) % 60;
-  sec = numOfSecs % 60;
-  if (TimerText) TimerText->setText(clockText(hr, min, sec));
-  if (hr == 0 && min == 0 && sec == 0) {
-    cancelInvoke(kTick);
-    ProfileSync::FetchPlayerData();
-  }
+  showCountdown();
+  if (!left.zero()) return;
+  // The life is due: the profile brings it and the next time. A service that keeps naming a past
+  // time (a clock far ahead, lives out of range) is asked again no sooner than kRefetchSeconds.
+  const double now = time().realClock();
+  const auto& last = GameDataManager::livesFetchedAt;
+  if (last && now - *last < kRefetchSeconds) return;
+  GameDataManager::livesFetchedAt = now;
+  ProfileSync::FetchPlayerData();
 }
 
 }  // namespace petrun::game

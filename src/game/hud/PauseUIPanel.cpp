@@ -4,6 +4,7 @@
 #include "engine/services/Preferences.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/audio/SoundManager.h"
 #include "game/hud/RunSubmission.h"
 #include "game/run/GameplayManager.h"
@@ -30,8 +31,7 @@ void PauseUIPanel::onEnable() {
   time().setTimeScale(0.0f);
   closing_ = false;
   openedThisFrame_ = true;
-  if (PauseHolder) PauseHolder->setActive(true);
-  if (AlertHolder) AlertHolder->setActive(false);
+  showHolder(false);
   engine::GameObject& scaled = panel ? *panel : gameObject();
   engine().tweens().cancel(scaled);
   scaled.transform().setLocalScale({1.0f, 1.0f});
@@ -85,13 +85,17 @@ void PauseUIPanel::onQuit() {
     onProceedToHome();
     return;
   }
-  if (PauseHolder) PauseHolder->setActive(false);
-  if (AlertHolder) AlertHolder->setActive(true);
+  showHolder(true);
 }
 
-void PauseUIPanel::onBackBtnHandler() {
-  if (PauseHolder) PauseHolder->setActive(true);
-  if (AlertHolder) AlertHolder->setActive(false);
+void PauseUIPanel::onBackBtnHandler() { showHolder(false); }
+
+void PauseUIPanel::showHolder(bool alert) {
+  if (PauseHolder) PauseHolder->setActive(!alert);
+  if (AlertHolder) AlertHolder->setActive(alert);
+  auto* frame = panel ? panel->getComponent<engine::RectTransform>() : nullptr;
+  const float height = alert ? alertHeight : pauseHeight;
+  if (frame && height > 0.0f) frame->setSizeDelta({frame->sizeDelta().x, height});
 }
 
 void PauseUIPanel::onProceedToHome() {

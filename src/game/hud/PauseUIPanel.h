@@ -16,8 +16,10 @@ namespace petrun::game {
 /// Responsible for resuming (the captured time scale comes back), restarting the run, leaving
 /// for the main menu (a live run asks first, and its result is then journaled as a finished
 /// run's: coins, distance and duration so far), the sound and vibration switches, and Escape /
-/// controller Start as resume and back keys. The component sits on the panel's root object; its
-/// activation is the opening. The references are set by the scene builder.
+/// controller Start as resume and back keys. The panel's frame takes the height of what it
+/// shows (`pauseHeight` for the buttons, `alertHeight` for the question). The component sits on
+/// the panel's root object; its activation is the opening. The references are set by the scene
+/// builder.
 class PauseUIPanel final : public engine::Component {
   PETRUN_COMPONENT(PauseUIPanel)
 
@@ -32,8 +34,11 @@ class PauseUIPanel final : public engine::Component {
   std::string soundOnSprite, soundOffSprite, vibrationOnSprite, vibrationOffSprite;
   engine::GameObject* PauseHolder = nullptr;
   engine::GameObject* AlertHolder = nullptr;
-  /// The part that scales when the panel closes.
+  /// The part that scales when the panel closes; its rectangle is the frame.
   engine::GameObject* panel = nullptr;
+  /// Heights of the frame (reference units) with the buttons and with the leave question.
+  float pauseHeight = 0.0f;
+  float alertHeight = 0.0f;
 
   void onEnable() override;
   void start() override;
@@ -53,6 +58,8 @@ class PauseUIPanel final : public engine::Component {
 
  private:
   void showSwitch(engine::Image* icon, bool on, const std::string& onSprite, const std::string& offSprite);
+  /// The buttons or the leave question, in a frame of its height.
+  void showHolder(bool alert);
 
   /// Set while the panel is opening this frame, so the key that opened it does not close it.
   bool openedThisFrame_ = false;

@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/device/Clipboard.h"
-#include "engine/device/UrlOpener.h"
 #include "engine/services/Log.h"
 #include "engine/services/Preferences.h"
 #include "engine/tween/Tweens.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
 #include "game/menu/AnimateValue.h"
+#include "game/menu/BrowserPage.h"
 #include "game/menu/MesgBar.h"
 #include "game/net/ProfileSync.h"
 #include "game/net/Session.h"
@@ -267,11 +267,7 @@ void MainMenu::OnSettingBtnClicked() {
   if (clipboard != nullptr && LogText != nullptr) clipboard->setText(LogText->text());
 }
 
-void MainMenu::OnWebsiteBtnClicked() {
-  const std::string& address = GameDataManager::settings().websiteURL;
-  engine::UrlOpener* opener = engine().services().find<engine::UrlOpener>();
-  if (opener != nullptr && !address.empty()) opener->openUrl(address);
-}
+void MainMenu::OnWebsiteBtnClicked() { openInBrowser(engine(), GameDataManager::settings().websiteURL); }
 
 void MainMenu::showLoginPanel() {
   signInPending_ = true;

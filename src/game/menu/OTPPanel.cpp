@@ -133,9 +133,11 @@ void OTPPanel::onResendResponse(const std::string& body, int64_t status) {
   countdownTime = static_cast<float>(codeValiditySeconds(body).value_or(kCodeSeconds));
   startCountdown();
   if (buttonTxt != nullptr) buttonTxt->setText("Submit");
+  if (MesgBar* bar = MesgBar::instance()) bar->show("A new code is on its way", false);
 }
 
 void OTPPanel::onAuthenticateResponse(const std::string& body, int64_t status) {
+  if (!gameObject().activeInHierarchy()) return;  // closed while the code was checked: back at the e-mail
   if (status != 200) {
     const ServiceFailure failure = failureOfStatus(status);
     showError(failure == ServiceFailure::Busy ? problemText(failure) + " Please try again."

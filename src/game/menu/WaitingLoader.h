@@ -16,8 +16,9 @@ namespace petrun::game {
 /// The busy indicator shown while web requests run.
 ///
 /// Responsible for one shared indicator: every request that wants it calls show(), and the first
-/// reply, error or completion that arrives calls hide(), so overlapping requests share it. While
-/// shown, `loader` (a dim layer over the whole screen that catches every press) is active and its
+/// reply, error or completion that arrives calls hide(), so overlapping requests share it, and so
+/// does a panel's close button, the one control it lets through. While shown, `loader` (a dim
+/// layer over the whole screen that catches every other press) is active and its
 /// spinner turns and pulses on unscaled time, so it moves on while the game is paused. It starts
 /// hidden and keeps its first instance for the whole app run. The drawing references are set by
 /// the builder; an indicator without them keeps only its state.

@@ -15,11 +15,13 @@ namespace petrun::game {
 
 /// Asks the service which app version is current and offers the update when this one is older.
 ///
-/// Responsible for sending "general/version" once, when first activated, comparing the app's
-/// version with the one for this platform as plain decimal numbers (a text that is not one
-/// counts as 0), and showing `updatePopup` when the app's is lower; `updateHandler` opens the
-/// store link. A reply of the wrong shape is dropped. One per main menu; `updatePopup` is also
-/// opened from outside (a session refused as outdated).
+/// Responsible for sending "general/version" once, when first activated, without the busy
+/// indicator (the menu stays usable while the answer is awaited, and never comes for a silent
+/// service), comparing the app's version with the one for this platform (`VersionInfo::isOlder`:
+/// decimal numbers as numbers, dotted versions part by part), and showing `updatePopup` when the
+/// app's is lower, whenever the answer comes; `updateHandler` opens the store link. A reply of the
+/// wrong shape is dropped. One per main menu; `updatePopup` is also opened from outside (a session
+/// refused as outdated).
 class CheckAppVertion final : public engine::SceneSingleton<CheckAppVertion> {
   PETRUN_COMPONENT(CheckAppVertion)
  public:
@@ -29,15 +31,10 @@ class CheckAppVertion final : public engine::SceneSingleton<CheckAppVertion> {
   void updateHandler();
 
   engine::GameObject* updatePopup = nullptr;
-  float localAppVersion = 0;
-  float apiAppVersion = 0;
   engine::Text* txt = nullptr;
 
  private:
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
-
-/// Opens the app's store link in the system browser (the update pop-up's button).
-void openStoreLink(engine::Engine& engine);
 
 }  // namespace petrun::game

@@ -4,7 +4,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/services/Log.h"
 #include "engine/ui/Text.h"
-#include "game/meta/CheckAppVertion.h"
+#include "game/menu/BrowserPage.h"
 #include "game/meta/StorePageVersion.h"
 #include "game/state/GameDataManager.h"
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
 #include "game/menu/AnimateValue.h"
+#include "game/menu/MesgBar.h"
 #include "game/meta/ClaimReply.h"
 #include "game/meta/PanelPopIn.h"
 #include "game/net/ProfileSync.h"
@@ -70,7 +71,11 @@ void ClaimPanel::OnClaimButtonClick() {
 }
 
 void ClaimPanel::onClaimResponse(const std::string& text, int64_t) {
-  if (text == kInvalidToken || claimReplyMessage(text) != "Success") return;
+  if (text == kInvalidToken) return;  // the pipeline signs in again and says so if it cannot
+  if (claimReplyMessage(text) != "Success") {
+    if (MesgBar* bar = MesgBar::instance()) bar->show(claimRefusalText(text), true);
+    return;
+  }
   if (SoundManager* sound = SoundManager::instance()) sound->play(kClaimSoundSlot, false, true);
   // The service paid the claim out of the balance: its profile shows what is left.
   ProfileSync::FetchPlayerData([this, alive = std::weak_ptr<int>(lifetime_)] {

@@ -2,22 +2,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/device/UrlOpener.h"
-#include "engine/services/Log.h"
+#include "game/menu/BrowserPage.h"
 #include "game/meta/WebViewObject.h"
 #include "game/state/GameDataManager.h"
 
 namespace petrun::game {
 
-void HowToPlayScreen::showHowToPlay() {
-  const std::string& address = GameDataManager::settings().howToPlayURL;
-  engine::UrlOpener* opener = engine().services().find<engine::UrlOpener>();
-  if (address.empty() || !opener) {
-    GameDataManager::log().warning("No how-to-play page to open");
-    return;
-  }
-  opener->openUrl(address);
-}
+void HowToPlayScreen::showHowToPlay() { openInBrowser(engine(), GameDataManager::settings().howToPlayURL); }
 
 void HowToPlayScreen::hideHowToPlay() {
   if (howToPlayWebview) howToPlayWebview->setActive(false);

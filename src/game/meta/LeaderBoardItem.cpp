@@ -1,8 +1,8 @@
 #include "game/meta/LeaderBoardItem.h"
 
 #include "engine/ui/Text.h"
-#include "game/meta/DistanceText.h"
 #include "game/state/GameDataManager.h"
+#include "game/state/MilesText.h"
 
 namespace petrun::game {
 
@@ -11,7 +11,7 @@ void LeaderBoardItem::UpdateItem(int32_t entryId, int32_t rank, const std::optio
   id = entryId;
   if (Rank) Rank->setText(std::to_string(rank));
   if (Name) Name->setText(name ? GameDataManager::FormatName(*name) : "No Name");
-  if (Distance) Distance->setText(distanceText(distance));
+  if (Distance) Distance->setText(formatMiles(distance));
   if (Coins) Coins->setText(std::to_string(coins));
 }
 

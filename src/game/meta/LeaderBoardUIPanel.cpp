@@ -8,13 +8,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
-#include "game/meta/DistanceText.h"
 #include "game/meta/LeaderBoardItem.h"
 #include "game/meta/LeaderboardJson.h"
 #include "game/meta/PanelPopIn.h"
 #include "game/net/Session.h"
 #include "game/net/WebServiceManager.h"
 #include "game/state/GameDataManager.h"
+#include "game/state/MilesText.h"
 
 namespace petrun::game {
 
@@ -93,7 +93,7 @@ void LeaderBoardUIPanel::showRows(const std::vector<LeaderboardEntry>& rows) {
 void LeaderBoardUIPanel::showOwnRow(const LeaderboardUserEntry& own) {
   if (myRank) myRank->setText(std::to_string(own.rank));
   if (myName) myName->setText(own.name ? GameDataManager::FormatName(*own.name) + " (you)" : "Un-named");
-  if (myDistance) myDistance->setText(distanceText(own.distance));
+  if (myDistance) myDistance->setText(formatMiles(own.distance));
   if (myCoin) myCoin->setText(std::to_string(own.coins));
 }
 

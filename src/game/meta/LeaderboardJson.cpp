@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/JsonText.h"
 #include "game/meta/LeaderboardJson.h"
 
 namespace petrun::game::leaderboard_json {
@@ -18,8 +19,8 @@ using nlohmann::json;
 }
 
 json parse(std::string_view text) {
-  json parsed = json::parse(text, nullptr, false);
-  if (parsed.is_discarded()) throw std::invalid_argument("not valid JSON");
+  json parsed = common::parseJson(text);
+  if (parsed.is_discarded()) throw std::invalid_argument("not valid JSON, or nested too deep");
   return parsed;
 }
 

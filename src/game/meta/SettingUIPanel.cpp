@@ -3,13 +3,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/device/UrlOpener.h"
 #include "engine/services/Log.h"
 #include "engine/services/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
+#include "game/menu/BrowserPage.h"
 #include "game/meta/PanelPopIn.h"
 #include "game/net/Session.h"
 #include "game/state/GameDataManager.h"
@@ -40,11 +40,18 @@ void SettingUIPanel::awake() {
   if (NotificationBtn) NotificationBtn->addListener([this] { OnNotificationBtnClicked(); });
   if (TermsandConditionBtn) TermsandConditionBtn->addListener([this] { OnTermsandConditionBtnClicked(); });
   if (LogoutBtn) LogoutBtn->addListener([this] { OnLogoutBtnClicked(); });
+  if (HowToPlayBtn) HowToPlayBtn->addListener([this] { OnHowToPlayBtnClicked(); });
+  if (QuitBtn) QuitBtn->addListener([this] { OnQuitBtnClicked(); });
 }
 
 void SettingUIPanel::onEnable() {
   popInPanel(gameObject());
   if (LogoutBtn) LogoutBtn->gameObject().setActive(!GameDataManager::isGuest);
+  // QUIT stands beside LOG OUT, or alone in the middle for a guest.
+  if (QuitBtn && LogoutBtn) {
+    const engine::Vec2 at = QuitBtn->transform().localPosition();
+    QuitBtn->transform().setLocalPosition({GameDataManager::isGuest ? 0.0f : -LogoutBtn->transform().localPosition().x, at.y});
+  }
 }
 
 void SettingUIPanel::onDisable() {
@@ -70,15 +77,14 @@ void SettingUIPanel::OnNotificationBtnClicked() {
   showSwitch(NotificationImage, off);
 }
 
-void SettingUIPanel::OnTermsandConditionBtnClicked() {
-  const std::string& address = GameDataManager::settings().privacyPolicyURL;
-  engine::UrlOpener* opener = engine().services().find<engine::UrlOpener>();
-  if (address.empty() || !opener) {
-    GameDataManager::log().warning("No privacy-policy page to open");
-    return;
-  }
-  opener->openUrl(address);
+void SettingUIPanel::OnTermsandConditionBtnClicked() { openInBrowser(engine(), GameDataManager::settings().privacyPolicyURL); }
+
+void SettingUIPanel::OnHowToPlayBtnClicked() {
+  if (howToPlayPanel) howToPlayPanel->setActive(true);
+  if (SoundManager* sound = SoundManager::instance()) sound->playHardClickSound();
 }
+
+void SettingUIPanel::OnQuitBtnClicked() { engine().requestQuit(); }
 
 void SettingUIPanel::OnLogoutBtnClicked() {
   if (loggingOutNow_) return;

@@ -4,8 +4,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "common/JsonText.h"
+#include "protocol/AppVersion.h"
 
 namespace petrun::game {
 
@@ -51,13 +55,19 @@ bool isPlainDecimal(std::string_view text) {
 }  // namespace
 
 VersionInfo VersionInfo::read(std::string_view text) {
-  const auto document = nlohmann::json::parse(text, nullptr, false);
-  if (document.is_discarded()) throw std::invalid_argument("not valid JSON");
+  const auto document = common::parseJson(text);
+  if (document.is_discarded()) throw std::invalid_argument("not valid JSON, or nested too deep");
   if (!document.is_object()) throw std::invalid_argument("expected a JSON object");
   VersionInfo info;
   readVersion(document, "android", info.android);
   readVersion(document, "ios", info.ios);
   return info;
+}
+
+bool VersionInfo::isOlder(std::string_view app, std::string_view current) {
+  if (isPlainDecimal(app) && isPlainDecimal(current)) return parseVersion(app) < parseVersion(current);
+  const auto parts = [](std::string_view text) { return protocol::parseDottedVersion(text).value_or(std::vector<long>{0}); };
+  return protocol::compareDottedVersions(parts(app), parts(current)) < 0;
 }
 
 float VersionInfo::parseVersion(std::string_view text) {

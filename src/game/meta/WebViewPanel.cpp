@@ -8,6 +8,7 @@
 #include "engine/services/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/menu/BrowserPage.h"
 #include "game/meta/WebViewObject.h"
 #include "game/state/GameDataManager.h"
 
@@ -64,7 +65,10 @@ void WebViewPanel::openPage() {
   const std::weak_ptr<int> alive = lifetime_;
   engine::WebViewDef def;
   def.onMessage = [this, alive](const std::string& message) { if (!alive.expired()) onPageMessage(message); };
-  def.onError = [](const std::string& text) { logWebViewEvent("CallOnError", text); };
+  def.onError = [](const std::string& text) {
+    logWebViewEvent("CallOnError", text);
+    sayNoBrowserFor(text);
+  };
   def.onLoaded = [this, alive](const std::string& message) { if (!alive.expired()) onPageLoaded(message); };
   def.onStarted = [](const std::string& text) { logWebViewEvent("CallOnStarted", text); };
   def.onHooked = [](const std::string& text) { logWebViewEvent("CallOnHooked", text); };

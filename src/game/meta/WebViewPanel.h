@@ -18,8 +18,9 @@ namespace petrun::game {
 /// Responsible for replacing any web view by a fresh one on every enabling, placing it over
 /// `parantTrans` (margins in screen pixels from the frame's height and vertical position, the
 /// page starting 180 units below the frame's top edge), loading `content` (an address starting
-/// with "http" or "file", its spaces sent as "%20"; anything else as an HTML page), raising the
-/// page's messages on `onCallback`, and removing the view when it is destroyed.
+/// with "http" or "file", its spaces sent as "%20"; anything else as an HTML page), telling the
+/// player on the message bar when the page could not be shown, raising the page's messages on
+/// `onCallback`, and removing the view when it is destroyed.
 class WebViewPanel : public engine::Component {
   PETRUN_COMPONENT(WebViewPanel)
  public:

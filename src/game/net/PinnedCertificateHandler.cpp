@@ -11,9 +11,11 @@ PinnedCertificateHandler::PinnedCertificateHandler(std::string label, std::strin
 
 bool PinnedCertificateHandler::ValidateCertificate(std::span<const std::uint8_t> certificateDer) const {
   const std::string key = reader_.publicKeyHex(certificateDer).value_or("");
-  log_.info(label_);
-  log_.info(key);
-  return !key.empty() && key == PUB_KEY;
+  const bool pinned = !key.empty() && key == PUB_KEY;
+  if (!pinned) {
+    log_.warning(label_ + ": the service's key is not the pinned one (SHA-256 " + reader_.fingerprint(key).value_or("unknown") + ")");
+  }
+  return pinned;
 }
 
 }  // namespace petrun::game

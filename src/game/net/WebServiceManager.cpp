@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+#include "common/JsonText.h"
+#include "engine/net/CertificateReader.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/NetworkReachability.h"
 #include "engine/net/UrlEncoding.h"
@@ -104,6 +106,11 @@ WebServiceManager::WebServiceManager(WebServiceManagerDef def) : def_(checked(st
 }
 
 void WebServiceManager::start() {
+  // Said once per app run (a later scene's copy never starts), in a form an operator can compare
+  // with the certificate's: the key itself is 540 characters.
+  log().info(SSLPinning ? "Service key pinned, SHA-256 " +
+                              def_.certificates->fingerprint(def_.settings.pinnedPublicKey).value_or("unknown")
+                        : std::string("Service key pinning is off"));
   addResponseHandler([this](const nlohmann::json& reply, const std::string&) { PrintResponse(reply); });
   addErrorHandler([this](const std::string& error) { ShowServiceError(error); });
 }
@@ -206,7 +213,7 @@ void WebServiceManager::handleReply(const StatePtr& state, const HttpReply& repl
     RaiseOnWebServiceError(reply.errorText, state->path, failure, state->options.reportFailure);
     return;
   }
-  debugLog(protocol::maskTokensInJson(reply.body));
+  if (debug) debugLog(protocol::maskTokensInJson(reply.body));
   const nlohmann::json object = replyObject(reply.body);
   if (reply.body == kInvalidToken && state->options.auth == Auth::Game) {
     log().info("Token Expired lets call for new token");
@@ -222,12 +229,9 @@ void WebServiceManager::handleReply(const StatePtr& state, const HttpReply& repl
 }
 
 nlohmann::json WebServiceManager::replyObject(const std::string& body) const {
-  try {
-    nlohmann::json parsed = nlohmann::json::parse(body);
-    if (parsed.is_object()) return parsed;
-  } catch (const nlohmann::json::parse_error& error) {
-    if (debug) log().error(error.what());
-  }
+  nlohmann::json parsed = common::parseJson(body);
+  if (parsed.is_object()) return parsed;
+  if (debug && parsed.is_discarded()) log().error("reply is not JSON, or nests deeper than " + std::to_string(common::kMaxJsonDepth) + " levels");
   return nlohmann::json::object();
 }
 
@@ -297,7 +301,9 @@ void WebServiceManager::debugLog(std::string_view text) const {
   if (debug) log().info(text);
 }
 
-void WebServiceManager::PrintResponse(const nlohmann::json& reply) const { debugLog(protocol::maskTokensInJson(reply.dump())); }
+void WebServiceManager::PrintResponse(const nlohmann::json& reply) const {
+  if (debug) debugLog(protocol::maskTokensInJson(reply.dump()));
+}
 
 void WebServiceManager::ShowServiceError(const std::string& error) const {
   if (debug) log().error(error);

@@ -106,7 +106,9 @@ PurchaseLivesPanel& buildLives(engine::GameObject& canvas) {
   engine::Image& heart = image(window, "Heart", at({0.5f, 1.0f}, {-300.0f, -215.0f}, {120.0f, 120.0f}), "icon_heart");
   panel.LifeText = &label(heart.gameObject(), "Count", stretched({0.0f, 14.0f}), "0", 54.0f);
   panel.LifeText->gameObject().setName("LifeText");
-  label(window, "NextLife", at({0.5f, 1.0f}, {90.0f, -190.0f}, {600.0f, 60.0f}), "Next free life in", 40.0f, kInk).setBold(false);
+  engine::Text& caption = label(window, "NextLife", at({0.5f, 1.0f}, {90.0f, -190.0f}, {600.0f, 60.0f}), "Next free life in", 40.0f, kInk);
+  caption.setBold(false);
+  panel.NextLifeCaption = &caption.gameObject();
   panel.TimerText = &label(window, "TimerText", at({0.5f, 1.0f}, {90.0f, -250.0f}, {600.0f, 70.0f}), "", 52.0f, kInk);
   panel.buttonArray = {&livesOffer(window, "Offer1", -250.0f, 1, 150), &livesOffer(window, "Offer2", 250.0f, 2, 280)};
   panel.CloseBtn = &closeButton(window);

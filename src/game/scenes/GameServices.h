@@ -22,6 +22,9 @@ struct GameServices {
   bool autoplay = false;                               ///< runs are played by the built-in player
   const engine::NetworkReachability* reachability = nullptr;  ///< whether the device has a network
   engine::LocalNotifications* notifications = nullptr;  ///< where the reminders are scheduled
+  /// The game runs in a desktop window that the player may close from inside: the settings offer
+  /// QUIT, and Escape on the menu asks whether to quit.
+  bool offersQuit = false;
 };
 
 }  // namespace petrun::game

@@ -188,9 +188,14 @@ void buildPausePanel(engine::Scene& scene, GameplayUIManager& hud) {
   pause.vibrationOnSprite = "icon_vibration_on";
   pause.vibrationOffSprite = "icon_vibration_off";
   dimLayer(root);
-  auto& panel = image(safeArea(root), "Panel", at({0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 760.0f}), "panel");
+  // The buttons' frame, and the smaller one of the question "leave the run?".
+  constexpr float kPauseHeight = 870.0f;
+  constexpr float kAlertHeight = 600.0f;
+  auto& panel = image(safeArea(root), "Panel", at({0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, kPauseHeight}), "panel");
   panel.setSliced(kPanelBorder);
   pause.panel = &panel.gameObject();
+  pause.pauseHeight = kPauseHeight;
+  pause.alertHeight = kAlertHeight;
 
   GameObject& holder = element(panel.gameObject(), "PauseHolder", stretched());
   pause.PauseHolder = &holder;
@@ -201,22 +206,22 @@ void buildPausePanel(engine::Scene& scene, GameplayUIManager& hud) {
          [&pause] { pause.onRestart(); });
   button(holder, "QuitButton", at({0.5f, 1.0f}, {0.0f, -560.0f}, {560.0f, 140.0f}), "button_gray", "icon_home", "QUIT",
          [&pause] { pause.onQuit(); });
-  GameObject& sound = button(holder, "SoundButton", at({0.5f, 0.0f}, {-90.0f, 80.0f}, {140.0f, 120.0f}), "button_orange",
+  GameObject& sound = button(holder, "SoundButton", at({0.5f, 0.0f}, {-100.0f, 110.0f}, {150.0f, 130.0f}), "button_orange",
                              "icon_sound_on", "", [&pause] { pause.OnSoundBtnClicked(); });
   pause.SoundImage = sound.findChild("Icon")->getComponent<engine::Image>();
-  GameObject& vibration = button(holder, "VibrationButton", at({0.5f, 0.0f}, {90.0f, 80.0f}, {140.0f, 120.0f}), "button_orange",
+  GameObject& vibration = button(holder, "VibrationButton", at({0.5f, 0.0f}, {100.0f, 110.0f}, {150.0f, 130.0f}), "button_orange",
                                  "icon_vibration_on", "", [&pause] { pause.OnVibrationBtnClicked(); });
   pause.VibrationImage = vibration.findChild("Icon")->getComponent<engine::Image>();
 
   GameObject& alert = element(panel.gameObject(), "AlertHolder", stretched());
   pause.AlertHolder = &alert;
   label(alert, "Title", at({0.5f, 1.0f}, {0.0f, -100.0f}, {800.0f, 110.0f}), "LEAVE THE RUN?", 72.0f, kInk);
-  auto& note = label(alert, "Text", at({0.5f, 1.0f}, {0.0f, -260.0f}, {760.0f, 180.0f}),
-                     "Your coins and distance so far are kept; the life is spent.", 44.0f, kInk);
+  auto& note = label(alert, "Text", at({0.5f, 1.0f}, {0.0f, -250.0f}, {760.0f, 140.0f}),
+                     "Your coins and distance so far are kept; the life is spent.", 46.0f, kInk);
   note.setWrap(true);
-  button(alert, "YesButton", at({0.5f, 0.0f}, {-200.0f, 130.0f}, {340.0f, 140.0f}), "button_orange", "icon_check", "LEAVE",
+  button(alert, "YesButton", at({0.5f, 0.0f}, {-200.0f, 120.0f}, {340.0f, 140.0f}), "button_orange", "icon_check", "LEAVE",
          [&pause] { pause.onProceedToHome(); });
-  button(alert, "NoButton", at({0.5f, 0.0f}, {200.0f, 130.0f}, {340.0f, 140.0f}), "button_green", "icon_back", "STAY",
+  button(alert, "NoButton", at({0.5f, 0.0f}, {200.0f, 120.0f}, {340.0f, 140.0f}), "button_green", "icon_back", "STAY",
          [&pause] { pause.onBackBtnHandler(); });
   alert.setActive(false);
 
@@ -312,11 +317,14 @@ void buildGameOverPanel(engine::Scene& scene, GameplayUIManager& hud) {
   restartAndQuit(practice, over);
   over.popupWinPractice = &practice;
 
+  // Below the run's figures, where the other cards keep their hints, and the two ways on.
   GameObject& update = card(panel, "VersionUpdatePopup", "UPDATE NEEDED");
-  auto& note = label(update, "Text", at({0.5f, 0.5f}, {0.0f, -40.0f}, {900.0f, 160.0f}),
-                     "This version of the game is too old. Please update it to keep playing online.", 44.0f, kInk);
+  auto& note = label(update, "Text", at({0.5f, 0.0f}, {0.0f, 255.0f}, {900.0f, 110.0f}),
+                     "This version is too old to keep runs. Update it to play online again.", 40.0f, kInk);
   note.setWrap(true);
-  button(update, "QuitButton", at({0.5f, 0.0f}, {0.0f, 90.0f}, {420.0f, 130.0f}), "button_gray", "icon_home", "MENU",
+  button(update, "UpdateButton", at({0.5f, 0.0f}, {-190.0f, 90.0f}, {320.0f, 130.0f}), "button_green", "icon_check", "UPDATE",
+         [&over] { over.updateBtnHandler(); }, 46.0f);
+  button(update, "QuitButton", at({0.5f, 0.0f}, {150.0f, 90.0f}, {320.0f, 130.0f}), "button_gray", "icon_home", "MENU",
          [&over] { over.onQuit(); });
   over.versionUpdatePopup = &update;
 

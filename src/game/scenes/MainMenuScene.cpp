@@ -19,12 +19,14 @@
 #include "game/menu/CoverBackground.h"
 #include "game/menu/LoginPanel.h"
 #include "game/menu/MainMenu.h"
+#include "game/menu/MenuKeys.h"
 #include "game/menu/MenuMusic.h"
 #include "game/menu/OTPPanel.h"
 #include "game/meta/LeaderBoardUIPanel.h"
 #include "game/meta/SafeArea.h"
 #include "game/meta/SettingUIPanel.h"
 #include "game/scenes/EconomyPanels.h"
+#include "game/scenes/GameServices.h"
 #include "game/scenes/MenuWidgets.h"
 #include "game/scenes/MetaPanels.h"
 #include "game/scenes/PersistentServices.h"
@@ -189,6 +191,20 @@ void connectMeta(MainMenu& menu, const MetaPanels& meta) {
   menu.keep(settings.loggingOut().connect([&menu] { menu.showSignedOut(); }));
 }
 
+/// Where the player may close the game from inside it: the question Escape asks on the menu.
+engine::GameObject* buildQuitQuestion(engine::GameObject& canvas) {
+  engine::Scene& scene = canvas.scene();
+  const GameServices* services = scene.engine().services().find<GameServices>();
+  if (services == nullptr || !services->offersQuit) return nullptr;
+  engine::GameObject& window = popup(canvas, "QuitPanel", {1000.0f, 500.0f}, "QUIT THE GAME?");
+  engine::GameObject& question = *window.parent();
+  textButton(window, "QuitButton", at({0.5f, 0.0f}, {-210.0f, 90.0f}, {360.0f, 150.0f}, {0.5f, 0.0f}), "button_orange", "QUIT", 60.0f)
+      .addListener([&engine = scene.engine()] { engine.requestQuit(); });
+  textButton(window, "StayButton", at({0.5f, 0.0f}, {210.0f, 90.0f}, {360.0f, 150.0f}, {0.5f, 0.0f}), "button_green", "STAY", 60.0f)
+      .addListener([&question] { question.setActive(false); });
+  return &question;
+}
+
 }  // namespace
 
 void buildMainMenuScene(engine::Scene& scene) {
@@ -213,6 +229,7 @@ void buildMainMenuScene(engine::Scene& scene) {
   menu.otpPanel = &signIn.otp->gameObject();
   // Drawn over the sign-in panels: the update pop-up opens on top of the login panel.
   connectMeta(menu, buildMetaPanels(root));
+  root.addComponent<MenuKeys>().quitQuestion = buildQuitQuestion(root);
 }
 
 }  // namespace petrun::game

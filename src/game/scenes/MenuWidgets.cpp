@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/menu/WaitingLoader.h"
 
 namespace petrun::game::menu_widgets {
 
@@ -61,8 +62,15 @@ engine::GameObject& popup(engine::GameObject& canvas, std::string name, engine::
 }
 
 engine::Button& closeButton(engine::GameObject& window) {
-  return iconButton(window, "CloseButton", at({1.0f, 1.0f}, {-30.0f, -30.0f}, {120.0f, 120.0f}, {1.0f, 1.0f}),
-                    "button_orange", "icon_close");
+  engine::Button& close = iconButton(window, "CloseButton", at({1.0f, 1.0f}, {-30.0f, -30.0f}, {120.0f, 120.0f}, {1.0f, 1.0f}),
+                                     "button_orange", "icon_close");
+  // A panel can be left while its request waits: the busy layer lets this button through, and
+  // goes with the panel (the panel drops the late reply).
+  close.setReachableUnderOverlays(true);
+  close.addListener([] {
+    if (WaitingLoader* busy = WaitingLoader::instance()) busy->hide();
+  });
+  return close;
 }
 
 }  // namespace petrun::game::menu_widgets

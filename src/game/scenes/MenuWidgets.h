@@ -31,7 +31,8 @@ engine::InputField& inputField(engine::GameObject& parent, std::string name, con
 /// A pop-up: an inactive full-screen dimmer `name` that catches presses, holding the panel
 /// "Window" of `size` with the title "Title". Returns the window; its parent is the pop-up.
 engine::GameObject& popup(engine::GameObject& canvas, std::string name, engine::Vec2 size, std::string title);
-/// The window's close button "CloseButton" in its top-right corner.
+/// The window's close button "CloseButton" in its top-right corner; pressable while the busy
+/// indicator is shown, which it hides.
 engine::Button& closeButton(engine::GameObject& window);
 
 }  // namespace petrun::game::menu_widgets

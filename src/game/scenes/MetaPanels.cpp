@@ -22,8 +22,10 @@
 #include "game/meta/WalletNamePanel.h"
 #include "game/meta/WebViewPanel.h"
 #include "game/scenes/GameServices.h"
+#include "game/scenes/MenuWidgets.h"
 #include "game/scenes/UiBuild.h"
 #include "game/state/GameDataManager.h"
+#include "protocol/DisplayName.h"
 
 namespace petrun::game {
 
@@ -38,8 +40,6 @@ using engine::Vec2;
 constexpr float kPanelBorder = 64.0f;
 constexpr float kButtonBorder = 48.0f;
 constexpr float kRowHeight = 86.0f;
-/// Characters a name may have: the service refuses longer ones.
-constexpr int kNameMaxLength = 24;
 const Color kDimLayer{0.0f, 0.0f, 0.0f, 0.6f};
 const Color kTextShadow = Color::bytes(20, 14, 40, 200);
 const Color kRowTint = Color::bytes(255, 255, 255, 28);
@@ -73,10 +73,7 @@ PanelParts panel(GameObject& parent, const std::string& name, Vec2 size, const s
   const float titleWidth = size.x - (closable ? 260.0f : 120.0f);
   label(*parts.frame, "Title", at({0.5f, 1.0f}, {0.0f, -80.0f}, {titleWidth, 100.0f}), title, 72.0f, kPaleText)
       .setShadow(kTextShadow, 4.0f);
-  if (closable) {
-    auto& close = image(*parts.frame, "CloseButton", at({1.0f, 1.0f}, {-80.0f, -80.0f}, {110.0f, 110.0f}), "icon_close");
-    parts.close = &close.gameObject().addComponent<engine::Button>();
-  }
+  if (closable) parts.close = &menu_widgets::closeButton(*parts.frame);
   parts.root->setActive(false);
   return parts;
 }
@@ -105,7 +102,7 @@ void rowLabels(GameObject& row, float fontSize, Text* out[4]) {
   }
 }
 
-GameObject& buildSettings(GameObject& canvas) {
+GameObject& buildSettings(GameObject& canvas, bool offersQuit) {
   PanelParts p = panel(canvas, "SettingUIPanel", {1100.0f, 820.0f}, "SETTINGS");
   auto& settings = p.root->addComponent<SettingUIPanel>();
   settings.OnSprite = "switch_on";
@@ -121,11 +118,19 @@ GameObject& buildSettings(GameObject& canvas) {
   };
   settings.SoundBtn = switchRow("SoundBtn", "Sound", -220.0f, settings.SoundImage);
   settings.NotificationBtn = switchRow("NotificationBtn", "Reminders", -360.0f, settings.NotificationImage);
+  settings.HowToPlayBtn =
+      &textButton(*p.frame, "HowToPlayBtn", at({0.5f, 1.0f}, {-210.0f, -510.0f}, {400.0f, 110.0f}), "button_gray", "How to Play", 48.0f);
   settings.TermsandConditionBtn =
-      &textButton(*p.frame, "TermsandConditionBtn", at({0.5f, 1.0f}, {0.0f, -510.0f}, {560.0f, 110.0f}), "button_gray",
+      &textButton(*p.frame, "TermsandConditionBtn", at({0.5f, 1.0f}, {210.0f, -510.0f}, {400.0f, 110.0f}), "button_gray",
                   "Privacy Policy", 48.0f);
-  settings.LogoutBtn =
-      &textButton(*p.frame, "LogoutBtn", at({0.5f, 0.0f}, {0.0f, 150.0f}, {480.0f, 130.0f}), "button_orange", "LOG OUT");
+  // LOG OUT and, where the player may close the game from inside it, QUIT beside it.
+  const float bottomWidth = offersQuit ? 340.0f : 480.0f;
+  settings.LogoutBtn = &textButton(*p.frame, "LogoutBtn", at({0.5f, 0.0f}, {offersQuit ? -190.0f : 0.0f, 150.0f}, {bottomWidth, 130.0f}),
+                                   "button_orange", "LOG OUT");
+  if (offersQuit) {
+    settings.QuitBtn =
+        &textButton(*p.frame, "QuitBtn", at({0.5f, 0.0f}, {190.0f, 150.0f}, {bottomWidth, 130.0f}), "button_gray", "QUIT");
+  }
   settings.VersionText = &label(*p.frame, "VersionText", at({0.0f, 0.0f}, {150.0f, 50.0f}, {240.0f, 60.0f}), "", 36.0f, kPaleText);
   settings.VersionText->setAlignment(Text::Align::MiddleLeft);
   return *p.root;
@@ -208,27 +213,38 @@ GameObject& buildUserName(GameObject& canvas) {
   auto& box = image(*p.frame, "NameInput", at({0.5f, 0.5f}, {0.0f, -10.0f}, {760.0f, 120.0f}), "panel");
   box.setSliced(kPanelBorder);
   auto& input = box.gameObject().addComponent<engine::InputField>();
-  input.setMaxLength(kNameMaxLength);
+  input.setMaxLength(static_cast<int>(protocol::kDisplayNameMaxLength));  // the service refuses longer ones
   Text& typed = leftLabel(box.gameObject(), "Text", stretched({40.0f, 10.0f}), "", 56.0f, Color::bytes(58, 42, 74));
   typed.setKeepEndVisible(true);
   Text& hint = leftLabel(box.gameObject(), "Placeholder", stretched({40.0f, 10.0f}), "Your name", 56.0f, Color::bytes(58, 42, 74, 120));
   input.setTextComponent(&typed);
   input.setPlaceholder(&hint);
   names.userName = &input;
+  input.onSubmit().addListener([&names](const std::string&) { names.OnSaveName(); });
   names.saveButton = &textButton(*p.frame, "SaveButton", at({0.5f, 0.0f}, {0.0f, 130.0f}, {440.0f, 130.0f}), "button_green", "SAVE");
   return *p.root;
 }
 
 GameObject& buildHowToPlay(GameObject& canvas) {
-  PanelParts p = panel(canvas, "HowToPlayWebview", {1100.0f, 620.0f}, "HOW TO PLAY");
+  PanelParts p = panel(canvas, "HowToPlayWebview", {1300.0f, 820.0f}, "HOW TO PLAY");
   auto& page = p.root->addComponent<WebViewPanel>();
   page.parantTrans = p.frame->getComponent<engine::RectTransform>();
   page.content = GameDataManager::settings().howToPlayURL;
   auto& screen = p.root->addComponent<HowToPlayScreen>();
   screen.howToPlayWebview = p.root;
   p.close->addListener([&screen] { screen.hideHowToPlay(); });
-  label(*p.frame, "Info", at({0.5f, 0.5f}, {0.0f, -20.0f}, {900.0f, 200.0f}), "The guide opens in your browser.", 52.0f, kPaleText)
-      .setWrap(true);
+  // The short of it, readable here whether or not a browser opens the whole guide.
+  const char* rules[] = {
+      "Tap, click or press Up to jump over holes and obstacles; hold it for a longer jump.",
+      "Collect coins. Bubbles bring power-ups: the magnet pulls coins in, the shield protects you, the snail slows the run.",
+      "A live run costs a life and keeps its coins; a practice run is free.",
+  };
+  float y = -190.0f;
+  for (int i = 0; i < 3; ++i, y -= 150.0f) {
+    leftLabel(*p.frame, "Rule" + std::to_string(i + 1), at({0.5f, 1.0f}, {0.0f, y}, {1080.0f, 140.0f}, {0.5f, 1.0f}), rules[i], 42.0f)
+        .setWrap(true);
+  }
+  label(*p.frame, "Info", at({0.5f, 0.0f}, {0.0f, 80.0f}, {1080.0f, 70.0f}), "The whole guide opens in your browser.", 40.0f, kPaleText);
   return *p.root;
 }
 
@@ -246,20 +262,22 @@ GameObject& buildUpdatePopup(GameObject& canvas, const std::string& name, std::f
 }  // namespace
 
 MetaPanels buildMetaPanels(GameObject& menuCanvas) {
+  engine::Scene& scene = menuCanvas.scene();
+  const GameServices* services = scene.engine().services().find<GameServices>();
   MetaPanels panels;
-  panels.settingUIPanel = &buildSettings(menuCanvas);
+  panels.settingUIPanel = &buildSettings(menuCanvas, services && services->offersQuit);
   panels.leaderBoardUIPanel = &buildLeaderboard(menuCanvas);
   panels.claimPanel = &buildClaim(menuCanvas);
   panels.userNamePanel = &buildUserName(menuCanvas);
   panels.howToPlayWebview = &buildHowToPlay(menuCanvas);
+  // Built after the settings, so it opens over them.
+  panels.settingUIPanel->getComponent<SettingUIPanel>()->howToPlayPanel = panels.howToPlayWebview;
 
-  engine::Scene& scene = menuCanvas.scene();
   auto& checker = scene.createObject("CheckAppVertion", &menuCanvas).addComponent<CheckAppVertion>();
   panels.updatePopup = &buildUpdatePopup(menuCanvas, "UpdatePopup", [&checker] { checker.updateHandler(); });
   checker.updatePopup = panels.updatePopup;
 
   const std::string& storePage = GameDataManager::settings().storePageURL;
-  const GameServices* services = scene.engine().services().find<GameServices>();
   if (!storePage.empty() && services && services->http) {
     auto& storeChecker = scene.createObject("CheckAppVertionUsingStoreLink", &menuCanvas)
                              .addComponent<CheckAppVertionUsingStoreLink>(services->http, storePage);

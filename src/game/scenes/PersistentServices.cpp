@@ -9,6 +9,7 @@
 #include "game/menu/MesgBar.h"
 #include "game/menu/WaitingLoader.h"
 #include "game/meta/ApplicationFrameRate.h"
+#include "game/meta/FPS.h"
 #include "game/meta/NotificationConsole.h"
 #include "game/meta/SafeArea.h"
 #include "game/net/JournalCourier.h"
@@ -26,6 +27,7 @@ namespace {
 // error stays readable over the busy indicator.
 constexpr int kWaitingLoaderOrder = 900;
 constexpr int kMesgBarOrder = 1000;
+constexpr int kFrameRateOrder = 1100;
 
 constexpr float kPanelBorder = 64.0f;
 const engine::Color kDimLayer{0.0f, 0.0f, 0.0f, 0.55f};
@@ -54,6 +56,7 @@ WaitingLoader& buildWaitingLoader(engine::Scene& scene) {
   engine::GameObject& root = canvas(scene, "WaitingLoader", kWaitingLoaderOrder);
   auto& indicator = root.addComponent<WaitingLoader>();
   auto& dim = image(root, "Loader", stretched(), "", kDimLayer);
+  dim.setOverlay(true);  // a panel's close button stays pressable under it
   indicator.loader = &dim.gameObject();
   indicator.loader->setActive(false);
   indicator.spinner = &image(dim.gameObject(), "Spinner", at({0.5f, 0.5f}, {0.0f, 30.0f}, {180.0f, 180.0f}), "coin_0");
@@ -62,6 +65,18 @@ WaitingLoader& buildWaitingLoader(engine::Scene& scene) {
   label(dim.gameObject(), "Label", at({0.5f, 0.5f}, {0.0f, -110.0f}, {800.0f, 80.0f}), "Please wait", 44.0f)
       .setShadow(kTextShadow, 3.0f);
   return indicator;
+}
+
+void buildFrameRate(engine::Scene& scene) {
+  using namespace ui_build;
+  engine::GameObject& root = canvas(scene, "ApplicationFrameRate", kFrameRateOrder);
+  root.addComponent<ApplicationFrameRate>();
+  // The developer's counter: the average frame rate of the run, top left, with the debug setting.
+  if (!GameDataManager::settings().debug) return;
+  engine::Text& counter = label(root, "FPS", at({0.0f, 1.0f}, {20.0f, -20.0f}, {260.0f, 50.0f}, {0.0f, 1.0f}), "", 34.0f);
+  counter.setAlignment(engine::Text::Align::MiddleLeft);
+  counter.setShadow(kTextShadow, 2.0f);
+  counter.gameObject().addComponent<FPS>();
 }
 
 void connectWebFeedback(WebServiceManager& web, WaitingLoader& indicator, MesgBar& bar) {
@@ -113,7 +128,7 @@ void addPersistentServices(engine::Scene& scene) {
     }
   }
   connectProgressNotices(courier, bar);
-  scene.createObject("ApplicationFrameRate").addComponent<ApplicationFrameRate>();
+  buildFrameRate(scene);
 }
 
 }  // namespace petrun::game

@@ -16,7 +16,7 @@ class WebServiceManager;
 /// Session, the web service manager (which takes its credentials from that Session) with the journal's
 /// courier (which sends at once whenever that Session confirms a sign-in), the sound service and the reminder scheduler (when the app provided a GameServices
 /// with their backends through the engine's services), the message bar, the busy indicator and the frame-rate
-/// setter. The loading-screen and menu builders call it first (every run is reached through the loading screen). On the first scene they become the persistent
+/// setter (with the debug setting, also the frame-rate counter). The loading-screen and menu builders call it first (every run is reached through the loading screen). On the first scene they become the persistent
 /// services; in later scenes the copies destroy themselves when they wake.
 void addPersistentServices(engine::Scene& scene);
 
@@ -32,7 +32,11 @@ void connectProgressNotices(JournalCourier* courier, MesgBar& bar);
 
 /// The message bar: a top-of-screen canvas whose bar, inside the safe area, starts hidden.
 MesgBar& buildMesgBar(engine::Scene& scene);
-/// The busy indicator: a dim layer over everything that catches presses, with a spinning coin.
+/// The busy indicator: a dim layer over everything that catches presses (but on close buttons),
+/// with a spinning coin.
 WaitingLoader& buildWaitingLoader(engine::Scene& scene);
+/// The frame-rate setter on a canvas of its own, which with the debug setting shows the `FPS`
+/// counter in the top-left corner.
+void buildFrameRate(engine::Scene& scene);
 
 }  // namespace petrun::game

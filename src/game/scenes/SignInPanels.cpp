@@ -42,6 +42,7 @@ SignInPanels buildSignInPanels(engine::GameObject& canvas) {
   auto& login = loginRoot.addComponent<LoginPanel>();
   login.emailTxt = &email;
   send.addListener([&login] { login.onLoginHandler(); });
+  email.onSubmit().addListener([&login](const std::string&) { login.onLoginHandler(); });
   auto& guestChoice = guest.gameObject().addComponent<Guest>();
   guest.addListener([&guestChoice] { guestChoice.GuestLogin(); });
 
@@ -62,6 +63,7 @@ SignInPanels buildSignInPanels(engine::GameObject& canvas) {
   otp.buttonTxt = submit.gameObject().findChild("Label")->getComponent<engine::Text>();
   otp.loginPanel = &loginRoot;
   submit.addListener([&otp] { otp.onSubmitHandler(); });
+  code.onSubmit().addListener([&otp](const std::string&) { otp.onSubmitHandler(); });
   close.addListener([&otp] { otp.onCloseHandler(); });
   login.otpPanel = &otpRoot;
 

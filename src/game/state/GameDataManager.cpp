@@ -28,6 +28,11 @@ engine::Log& requireLog() {
   return *bound.log;
 }
 
+/// The profile as read, for the developer (the debug setting): tokens masked.
+void logProfileText(std::string_view text) {
+  if (bound.settings.debug) requireLog().info("playerJSON: " + protocol::maskTokensInJson(text));
+}
+
 /// Makes a file that holds tokens readable by its owner only (an earlier version wrote it for all).
 void keepPrivate(const std::filesystem::path& file) {
   std::error_code ignored;
@@ -94,6 +99,7 @@ void GameDataManager::bind(GameDataManagerDef def) {
   isGuest = isPractice = isGameplayActive = false;
   vibrationFlag = true;
   showAutoLivePopup = showAutoLoginPopup = autoKickUser = isVertionChange = false;
+  livesFetchedAt.reset();
 }
 
 const Settings& GameDataManager::settings() { return bound.settings; }
@@ -132,7 +138,7 @@ void GameDataManager::writeProfile(std::string_view text) {
 void GameDataManager::EnsureLoaded() {
   if (playerAttributes) return;
   const std::string text = loadProfileText();
-  requireLog().info("playerJSON: " + protocol::maskTokensInJson(text));
+  logProfileText(text);
   try {
     // A member of the wrong form loses only itself: the sign-in and the hero choice stay.
     std::vector<std::string> defaulted;
@@ -153,7 +159,7 @@ void GameDataManager::EnsureLoaded() {
 
 void GameDataManager::loadDefaultProfile() {
   const std::string text = loadProfileText();
-  requireLog().info("playerJSON: " + protocol::maskTokensInJson(text));
+  logProfileText(text);
   playerAttributes = protocol::player_json::readPlayerAttributes(text);
 }
 
@@ -194,7 +200,7 @@ protocol::PlayerData& GameDataManager::GetPlayerData() {
 
 bool GameDataManager::ApplyServerProfile(std::string_view replyText) {
   EnsureLoaded();
-  requireLog().info("PRINT " + std::string(replyText));
+  if (bound.settings.debug) requireLog().info("PRINT " + protocol::maskTokensInJson(replyText));
   try {
     playerAttributes->PlayerData = protocol::player_json::readPlayerData(replyText);
   } catch (const protocol::PlayerJsonError& error) {

@@ -80,6 +80,9 @@ class GameDataManager {
   static inline bool showAutoLoginPopup = false;
   static inline bool autoKickUser = false;
   static inline bool isVertionChange = false;
+  /// When the lives display last asked for the profile because the next life was due (the
+  /// engine's real clock, seconds); none yet. Shared by the displays of every scene.
+  static inline std::optional<double> livesFetchedAt;
 
   /// Raised after the profile's shown values may have changed (a fetched or applied profile).
   /// Menu and HUD displays connect to it and refresh themselves; main thread only.

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/JsonText.h"
+
 namespace petrun::game {
 
 namespace {
@@ -68,7 +70,7 @@ void Settings::check() const {
 }
 
 void Settings::overlay(std::string_view jsonText) {
-  const auto parsed = nlohmann::json::parse(jsonText, nullptr, false);
+  const auto parsed = common::parseJson(jsonText);
   if (parsed.is_discarded() || !parsed.is_object()) throw std::invalid_argument("settings are not a JSON object");
   Settings updated = *this;
   for (const auto& [key, value] : parsed.items()) {

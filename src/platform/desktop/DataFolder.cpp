@@ -11,13 +11,11 @@ std::filesystem::path defaultDataFolder() {
   return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "petrun";
 }
 
-void prepareDataFolder(const std::filesystem::path& folder) {
-  std::filesystem::create_directories(folder);
-  // A folder on a read-only filesystem keeps its mode: nothing is written there, and the game
-  // plays on from memory.
-  std::error_code unchanged;
-  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
-                               unchanged);
+void prepareDataFolder(const std::filesystem::path& folder, ExistingFolder existing) {
+  const bool created = std::filesystem::create_directories(folder);
+  if (created || existing == ExistingFolder::MakeOwnerOnly) {
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+  }
 }
 
 }  // namespace petrun::platform

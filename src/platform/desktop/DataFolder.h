@@ -8,9 +8,16 @@ namespace petrun::platform {
 /// when XDG_DATA_HOME is unset or empty. The folder is not created here.
 std::filesystem::path defaultDataFolder();
 
-/// Creates the data folder when missing and makes it the user's own (0700): it holds the profile
-/// with the sign-in's tokens; a folder whose mode cannot be changed (a read-only filesystem) is
-/// used as it is. Throws std::filesystem::filesystem_error when it cannot be created.
-void prepareDataFolder(const std::filesystem::path& folder);
+/// What becomes of a data folder that existed before the app run.
+enum class ExistingFolder {
+  MakeOwnerOnly,  ///< the app's own folder (defaultDataFolder): narrowed to 0700
+  LeaveAsIs,      ///< a folder the user named, which may hold more than the app's files
+};
+
+/// Creates the data folder when missing, as the user's own (0700): it holds the profile with the
+/// sign-in's tokens (that file is owner-only itself). An existing folder is narrowed to 0700 only
+/// with `MakeOwnerOnly`. Throws std::filesystem::filesystem_error when it cannot be created or
+/// narrowed.
+void prepareDataFolder(const std::filesystem::path& folder, ExistingFolder existing);
 
 }  // namespace petrun::platform

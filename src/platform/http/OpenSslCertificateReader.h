@@ -9,6 +9,7 @@ namespace petrun::platform {
 class OpenSslCertificateReader final : public engine::CertificateReader {
  public:
   std::optional<std::string> publicKeyHex(std::span<const std::uint8_t> certificateDer) const override;
+  std::optional<std::string> fingerprint(std::string_view keyHex) const override;
 };
 
 }  // namespace petrun::platform

@@ -26,7 +26,7 @@ SdlFrontend::SdlFrontend(engine::Engine& engine, SdlFrontendDef def)
                                                          .rasterCacheFolder = std::move(def.rasterCacheFolder),
                                                          .log = &engine.log()}),
       display_(video_, limiter_),
-      urlOpener_(&engine.log()),
+      urlOpener_(&engine.log(), def.video.headless),
       ui_(engine, [this] { return device_.outputSize(); }, false),
       pump_(engine, video_, &ui_),
       render_(device_, &engine.log()),

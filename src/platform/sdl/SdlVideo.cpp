@@ -19,6 +19,9 @@ SdlVideo::SdlVideo(const SdlVideoDef& def) : headless_(def.headless) {
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // Termination signals are the app's to handle (it ends even a frame held up by long work); left
+  // to SDL they would only queue a quit event for the next frame.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) fail("SDL video cannot start");
   IMG_Init(IMG_INIT_PNG);
   if (TTF_Init() != 0) fail("SDL_ttf cannot start");

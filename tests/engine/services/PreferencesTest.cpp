@@ -35,13 +35,20 @@ TEST(Preferences, DeleteKeyRemovesItFromTheFile) {
 }
 
 TEST(Preferences, DamagedFileIsMovedAsideAndPreferencesStartEmpty) {
-  petrun::test::TempDir dir;
-  petrun::engine::writeFileAtomically(dir / "prefs.json", "{not json");
-  Log log;
-  std::string logged;
-  log.addSink([&](auto, std::string_view line) { logged += line; });
-  Preferences prefs(dir / "prefs.json", &log);
-  EXPECT_FALSE(prefs.hasKey("anything"));
-  EXPECT_EQ(petrun::engine::readTextFile(dir / "prefs.json.damaged"), "{not json");
-  EXPECT_NE(logged.find("[E] preferences file is damaged"), std::string::npos);
+  // Not JSON, and JSON nested far deeper than any preferences file (writing that back would
+  // recurse once per level): both are set aside, and the next save writes a fresh file.
+  const std::string deep = "{\"a\":" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+  for (const std::string& damaged : {std::string("{not json"), deep}) {
+    petrun::test::TempDir dir;
+    petrun::engine::writeFileAtomically(dir / "prefs.json", damaged);
+    Log log;
+    std::string logged;
+    log.addSink([&](auto, std::string_view line) { logged += line; });
+    Preferences prefs(dir / "prefs.json", &log);
+    EXPECT_FALSE(prefs.hasKey("anything"));
+    EXPECT_TRUE(petrun::engine::readTextFile(dir / "prefs.json.damaged") == damaged) << "the damaged file is kept aside";
+    EXPECT_NE(logged.find("[E] preferences file is damaged"), std::string::npos);
+    prefs.setInt("SoundTogglePrefKey5", 1);
+    EXPECT_EQ(Preferences(dir / "prefs.json").getInt("SoundTogglePrefKey5"), 1);
+  }
 }

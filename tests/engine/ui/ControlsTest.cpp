@@ -87,6 +87,30 @@ TEST_F(ControlsTest, DisabledHiddenOrCoveredButtonsDoNotClick) {
   EXPECT_EQ(plays, 1);
 }
 
+TEST_F(ControlsTest, AnOverlayLetsOnlyTheControlsReachableUnderOverlaysThrough) {
+  Button& close = makeButton(ui, "Close", {0, 0});
+  Button& buy = makeButton(ui, "Buy", {0, -300});
+  close.setReachableUnderOverlays(true);
+  int closes = 0, buys = 0;
+  close.addListener([&] { ++closes; });
+  buy.addListener([&] { ++buys; });
+  GameObject& busy = ui.element("Busy", {0, 0}, {1920, 1080});
+  busy.addComponent<Image>(Color::bytes(0, 0, 0, 128)).setOverlay(true);
+  ui.frame();
+  ui.click(screenPoint(0, 0));
+  ui.click(screenPoint(0, -300));
+  EXPECT_EQ(closes, 1) << "reachable under the busy layer";
+  EXPECT_EQ(buys, 0);
+  EXPECT_EQ(ui.ui.raycast(screenPoint(400, 0)), &busy) << "elsewhere the overlay catches the press";
+
+  // A pop-up over the control, then a busy layer over both.
+  ui.element("Popup", {0, 0}, {800, 600}).addComponent<Image>(Color::bytes(0, 0, 0, 0));
+  ui.element("BusyAgain", {0, 0}, {1920, 1080}).addComponent<Image>(Color::bytes(0, 0, 0, 128)).setOverlay(true);
+  ui.frame();
+  ui.click(screenPoint(0, 0));
+  EXPECT_EQ(closes, 1) << "a control covered by something that is not an overlay stays covered";
+}
+
 TEST_F(ControlsTest, ListenerMayDestroyItsOwnButton) {
   Button& close = makeButton(ui, "Close", {0, 0});
   int closes = 0;
@@ -184,6 +208,8 @@ class InputFieldTest : public ControlsTest {
 };
 
 TEST_F(InputFieldTest, TypingNeedsFocusFromAClickAndEndsWithReturnOrAClickElsewhere) {
+  std::vector<std::string> submitted;
+  field->onSubmit().addListener([&](const std::string& text) { submitted.push_back(text); });
   ui.ui.textInput("ignored");
   EXPECT_EQ(field->text(), "");
   ui.click(screenPoint(0, 0));
@@ -196,11 +222,15 @@ TEST_F(InputFieldTest, TypingNeedsFocusFromAClickAndEndsWithReturnOrAClickElsewh
   ui.ui.keyDown("Return");
   EXPECT_FALSE(field->focused());
   EXPECT_EQ(ended, (std::vector<std::string>{"anna@example.or"}));
+  EXPECT_EQ(submitted, (std::vector<std::string>{"anna@example.or"})) << "Return submits the text";
+  ui.ui.keyDown("Return");
+  EXPECT_EQ(submitted.size(), 1u) << "not without focus";
 
   ui.click(screenPoint(0, 0));
   ui.click(screenPoint(0, 400));
   EXPECT_FALSE(field->focused()) << "a press elsewhere ends the editing";
   EXPECT_EQ(ended.size(), 2u);
+  EXPECT_EQ(submitted.size(), 1u) << "without submitting";
 
   ui.click(screenPoint(0, 0));
   field->gameObject().setActive(false);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
-
 #include <string>
 #include <vector>
 
@@ -221,26 +221,41 @@ TEST(UiDrawing, ALabelScaledByItsOwnTransformKeepsOneTextSize) {
   EXPECT_EQ(pixelSizes, std::set<int>{200});
 }
 
-TEST(UiDrawing, AOneLineTextWiderThanItsBoxIsLoggedOncePerLabelAndText) {
+TEST(UiDrawing, AOneLineTextWiderThanItsBoxIsDrawnSmallerThenCutAndOnlyWhatCannotFitIsAWarning) {
   test::UiTestScene ui;
-  std::vector<std::string> warnings;
+  std::vector<std::string> warnings, notes;
   ui.engine.log().addSink([&](common::LogLevel level, std::string_view line) {
-    if (level == common::LogLevel::Warning) warnings.emplace_back(line);
+    (level == common::LogLevel::Warning ? warnings : notes).emplace_back(line);
   });
   RenderSystem render(ui.device, &ui.engine.log());
   GameObject& row = ui.element("Row", {0, 0}, {400, 200});
-  auto& wide = ui.element("Label", {0, 0}, {100, 40}, &row).addComponent<Text>("123456", 40.0f);  // 120 px
-  ui.element("Fits", {0, 60}, {100, 40}, &row).addComponent<Text>("12345", 40.0f);                // 100 px
-  ui.element("Wraps", {0, -60}, {100, 40}, &row).addComponent<Text>("1234567890", 40.0f).setWrap(true);
+  // The recording device draws a character half its pixel size wide: 40 px text, 20 px a character.
+  auto& shrinks = ui.element("Shrinks", {0, 0}, {100, 40}, &row).addComponent<Text>("123456", 40.0f);  // 120 px
+  ui.element("Fits", {0, 60}, {100, 40}, &row).addComponent<Text>("12345", 40.0f);                     // 100 px
+  ui.element("Cut", {0, -60}, {100, 40}, &row).addComponent<Text>("1234 567890123456", 40.0f);
+  ui.element("Wraps", {0, -120}, {100, 40}, &row).addComponent<Text>("1234567890", 40.0f).setWrap(true);
+  auto& narrow = ui.element("Narrow", {200, 0}, {20, 40}, &row).addComponent<Text>("1234", 40.0f);
   ui.frame();
   render.draw(ui.engine);
   render.draw(ui.engine);
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("Canvas/Row/Label \"123456\" is 120 px in 100 px"), std::string::npos) << warnings[0];
-  wide.setText("1234567");
+  ASSERT_EQ(ui.device.drawsOf("123456").size(), 1u) << "shrunk, whole";
+  EXPECT_EQ(ui.device.drawsOf("123456")[0].quad.dest.w, 99.0f) << "at 33 px, the largest size that fits";
+  EXPECT_EQ(ui.device.drawsOf("12345").size(), 1u);
+  EXPECT_EQ(ui.device.drawsOf("1234...").size(), 1u) << "at the smallest size (24 px), cut before the space";
+  EXPECT_EQ(ui.device.drawsOf("1234567890").size(), 1u) << "wrapped text is not fitted";
+  ASSERT_EQ(warnings.size(), 1u) << "only the box that not even \"...\" fits is a fault";
+  EXPECT_NE(warnings[0].find("Canvas/Row/Narrow \"1234\""), std::string::npos) << warnings[0];
+  const auto cutNotes = std::count_if(notes.begin(), notes.end(), [](const std::string& line) {
+    return line.find("Text cut to fit its box: Canvas/Row/Cut \"1234 567890123456\" shows \"1234...\"") != std::string::npos;
+  });
+  EXPECT_EQ(cutNotes, 1) << "once per label and text";
+
+  shrinks.setText("1234567");
+  shrinks.setMinFontSize(40.0f);
+  narrow.setText("12");
   render.draw(ui.engine);
-  ASSERT_EQ(warnings.size(), 2u) << "a new text is reported again";
-  EXPECT_NE(warnings[1].find("\"1234567\" is 140 px"), std::string::npos) << warnings[1];
+  EXPECT_EQ(ui.device.drawsOf("12...").size(), 1u) << "a label that may not shrink is cut at its own size";
+  EXPECT_EQ(warnings.size(), 2u) << "a new text is reported again";
 }
 
 TEST(UiDrawing, ScrollListContentIsClippedToTheViewportAndFollowsTheOffset) {

@@ -4,7 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/economy/LifeCountdown.h"
+#include "game/hud/LivesGadget.h"
 #include "game/economy/LivesItem.h"
 #include "game/economy/PurchaseLivesPanel.h"
 #include "game/scenes/EconomyPanels.h"
@@ -14,29 +14,7 @@
 namespace {
 
 using petrun::game::GameDataManager;
-using petrun::game::LifeCountdown;
 using petrun::game::ServerClock;
-
-TEST(LifeCountdown, SplitsTheSecondsLeftDroppingWholeDays) {
-  struct Case {
-    double seconds;
-    int hr, min, sec;
-    std::string text;
-  };
-  const Case cases[] = {{845, 0, 14, 5, "00 hr 14 min 05 sec"},
-                        {845.9, 0, 14, 5, "00 hr 14 min 05 sec"},
-                        {3 * 3600 + 1, 3, 0, 1, "03 hr 00 min 01 sec"},
-                        {86400 + 7200, 2, 0, 0, "02 hr 00 min 00 sec"},
-                        {-40, 0, 0, 0, "00 hr 00 min 00 sec"},
-                        {1e12, 3, 14, 7, "03 hr 14 min 07 sec"}};
-  for (const Case& c : cases) {
-    const LifeCountdown left = LifeCountdown::fromSeconds(c.seconds);
-    EXPECT_EQ(left.hr, c.hr) << c.seconds;
-    EXPECT_EQ(left.min, c.min) << c.seconds;
-    EXPECT_EQ(left.sec, c.sec) << c.seconds;
-    EXPECT_EQ(left.longText(), c.text);
-  }
-}
 
 /// The lives panel as the menu builds it, a service clock held still, and a scripted service.
 class LivesPanelTest : public petrun::test::LoopbackServiceFixture {
@@ -69,13 +47,17 @@ class LivesPanelTest : public petrun::test::LoopbackServiceFixture {
 TEST_F(LivesPanelTest, FullLivesReadFullWithoutATickAndFewerCountDownToTheNextLife) {
   open(3, "500", 845);
   EXPECT_EQ(timer(), "Full ");
+  EXPECT_FALSE(panel->NextLifeCaption->activeSelf()) << "no \"Next free life in\" over \"Full\"";
   EXPECT_FALSE(panel->isInvoking("tick"));
   EXPECT_EQ(panel->LifeText->text(), "3");
   panel->gameObject().setActive(false);
 
   open(2, "500", 845);
+  EXPECT_EQ(timer(), "00 hr 14 min 05 sec") << "shown on opening, before the first tick";
+  EXPECT_TRUE(panel->NextLifeCaption->activeSelf());
+  ServerClock::instance().setDeviceClock([] { return kNow + 1000.0; });
   engine.runFrames(61);
-  EXPECT_EQ(timer(), "00 hr 14 min 05 sec");
+  EXPECT_EQ(timer(), "00 hr 14 min 04 sec");
   EXPECT_TRUE(panel->isInvoking("tick"));
   EXPECT_TRUE(server.requests().empty()) << "the panel never fetches on its own";
 }
@@ -150,6 +132,47 @@ TEST_F(LivesPanelTest, ALifeBoughtIsOneChangeAndARefusedOneShowsTheServicesCount
       EXPECT_EQ(offer(0).buttonBg->sprite(), "button_gray");
     }
     panel->gameObject().setActive(false);
+  }
+}
+
+/// The lives display against a service whose profile keeps naming a next life in the past (its
+/// clock far ahead, or lives out of range): the display asks again no sooner than every 10 s.
+class LivesDueTest : public petrun::test::LoopbackServiceFixture {
+ protected:
+  void TearDown() override {
+    ServerClock::instance().setDeviceClock(nullptr);
+    LoopbackServiceFixture::TearDown();
+  }
+};
+
+TEST_F(LivesDueTest, AServiceThatKeepsNamingAPastLifeIsAskedAtMostOnceInTenSeconds) {
+  const struct {
+    int lives;
+    double serviceAheadMs;
+  } cases[] = {{-5, 0.0}, {1, 4.1e12 - 1.75e12}};  // lives out of range; a service clock in 2100
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lives);
+    ServerClock::instance().setDeviceClock([] { return 1.75e12; });
+    GameDataManager::livesFetchedAt.reset();
+    signIn(c.lives);
+    petrun::protocol::PlayerData held = GameDataManager::GetPlayerData();
+    held.currentTime = static_cast<int64_t>(1.75e12 + c.serviceAheadMs);
+    held.nextlifetime = held.currentTime - 60'000;
+    server.script("/api/v1/profile/getPlayerData", 200, petrun::protocol::player_json::write(held));
+    manager();
+    auto& gadgetObject = engine.scenes().activeScene().createObject("LivesGadget");
+    auto& gadget = gadgetObject.addComponent<petrun::game::LivesGadget>();
+    gadget.TimerText = &gadgetObject.addComponent<petrun::engine::Text>();
+    const auto fetches = [&] { return server.requestsTo("/api/v1/profile/getPlayerData").size(); };
+    const std::size_t before = fetches();
+    for (int frame = 0; frame < 35 * 60; ++frame) {  // 35 s
+      engine.runFrames(1);
+      if (http.inFlight() > 0) poll();
+    }
+    EXPECT_EQ(fetches() - before, 4u) << "asked at 1, 11, 21 and 31 s";
+    EXPECT_EQ(gadget.TimerText->text(), "00:00:00");
+    gadgetObject.destroy();
+    engine.runFrames(1);
   }
 }
 

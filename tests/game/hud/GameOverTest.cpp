@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "HudFixture.h"
+#include "engine/device/UrlOpener.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/hud/GameOver.h"
 
@@ -82,6 +84,38 @@ TEST(GameOverResult, TheResultIsJournaledAsThePanelOpensAndTheCardSaysItIsKeptUn
   over.gameObject().setActive(false);
   over.gameObject().setActive(true);
   EXPECT_EQ(GameDataManager::journal().pendingFor("ann@example.com").size(), 2u) << "opened again, journaled once";
+}
+
+TEST(GameOverCards, AnOutdatedAppSeesTheUpdateCardAloneWithTheStoreLink) {
+  // The refusal comes after the run's card is up (a live run, a new record), or before it is.
+  for (const bool beforeTheCards : {false, true}) {
+    for (const float best : {5.0f, 0.5f}) {
+      SCOPED_TRACE(std::string(beforeTheCards ? "refused first, " : "card first, ") + (best > 1 ? "live" : "new record"));
+      test::HudWorld world;
+      Settings settings;
+      settings.storeLinkURL = "https://store.example.com/petrun";
+      GameDataManager::bind({world.world.dir.path(), &world.engine().resources(), &world.world.log, &world.engine().preferences(), settings});
+      GameDataManager::EnsureLoaded();
+      engine::RecordingUrlOpener browser;
+      world.engine().services().provide<engine::UrlOpener>(&browser);
+      world.signIn(3);
+      GameDataManager::GetPlayerData().distance = best;
+      world.frames(2);
+      world.holdCountdown();
+      world.manager().showGameOverPanel(true);
+      world.seconds(beforeTheCards ? 1.0f : 1.2f);
+      GameOver& over = *world.hud().gameoverPopup->getComponent<GameOver>();
+      over.onSessionRejected(true);
+      world.frames(2);
+      for (engine::GameObject* card : {over.popupWin, over.popupNewRecord, over.popupWinGuest, over.popupWinPractice, over.badgeIcon}) {
+        EXPECT_FALSE(card->activeSelf()) << card->name();
+      }
+      ASSERT_TRUE(over.versionUpdatePopup->activeInHierarchy());
+      over.versionUpdatePopup->findChild("UpdateButton")->getComponent<engine::Button>()->click();
+      EXPECT_EQ(browser.opened(), std::vector<std::string>{"https://store.example.com/petrun"});
+      world.engine().services().provide<engine::UrlOpener>(nullptr);
+    }
+  }
 }
 
 TEST(GameOverLeaving, QuitGoesToTheMenuAndRestartToAFreshRunBothWithoutThePools) {

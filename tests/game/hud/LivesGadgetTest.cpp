@@ -5,6 +5,7 @@
 #include "HudFixture.h"
 #include "engine/ui/Text.h"
 #include "game/hud/LivesGadget.h"
+#include "game/net/ProfileSync.h"
 #include "game/state/ServerClock.h"
 
 namespace petrun::game {
@@ -49,20 +50,43 @@ TEST_F(LivesGadgetTest, FullLivesReadFullAndDoNotTick) {
   EXPECT_EQ(fetches, 0);
 }
 
-TEST_F(LivesGadgetTest, CountsDownToTheNextLifeOnTheServiceClock) {
-  start(1, 14 * 60 + 6);
-  world.seconds(1.05f);
-  EXPECT_EQ(gadget().CountText->text(), "1");
-  EXPECT_EQ(gadget().TimerText->text(), "00:14:06");
-  EXPECT_EQ(LivesGadget::clockText(26 % 24, 0, 9), "02:00:09");
+TEST_F(LivesGadgetTest, CountsDownToTheNextLifeOnTheServiceClockInWholeHours) {
+  // A next life in 14 minutes; a day and an hour away; or a service time so far off that its
+  // seconds do not fit an integer: the hours are whole, and the most shown is 99:59:59.
+  const struct {
+    double secondsLeft;
+    const char* atOnce;
+    const char* aSecondLater;
+  } cases[] = {{14 * 60 + 6, "00:14:06", "00:14:05"}, {25 * 3600, "25:00:00", "24:59:59"}, {9e15, "99:59:59", "99:59:59"}};
+  start(1, 0.0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.atOnce);
+    GameDataManager::GetPlayerData().nextlifetime = static_cast<int64_t>(kNow + c.secondsLeft * 1000.0);
+    GameDataManager::profileChanged().emit();
+    EXPECT_EQ(gadget().CountText->text(), "1");
+    EXPECT_EQ(gadget().TimerText->text(), c.atOnce) << "shown with the count, before the first tick";
+    ServerClock::instance().setDeviceClock([] { return kNow + 1000.0; });
+    world.seconds(1.05f);
+    EXPECT_EQ(gadget().TimerText->text(), c.aSecondLater);
+    ServerClock::instance().setDeviceClock([] { return kNow; });
+  }
 }
 
-TEST_F(LivesGadgetTest, ANextLifeInThePastShowsZeroAndFetchesTheProfileOnce) {
+TEST_F(LivesGadgetTest, ALifeTakenShowsTheCountdownWithTheNewCountAtOnce) {
+  start(3, 600.0);
+  ASSERT_EQ(gadget().TimerText->text(), "Full ");
+  ASSERT_FALSE(ProfileSync::SpendLife("next-run").empty());  // journaled; the displays are told
+  EXPECT_EQ(gadget().CountText->text(), "2");
+  EXPECT_EQ(gadget().TimerText->text(), "00:10:00");
+}
+
+TEST_F(LivesGadgetTest, ANextLifeInThePastShowsZeroAndFetchesTheProfileOnceThenAgainTenSecondsLater) {
   start(2, -30.0);
   world.seconds(5.0f);
   EXPECT_EQ(gadget().TimerText->text(), "00:00:00");
   EXPECT_EQ(fetches, 1);
-  EXPECT_FALSE(gadget().isInvoking("tickCountdown"));
+  world.seconds(7.0f);
+  EXPECT_EQ(fetches, 2) << "no profile came: asked again 10 s after the first";
 }
 
 TEST(LivesGadgetVisibility, HiddenForGuestsAndPracticeRuns) {

@@ -7,8 +7,12 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "game/menu/LoginPanel.h"
+#include "game/scenes/SignInPanels.h"
+#include "game/scenes/UiBuild.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/ServerClock.h"
+#include "support/LoopbackServiceFixture.h"
 
 namespace {
 
@@ -145,6 +149,27 @@ TEST_F(OTPPanelTest, TheCountdownRunsFromTheValidityTheServiceNamed) {
   EXPECT_EQ(countdown(), "Code Expires in 00:45");
   seconds(44.5);
   EXPECT_EQ(button(), "Resend");
+}
+
+/// The sign-in panels as the menu builds them, against a scripted loopback service.
+class ResendTest : public petrun::test::LoopbackServiceFixture {};
+
+TEST_F(ResendTest, AResentCodeIsConfirmedOnTheMessageBar) {
+  manager();
+  auto& canvas = petrun::game::ui_build::canvas(engine.scenes().activeScene(), "Canvas");
+  const petrun::game::SignInPanels panels = petrun::game::buildSignInPanels(canvas);
+  panels.login->emailTxt->setText("ann@example.com");
+  panels.otp->gameObject().setActive(true);
+  engine.runFrames(1);
+  panels.otp->resendFlag = true;  // the code has run out: the button reads Resend
+  server.script("/api/v2/auth/login", 200, R"({"success":"Code sent"})");
+  panels.otp->onSubmitHandler();
+  poll();
+  ASSERT_EQ(server.requestsTo("/api/v2/auth/login").size(), 1u);
+  EXPECT_TRUE(mesgBar->isShown());
+  EXPECT_EQ(mesgBar->text(), "A new code is on its way");
+  EXPECT_EQ(mesgBar->kind(), petrun::game::MesgBar::Kind::Notice);
+  EXPECT_EQ(panels.otp->buttonTxt->text(), "Submit");
 }
 
 }  // namespace

@@ -62,17 +62,32 @@ TEST_F(ClaimPanelTest, AConfirmedClaimShowsWhatTheServiceLeftOfTheBalance) {
   EXPECT_TRUE(server.requestsTo("/api/v1/profile/updatePlayerData").empty()) << "the service paid the claim itself";
 }
 
-TEST_F(ClaimPanelTest, AClaimNotConfirmedChangesNothing) {
-  for (const char* reply : {R"({"message":"ERR_WALLET"})", "Invalid Token", "[]", R"({"message":null})"}) {
-    SCOPED_TRACE(reply);
+TEST_F(ClaimPanelTest, AClaimNotConfirmedChangesNothingAndSaysSo) {
+  const struct {
+    int status;
+    const char* reply;
+    const char* shown;  ///< on the message bar; the pipeline speaks for a refused token
+  } cases[] = {
+      {403, R"({"success":null,"error":"ERR_WALLET","field":"wallet"})", "The reward could not be claimed"},
+      {403, R"({"error":"ERR_BALANCE"})", "Your coins on the service do not reach a reward yet"},
+      {200, R"({"message":"ERR_WALLET"})", "The reward could not be claimed"},
+      {200, "[]", "The reward could not be claimed"},
+      {200, R"({"message":null})", "The reward could not be claimed"},
+      {200, "Invalid Token", "The game service turned the request down. Your progress is kept on this device."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply);
     signIn(2, "5000");
-    server.script("/api/v1/rewards/updateUserRewards", {{200, reply}, {200, reply}});
+    mesgBar->hide();
+    engine.runFrames(90);
+    server.script("/api/v1/rewards/updateUserRewards", {{c.status, c.reply}, {c.status, c.reply}});
     if (!panels.claimPanel) build();
     open(claim());
     click(claim(), "Window/ClaimButton");
     poll();
     EXPECT_EQ(GameDataManager::GetCoins(), 5000.0f);
     EXPECT_TRUE(server.requestsTo("/api/v1/profile/updatePlayerData").empty());
+    EXPECT_EQ(mesgBar->isShown() ? mesgBar->text() : "", c.shown);
     close(claim());
   }
 }

@@ -74,6 +74,7 @@ TEST(LeaderBoardItem, ShowsNamesAndDistancesAsPlayersSeeThem) {
       {"abcdefghijklmnopqr", 12.0f, "Abcdefghijklmnopqr...", "12 mi"},   // 18: marked although nothing was cut
       {"abcdefghijklmnopqrstu", 0.0f, "Abcdefghijklmnopqr...", "0 mi"},
       {"mIxed case", 1.256f, "MIxed case", "1.26 mi"},
+      {"half", 0.125f, "Half", "0.13 mi"},  // as the run and its results show it
       {std::nullopt, 0.1f, "No Name", "0.1 mi"},
       {"", 100.0f, "", "100 mi"},
   };

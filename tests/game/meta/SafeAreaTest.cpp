@@ -6,7 +6,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/RectTransform.h"
-#include "game/meta/SafeAreaBounds.h"
 #include "support/FakeDisplay.h"
 
 namespace {
@@ -15,15 +14,10 @@ using petrun::engine::Engine;
 using petrun::engine::PixelRect;
 using petrun::engine::RectTransform;
 using petrun::game::SafeArea;
-using petrun::game::SafeAreaBounds;
 
 class SafeAreaTest : public ::testing::Test {
  protected:
-  SafeAreaTest() {
-    engine.services().provide<petrun::engine::Display>(&display);
-    SafeAreaBounds::resetSharedSafeArea();
-  }
-  ~SafeAreaTest() override { SafeAreaBounds::resetSharedSafeArea(); }
+  SafeAreaTest() { engine.services().provide<petrun::engine::Display>(&display); }
 
   RectTransform& addSafeRect() {
     auto& object = engine.scenes().activeScene().createObject("SafeArea");
@@ -63,28 +57,6 @@ TEST(SafeAreaAnchors, SideInsetsAndAnEmptyScreen) {
   const auto none = SafeArea::anchorsFor(PixelRect{0, 0, 0, 0}, {0, 0});
   EXPECT_EQ(none.min, (petrun::engine::Vec2{0.0f, 0.0f}));
   EXPECT_EQ(none.max, (petrun::engine::Vec2{1.0f, 1.0f})) << "no division by a zero screen";
-}
-
-TEST_F(SafeAreaTest, BoundsReadTheSafeAreaOnceAndGoFullScreenWhenEnabled) {
-  display.setScreen({1080, 2400}, PixelRect{0, 80, 1080, 2240});
-  auto& first = engine.scenes().activeScene().createObject("Bounds");
-  first.addComponent<RectTransform>();
-  auto& bounds = first.addComponent<SafeAreaBounds>();
-  engine.runFrames(1);
-  EXPECT_TRUE(display.fullScreen());
-  EXPECT_EQ(bounds.rectTrans, first.getComponent<RectTransform>());
-  EXPECT_EQ(SafeAreaBounds::sharedSafeArea(), (PixelRect{0, 80, 1080, 2240}));
-
-  display.setScreen({2400, 1080}, PixelRect{80, 0, 2240, 1080});
-  engine.scenes().activeScene().createObject("Later").addComponent<SafeAreaBounds>();
-  engine.runFrames(1);
-  EXPECT_EQ(SafeAreaBounds::sharedSafeArea(), (PixelRect{0, 80, 1080, 2240})) << "read once per app run";
-
-  bounds.SafeAreaApplied = true;
-  bounds.lastSafeArea = PixelRect{0, 80, 1080, 2240};
-  bounds.OrientationChanged();
-  EXPECT_FALSE(bounds.SafeAreaApplied);
-  EXPECT_EQ(bounds.lastSafeArea, PixelRect{});
 }
 
 }  // namespace

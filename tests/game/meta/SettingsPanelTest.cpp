@@ -13,6 +13,7 @@
 #include "game/audio/SoundLibrary.h"
 #include "game/audio/SoundManager.h"
 #include "game/audio/SoundService.h"
+#include "game/scenes/GameServices.h"
 #include "game/state/GameDataManager.h"
 #include "game/meta/MetaPanelsFixture.h"
 
@@ -111,6 +112,34 @@ TEST_F(SettingsPanelTest, ShowsTheVersionOpensThePrivacyPageAndHidesLogoutFromGu
   GameDataManager::isGuest = false;
   open(settingsPanel());
   EXPECT_TRUE(child(settingsPanel(), "Window/LogoutBtn").activeSelf());
+}
+
+/// A desktop whose system hands no address to a browser.
+class NoBrowser final : public petrun::engine::UrlOpener {
+ public:
+  bool openUrl(std::string_view) override { return false; }
+};
+
+TEST_F(SettingsPanelTest, OpensTheHowToPlayPageSaysWhenNoBrowserTookAPageAndQuitsOnADesktop) {
+  auto s = settings();
+  s.privacyPolicyURL = "https://example.com/privacy";
+  rebind(s);
+  petrun::game::GameServices desktop{.offersQuit = true};
+  engine.services().provide<petrun::game::GameServices>(&desktop);
+  build();
+  open(settingsPanel());
+  click(settingsPanel(), "Window/HowToPlayBtn");
+  EXPECT_TRUE(panels.howToPlayWebview->activeSelf());
+  close(panels.howToPlayWebview);
+  NoBrowser none;
+  engine.services().provide<petrun::engine::UrlOpener>(&none);
+  click(settingsPanel(), "Window/TermsandConditionBtn");
+  EXPECT_EQ(mesgBar->text(), "No browser could be opened for https://example.com/privacy");
+  EXPECT_TRUE(mesgBar->isShown());
+  EXPECT_FALSE(engine.quitRequested());
+  click(settingsPanel(), "Window/QuitBtn");
+  EXPECT_TRUE(engine.quitRequested());
+  engine.services().provide<petrun::game::GameServices>(nullptr);
 }
 
 TEST_F(SettingsPanelTest, LogoutEndsTheSignInOnTheServiceThenDeletesTheProfileAndReopensTheMenu) {

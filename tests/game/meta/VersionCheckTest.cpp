@@ -133,8 +133,11 @@ TEST_F(VersionCheckTest, TheServicesVersionAboveTheAppsShowsThePopUpAtStart) {
     const char* service;
     bool shown;
   };
-  const Case cases[] = {{"1.2", "1.3", true}, {"1.2", "1.2", false}, {"1.2", "1.1", false},
-                        {"1.0.5", "1.1", true}, {"1.2", "1.0.5", false}};
+  const Case cases[] = {{"1.2", "1.3", true},      {"1.2", "1.2", false},     {"1.2", "1.1", false},
+                        {"1.25", "1.3", true},     {"1.0.5", "1.1", true},    {"1.2", "1.0.5", false},
+                        {"1.0.0", "1.0.1", true},  {"1.0.0", "2.0.0", true},  {"1.0.0", "1.0.0", false},
+                        {"1.0.1", "1.1", true},    {"1.1", "1.0.9", false},   {"1.0", "1.0.0", false},
+                        {"1.0.0", "soon", false},  {"dev", "1.0.1", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.app) + " against " + c.service);
     withApp(c.app);
@@ -146,6 +149,19 @@ TEST_F(VersionCheckTest, TheServicesVersionAboveTheAppsShowsThePopUpAtStart) {
   EXPECT_TRUE(logged("9.9 | 1.2 android"));
   click(panels.updatePopup, "Window/UpdateButton");
   EXPECT_EQ(browser.opened(), std::vector<std::string>{"https://store.example.com/petrun"});
+}
+
+TEST_F(VersionCheckTest, AVersionCheckAwaitingItsAnswerLeavesTheMenuFreeAndThePromptOpensWhenItComes) {
+  withApp("1.0.0");
+  server.script("/api/v2/general/version", {{200, R"({"android":"1.0.1"})", std::chrono::milliseconds(1500)}});
+  manager();
+  panels = petrun::game::buildMetaPanels(petrun::game::ui_build::canvas(engine.scenes().activeScene(), "Canvas"));
+  engine.runFrames(30);
+  ASSERT_EQ(http.inFlight(), 1u);
+  EXPECT_FALSE(waitingLoader->isShown()) << "no busy indicator over the menu's panels";
+  EXPECT_FALSE(popupShown());
+  poll();
+  EXPECT_TRUE(popupShown());
 }
 
 TEST_F(VersionCheckTest, AVersionReplyOfAnotherShapeIsDropped) {

@@ -1,5 +1,7 @@
 #include "game/net/WebServiceManager.h"
 
+#include "game/net/ProfileSync.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -258,9 +260,9 @@ TEST_F(WebServiceManagerTest, WrongPinRefusesEveryRequestOfBothServices) {
   EXPECT_TRUE(server.requests().empty());
   EXPECT_EQ(mesgBar->text(), "No secure connection to the game service. Your progress is kept on this device.");
   EXPECT_TRUE(logged("SSL certificate problem: application verification failure"));
-  EXPECT_TRUE(logged("PK 1"));
-  EXPECT_TRUE(logged("PK 2"));
-  EXPECT_TRUE(logged(serverCert->publicKeyHex())) << "the presented key is logged";
+  EXPECT_TRUE(logged("PK 1: the service's key is not the pinned one (SHA-256 "));
+  EXPECT_TRUE(logged("PK 2: the service's key is not the pinned one (SHA-256 "));
+  EXPECT_FALSE(logged(serverCert->publicKeyHex())) << "the presented key is named by its fingerprint only";
 }
 
 TEST_F(WebServiceManagerTest, RightPinIsAcceptedAndPinningOffUsesOrdinaryValidation) {
@@ -269,7 +271,6 @@ TEST_F(WebServiceManagerTest, RightPinIsAcceptedAndPinningOffUsesOrdinaryValidat
   manager().APIRequest("WithoutAuth", "general/version", RequestMethod::Get, {}, pinned.onSuccess(), pinned.onFail());
   poll();
   EXPECT_EQ(pinned.successes.size(), 1u);
-  EXPECT_TRUE(logged("PK 2"));
 
   lines.clear();
   manager().SSLPinning = false;
@@ -306,6 +307,47 @@ TEST_F(WebServiceManagerTest, DebugLogsMaskTokensAndSecrets) {
     EXPECT_EQ(line.find("access-1"), std::string::npos) << line;
     EXPECT_EQ(line.find("0123456789abcdef"), std::string::npos) << line;
   }
+}
+
+/// A JSON text whose arrays nest `depth` levels deep inside an object: 585 KB at 100,000 levels.
+std::string nestedReply(int depth) { return "{\"a\":" + std::string(depth, '[') + std::string(depth, ']') + "}"; }
+
+TEST_F(WebServiceManagerTest, AReplyNestedDeeperThanAnyRealOneReachesTheCallerAndIsPrintedOnlyWithDebug) {
+  const std::string deep = nestedReply(100'000);
+  server.script("/api/v2/general/version", 200, deep);
+  for (const bool debug : {false, true}) {
+    SCOPED_TRACE(debug ? "debug on" : "debug off");
+    manager().debug = debug;
+    lines.clear();
+    CallRecord calls;
+    manager().APIRequest("WithoutAuth", "general/version", RequestMethod::Get, {}, calls.onSuccess(), calls.onFail());
+    poll();
+    ASSERT_EQ(calls.successes.size(), 1u);
+    EXPECT_EQ(calls.successes[0].first, deep);
+    if (debug) continue;  // with the switch on the body itself is logged, as it came
+    for (const auto& line : lines) EXPECT_EQ(line.find("[[[["), std::string::npos) << line.substr(0, 200);
+  }
+}
+
+TEST_F(WebServiceManagerTest, ThePinnedKeyIsNamedOnceByItsFingerprintAndNoBodyIsLoggedWithoutDebug) {
+  signIn();
+  server.script("/api/v1/profile/getPlayerData", 200, R"({"id":"7","email":"ann@example.com","name":"Secretive","lives":2})");
+  manager();
+  for (int i = 0; i < 2; ++i) petrun::game::ProfileSync::FetchPlayerData();
+  poll();
+  ASSERT_EQ(GameDataManager::GetPlayerData().name, "Secretive");
+  const std::string key = serverCert->publicKeyHex();
+  int named = 0;
+  for (const auto& line : lines) {
+    EXPECT_EQ(line.find(key.substr(40, 64)), std::string::npos) << "the key's text: " << line.substr(0, 120);
+    EXPECT_EQ(line.find("Secretive"), std::string::npos) << "a reply's body: " << line;
+    const auto at = line.find("Service key pinned, SHA-256 ");
+    if (at == std::string::npos) continue;
+    ++named;
+    EXPECT_EQ(line.substr(at + 28).find_first_not_of("0123456789abcdef"), std::string::npos) << line;
+    EXPECT_EQ(line.size() - at - 28, 64u) << line;
+  }
+  EXPECT_EQ(named, 1);
 }
 
 TEST_F(WebServiceManagerTest, FirstManagerStaysTheInstanceAcrossScenes) {

@@ -451,6 +451,17 @@ TEST_F(ScenesTest, WithoutBackendsOnlyTheScreenServicesAreMade) {
   EXPECT_EQ(petrun::game::SoundManager::instance(), nullptr);
   EXPECT_NE(petrun::game::MesgBar::instance(), nullptr);
   EXPECT_NE(petrun::game::WaitingLoader::instance(), nullptr);
+  EXPECT_EQ(engine.scenes().find("ApplicationFrameRate/FPS"), nullptr) << "the frame-rate counter is the developer's";
+}
+
+TEST_F(ScenesTest, WithTheDebugSettingTheFrameRateCounterIsOnEveryScreen) {
+  petrun::game::GameDataManagerDef def{dir.path(), &resources, &engine.log(), &preferences, {}};
+  def.settings.debug = true;
+  GameDataManager::bind(def);
+  load("MainMenu", 30);
+  load("Loader", 30);
+  EXPECT_TRUE(find("ApplicationFrameRate/FPS").activeInHierarchy());
+  EXPECT_NE(textOf("ApplicationFrameRate/FPS"), "") << "the average rate of the run so far";
 }
 
 }  // namespace
@@ -472,3 +483,89 @@ TEST_F(ScenesTest, TheMenuPlaysTheMenuTheme) {
   EXPECT_TRUE(sound->currentBackgroundSound()->loaded());
   engine.scenes().unloadAll();
 }
+
+namespace {
+
+TEST_F(ScenesTest, AServiceThatNeverAnswersHoldsNeitherTheFirstStartNorAPanelsCloseButton) {
+  provideBackends();
+  load("MainMenu");
+  frame();
+  ASSERT_EQ(http.sent, std::vector<std::string>{kVersionCheck});
+  EXPECT_FALSE(find("WaitingLoader/Loader").activeSelf()) << "the version check waits out of sight";
+  click("Canvas/LoginPanel/Window/GuestButton");
+  EXPECT_FALSE(find("Canvas/LoginPanel").activeSelf()) << "PLAY AS GUEST answers at once";
+
+  click("Canvas/SafeArea/LeaderBoardBtn");
+  ASSERT_TRUE(find("Canvas/LeaderBoardUIPanel").activeSelf());
+  ASSERT_TRUE(find("WaitingLoader/Loader").activeSelf()) << "the ranking is asked for, under the busy indicator";
+  click("Canvas/SafeArea/ShopBtn");
+  EXPECT_FALSE(find("Canvas/ShopUIPanel").activeSelf()) << "the busy indicator still catches other presses";
+  click("Canvas/LeaderBoardUIPanel/Window/CloseButton");
+  EXPECT_FALSE(find("Canvas/LeaderBoardUIPanel").activeSelf()) << "the panel is left while its request waits";
+  EXPECT_FALSE(find("WaitingLoader/Loader").activeSelf());
+  click("Canvas/SafeArea/ShopBtn");
+  EXPECT_TRUE(find("Canvas/ShopUIPanel").activeSelf());
+}
+
+TEST_F(ScenesTest, EscapeClosesTheTopmostPanelAndOnTheBareMenuAsksWhetherToQuit) {
+  // No web service: the menu's requests would cover it with the busy indicator here.
+  services.http = nullptr;
+  services.offersQuit = true;
+  provideBackends();
+  signedInEarlier(3);
+  load("MainMenu");
+  frame();
+  const auto escape = [this] {
+    engine.input().pressKey("Escape");
+    frame();
+    engine.input().releaseKey("Escape");
+  };
+  click("Canvas/SafeArea/SettingBtn");
+  click("Canvas/SettingUIPanel/Window/HowToPlayBtn");
+  ASSERT_TRUE(find("Canvas/HowToPlayWebview").activeSelf()) << "the how-to-play page is a click away";
+  escape();
+  EXPECT_FALSE(find("Canvas/HowToPlayWebview").activeSelf());
+  EXPECT_TRUE(find("Canvas/SettingUIPanel").activeSelf()) << "one panel at a time, the topmost first";
+  escape();
+  EXPECT_FALSE(find("Canvas/SettingUIPanel").activeSelf());
+  escape();
+  EXPECT_TRUE(find("Canvas/QuitPanel").activeSelf()) << "nothing open: is the player leaving?";
+  escape();
+  EXPECT_FALSE(find("Canvas/QuitPanel").activeSelf());
+  EXPECT_FALSE(engine.quitRequested());
+  escape();
+  click("Canvas/QuitPanel/Window/QuitButton");
+  EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST_F(ScenesTest, ReturnInTheAddressCodeAndNameFieldsSendsThemAsTheirButtonsWould) {
+  provideBackends();
+  signedInEarlier(3);
+  GameDataManager::initiated = false;  // the first start: the sign-in panel comes up over the menu
+  GameDataManager::playerAttributes->email = "";
+  load("MainMenu");
+  frame();
+  const struct {
+    const char* panel;
+    const char* field;
+    const char* typed;
+    const char* sent;
+  } cases[] = {
+      {"LoginPanel", "Email", "ann@example.com", "https://auth.test/api/v2/auth/login"},
+      {"OTPPanel", "Code", "123456", "https://auth.test/api/v2/auth/authenicate"},
+      {"UserNamePanel", "NameInput", "Ann", "https://game.test/api/v1/profile/updatePlayerData"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.panel);
+    petrun::game::WaitingLoader::instance()->hide();  // the request before is never answered
+    find(std::string("Canvas/") + c.panel).setActive(true);
+    frame();
+    click(std::string("Canvas/") + c.panel + "/Window/" + c.field);
+    ui.textInput(c.typed);
+    ui.keyDown("Return");
+    frame();
+    EXPECT_EQ(http.sent.back(), c.sent);
+  }
+}
+
+}  // namespace

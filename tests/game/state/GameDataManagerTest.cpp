@@ -51,7 +51,7 @@ TEST_F(GameDataManagerTest, FirstStartWritesTheDefaultProfileUnchanged) {
   const std::string defaults = resources.loadText("Data/PlayerData").value();
   GameDataManager::EnsureLoaded();
   EXPECT_EQ(profileFile(), defaults);
-  EXPECT_TRUE(logged("playerJSON: " + defaults));
+  EXPECT_FALSE(logged("playerJSON: ")) << "the profile is logged with the debug setting only";
   EXPECT_EQ(GameDataManager::GetEmail(), "") << "a fresh install has nobody signed in";
   EXPECT_EQ(GameDataManager::playerAttributes->selectedPlayer, 0);
 }
@@ -75,6 +75,9 @@ TEST_F(GameDataManagerTest, AnUnreadableProfileIsNeverReplacedByTheDefault) {
 }
 
 TEST_F(GameDataManagerTest, ProfileLogLineMasksTokens) {
+  petrun::game::Settings debug;
+  debug.debug = true;
+  GameDataManager::bind({dir.path(), &resources, &log, &preferences, debug});
   writeFileAtomically(GameDataManager::PlayerDataFilePath(),
                       R"({"AuthToken":"gs-secret-token","data":{"access_token":"acc-secret","refresh_token":"ref-secret"}})");
   GameDataManager::EnsureLoaded();

@@ -1,7 +1,7 @@
-#include "game/economy/LifeCountdown.h"
+#include "game/state/LifeCountdown.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <limits>
 
 #include "game/state/GameDataManager.h"
 #include "game/state/ServerClock.h"
@@ -14,13 +14,21 @@ LifeCountdown LifeCountdown::untilNextLife() {
 
 LifeCountdown LifeCountdown::fromSeconds(double seconds) {
   LifeCountdown left;
-  const double clamped = seconds > 0 ? seconds : 0;
-  constexpr double kMost = std::numeric_limits<int32_t>::max();
-  left.numOfSecs = static_cast<int32_t>(clamped < kMost ? clamped : kMost);
-  left.hr = (left.numOfSecs / 3600) % 24;
+  // Compared before the cast: a double beyond the integer's range must not be converted.
+  const double clamped = seconds > 0 ? std::min(seconds, static_cast<double>(kMostSeconds)) : 0.0;
+  left.numOfSecs = static_cast<int32_t>(clamped);
+  left.hr = left.numOfSecs / 3600;
   left.min = (left.numOfSecs / 60) % 60;
   left.sec = left.numOfSecs % 60;
   return left;
+}
+
+int32_t LifeCountdown::shownLives() { return std::clamp(GameDataManager::GetLives(), 0, kMaxLives); }
+
+std::string LifeCountdown::clockText() const {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", hr, min, sec);
+  return text;
 }
 
 std::string LifeCountdown::longText() const {

@@ -1,4 +1,4 @@
-#include "game/hud/MilesText.h"
+#include "game/state/MilesText.h"
 
 #include <cmath>
 #include <cstdio>
