@@ -19,7 +19,7 @@ class GameAgainstService : public petrun::test::ServiceAppFixture {
 };
 }  // namespace
 
-TEST_F(GameAgainstService, SignInFetchTheProfileSpendALifeAndKeepTheRunsCoins) {
+TEST_F(GameAgainstService, SignInFetchTheProfileSpendALifeAndKeepTheRunsCoinsAndDistance) {
   signIn();
   bool sessionValid = false;
   session->whenValid([&](const petrun::game::SessionResult& result) { sessionValid = result.valid(); });
@@ -30,15 +30,19 @@ TEST_F(GameAgainstService, SignInFetchTheProfileSpendALifeAndKeepTheRunsCoins) {
   settle();
   EXPECT_EQ(GameDataManager::GetLives(), 3) << "a new player starts with full lives";
 
-  ProfileSync::AddLives(-1, nullptr, nullptr);
+  ProfileSync::SpendLife("run-1");
   settle();
   serviceClockAheadMs += 10'000;  // the run lasts ten seconds on the service's clock: the coins are earned in time
-  ProfileSync::SaveRunCoins(40, nullptr, nullptr, 0);
+  petrun::game::RunFigures run;
+  run.coins = 40;
+  run.miles = 0.5f;
+  run.durationSeconds = 9;
+  ProfileSync::SubmitRun("run-1", run);
   settle();
-  ProfileSync::FetchPlayerData();
-  settle();
-  EXPECT_EQ(GameDataManager::GetLives(), 2);
-  EXPECT_FLOAT_EQ(GameDataManager::GetCoins(), 40.0f);
+  EXPECT_TRUE(GameDataManager::journal().pendingFor(kEmail).empty()) << "both changes acknowledged";
+  EXPECT_EQ(GameDataManager::GetPlayerData().lives, 2) << "the service's own profile";
+  EXPECT_EQ(GameDataManager::GetPlayerData().coins, "40");
+  EXPECT_FLOAT_EQ(GameDataManager::GetDistance(), 0.5f);
   EXPECT_GT(GameDataManager::GetNextLifeTime(), GameDataManager::GetServerTime()) << "a life is on its way back";
   EXPECT_FALSE(mesgBar->isShown()) << mesgBar->text();
 }

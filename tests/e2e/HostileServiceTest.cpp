@@ -18,6 +18,7 @@
 #include "api/ServiceApp.h"
 #include "engine/services/FileIO.h"
 #include "engine/services/Resources.h"
+#include "game/hud/GameOver.h"
 #include "storage/SqliteDatabase.h"
 #include "storage/Storage.h"
 #include "support/HostileHttpsPeer.h"
@@ -84,6 +85,15 @@ const std::vector<Hostility>& hostilities() {
   return table;
 }
 
+/// What the service holds of the player once a later start of the game, with the service in
+/// reach, has delivered what the journey left waiting.
+struct Delivered {
+  int64_t coins = -1;  ///< whole coins
+  int64_t lives = -1;
+  int64_t magnets = -1;
+  int64_t runs = -1;   ///< runs logged
+  bool journalEmpty = false;
+};
 /// Whether a route carries the game token, so that "Invalid Token" asks for a new one.
 bool isGameRoute(const std::string& route) {
   return route.starts_with("/api/v1/") && route != "/api/v1/auth/login" && !route.starts_with("/api/v1/leaderboard-guest/");
@@ -96,6 +106,7 @@ struct Journey {
   nlohmann::json after;
   nlohmann::json dump;
   int routeRequests = 0;
+  Delivered delivered{};
   bool gameRoute = true;
 
   /// What the misbehaviour is on this route: "Invalid Token" is a reply like any other where no
@@ -143,6 +154,9 @@ struct Flow {
   std::function<void(const Journey&)> check;
   /// Changes the stored profile an earlier start left, before the journey.
   std::function<void(nlohmann::json&)> prepare = {};
+  /// The journey's changes wait in the journal: a later start with the service in reach
+  /// delivers them, and `check` sees what the service then holds (`Journey::delivered`).
+  bool delivers = false;
 };
 
 /// The common end of a journey: time for a reply ({SETTLE} seconds: longer than the game waits for
@@ -159,14 +173,14 @@ void expectKept(const Journey& j) {
   EXPECT_TRUE(j.after["data"].is_object() && j.after["data"]["refresh_token"].is_string()) << j.after.dump();
 }
 
-/// A purchase the service refused says so; one it never confirmed costs nothing. A 200 reply
-/// whatever its body counts as bought.
-void expectNotPaid(const Journey& j) {
-  if (j.outcome() == Outcome::Refused) {
-    EXPECT_EQ(j.message(), "Purchase failed, please try again");
-  }
-  if (j.outcome() == Outcome::Unusable) return;
-  EXPECT_EQ(Journey::coins(j.after), 400) << "nothing was paid";
+/// No reply of the misbehaving route was an acknowledgement: the change still waits, and the
+/// later start delivers it once.
+void expectDeliveredOnce(const Journey& j, int64_t coins, int64_t lives, int64_t magnets, int64_t runs) {
+  EXPECT_TRUE(j.delivered.journalEmpty) << "nothing waits once the service was in reach";
+  EXPECT_EQ(j.delivered.coins, coins);
+  EXPECT_EQ(j.delivered.lives, lives);
+  EXPECT_EQ(j.delivered.magnets, magnets);
+  EXPECT_EQ(j.delivered.runs, runs);
 }
 
 std::vector<Flow> flows() {
@@ -236,47 +250,58 @@ std::vector<Flow> flows() {
          EXPECT_TRUE(j.active("Canvas/OTPPanel")) << "the code can be entered again";
          EXPECT_TRUE(j.after.value("email", nlohmann::json()).is_null() || j.after["email"] == "") << j.after.dump();
        }},
-      {"RunStartSpendsALife", {}, "/api/v1/profile/updatePlayerData", 1,
+      {"RunStartSpendsALife", {}, "/api/v1/profile/spendLife", 1,
        "expect-text " + menu + "Coins/Text 400 10\n"
        "click " + menu + "PlayButton\n"
        "expect-scene Gameplay 10\n"
-       "wait 6\n" + settleAndDump(),
+       "expect-text Countdown/Text GO 10\n"
+       "wait 2\n"
+       "click GameplayUI/SafeArea/PauseButton\n" + settleAndDump(),  // paused: the run cannot end while the reply is awaited
        [](const Journey& j) {
-         if (j.outcome() == Outcome::Unusable) return;  // taken as spent: the run goes on
-         EXPECT_EQ(j.dump["scene"], "MainMenu") << "a run the service did not start returns to the menu";
-         EXPECT_EQ(Journey::lives(j.after), 3) << "a life the service did not take is not lost";
-         EXPECT_EQ(Journey::coins(j.after), 400);
-       }},
-      {"RunEndSavesTheResult", {}, "/api/v1/profile/updatePlayerData", 2,
+         EXPECT_EQ(j.dump["scene"], "Gameplay") << "the run does not wait for the service";
+         EXPECT_EQ(dumpedText(j.dump, "GameplayUI/SafeArea/Lives/Heart/Count"), "2") << "the life shows spent";
+         expectDeliveredOnce(j, 400, 2, 0, 0);
+       },
+       {}, true},
+      {"RunEndSavesTheResult", {}, "/api/v1/profile/addRun", 1,
+       "expect-text " + menu + "Coins/Text 400 10\n"
+       "click " + menu + "PlayButton\n"
+       "expect-active GameOverPanel 120\n" + settleAndDump(),
+       [](const Journey& j) {
+         EXPECT_EQ(dumpedText(j.dump, "GameOverPanel/SafeArea/Panel/PopupWin/Hint"), petrun::game::GameOver::kKept)
+             << "never \"saved\" before the service has the run";
+         const int earned = std::stoi(dumpedText(j.dump, "GameOverPanel/SafeArea/Panel/Figures/CoinsFigure/Value"));
+         expectDeliveredOnce(j, 400 + earned, 2, 0, 1);
+       },
+       {}, true},
+      {"RunEndSessionCheck", {}, "/api/v2/auth/check", 3,
        "expect-text " + menu + "Coins/Text 400 10\n"
        "click " + menu + "PlayButton\n"
        "expect-active GameOverPanel 120\n" + settleAndDump(),
        [](const Journey& j) {
          const int earned = std::stoi(dumpedText(j.dump, "GameOverPanel/SafeArea/Panel/Figures/CoinsFigure/Value"));
-         EXPECT_EQ(Journey::lives(j.after), 2) << "the run took its life";
-         EXPECT_EQ(Journey::coins(j.after), j.failed() ? 400 : 400 + earned) << "earned " << earned;
-       }},
-      {"ShopPurchase", {}, "/api/v1/profile/updatePlayerData", 1,
+         expectDeliveredOnce(j, 400 + earned, 2, 0, 1);
+       },
+       {}, true},
+      {"ShopPurchase", {}, "/api/v1/profile/buyItem", 1,
        "expect-text " + menu + "Coins/Text 400 10\n"
        "click " + menu + "ShopBtn\n"
        "click " + shop + "Items/Item0/BuyButton\n" + settleAndDump("click " + shop + "CloseButton\n"),
        [](const Journey& j) {
-         expectNotPaid(j);
-         if (j.outcome() != Outcome::Unusable) {
-           EXPECT_EQ(Journey::owned(j.after, "magnet"), 0) << "nothing was bought";
-         }
-       }},
-      {"LivesPurchase", {.lives = 2}, "/api/v1/profile/updatePlayerData", 1,
+         EXPECT_EQ(dumpedText(j.dump, "Canvas/ShopUIPanel/Window/Owned/Magnet/Count"), "1") << "shown bought";
+         expectDeliveredOnce(j, 300, 3, 1, 0);
+       },
+       {}, true},
+      {"LivesPurchase", {.lives = 2}, "/api/v1/profile/buyLives", 1,
        "expect-text " + menu + "Coins/Text 400 10\n"
        "wait 4\n"
        "click " + menu + "LifeBtn\n"
        "click " + lives + "Offer1/BuyButton\n" + settleAndDump("click " + lives + "CloseButton\n"),
        [](const Journey& j) {
-         expectNotPaid(j);
-         if (j.outcome() != Outcome::Unusable) {
-           EXPECT_EQ(Journey::lives(j.after), 2);
-         }
-       }},
+         EXPECT_EQ(dumpedText(j.dump, "Canvas/PurchaseLivesPanel/Window/Heart/LifeText"), "3") << "shown bought";
+         expectDeliveredOnce(j, 250, 3, 0, 0);
+       },
+       {}, true},
       {"LeaderboardSignedIn", {}, "/api/v1/leaderboard/getTop100", 1,
        "expect-text " + menu + "Coins/Text 400 10\n"
        "click " + menu + "LeaderBoardBtn\n" + settleAndDump("click " + board + "CloseButton\n"),
@@ -363,6 +388,25 @@ class HostileService : public ::testing::TestWithParam<std::tuple<std::size_t, s
     return nlohmann::json::parse(readTextFile(dir / "data" / "PlayerData.JSON").value_or("{}"), nullptr, false);
   }
 
+  /// A start of the game with the service in reach, then what the service holds of the player.
+  Delivered deliverWaiting() {
+    peer.reset();
+    writeSettings(service->port());
+    const auto result = play("expect-scene MainMenu 10\nwait 4\nquit\n");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    Delivered delivered;
+    const auto journal = nlohmann::json::parse(readTextFile(dir / "data" / "Journal.JSON").value_or("{}"), nullptr, false);
+    delivered.journalEmpty = journal.is_object() && journal["entries"].is_array() && journal["entries"].empty();
+    auto db = petrun::service::SqliteDatabaseFactory(database()).open();
+    const auto rows = db->query("SELECT coins_cents, lives, magnet, id FROM players WHERE email = $1", {std::string(kEmail)});
+    if (rows.empty()) return delivered;
+    delivered.coins = rows[0].integer(0) / 100;
+    delivered.lives = rows[0].integer(1);
+    delivered.magnets = rows[0].integer(2);
+    delivered.runs = db->query("SELECT COUNT(*) FROM runs WHERE player_id = $1", {rows[0].integer(3)}).at(0).integer(0);
+    return delivered;
+  }
+
   /// A player signed in through the service itself, as an earlier start of the game left them.
   void signInFirst(const Player& player) {
     seedPlayer(player);
@@ -416,8 +460,9 @@ TEST_P(HostileService, TheFlowSurvivesTheMisbehavingRoute) {
   for (const auto& path : peer->requestedPaths()) asked += path + " ";
   SCOPED_TRACE("asked for: " + asked);
   Journey journey{hostility, before, storedProfile(), nlohmann::json::parse(readTextFile(dir / "end.json").value_or("{}")),
-                  peer->requestsTo(flow.route), isGameRoute(flow.route)};
+                  peer->requestsTo(flow.route), {}, isGameRoute(flow.route)};
   ASSERT_GE(journey.routeRequests, flow.fromRequest) << "the journey reached the misbehaving route";
+  if (flow.delivers) journey.delivered = deliverWaiting();
   ASSERT_FALSE(journey.after.is_discarded()) << "the stored profile is whole";
   EXPECT_LT(journey.dump["state"]["longestFrameMs"].get<int>(), kStalledFrameMs) << "a frame waited for the network";
   if (journey.transport()) {
@@ -454,7 +499,7 @@ TEST_F(HostileService, WithTheServiceOutOfReachTheStoredPlayerIsShownAndSigningI
                              "quit\n");
     ASSERT_EQ(result.exitCode, 0) << result.output;
     const Hostility hostility{down.name, {}, Outcome::Transport, down.transportText};
-    Journey journey{hostility, before, storedProfile(), nlohmann::json::parse(readTextFile(dir / "end.json").value_or("{}"))};
+    Journey journey{hostility, before, storedProfile(), nlohmann::json::parse(readTextFile(dir / "end.json").value_or("{}")), 0, {}};
     EXPECT_TRUE(std::regex_search(journey.message(), std::regex(down.transportText))) << journey.message();
     expectKept(journey);
     EXPECT_LT(journey.dump["state"]["longestFrameMs"].get<int>(), kStalledFrameMs);
@@ -477,7 +522,7 @@ TEST_F(HostileService, WithTheServiceOutOfReachTheStoredPlayerIsShownAndSigningI
                              "quit\n");
     ASSERT_EQ(result.exitCode, 0) << result.output;
     const Hostility hostility{down.name, {}, Outcome::Transport, down.transportText};
-    Journey journey{hostility, {}, storedProfile(), nlohmann::json::parse(readTextFile(dir / "end.json").value_or("{}"))};
+    Journey journey{hostility, {}, storedProfile(), nlohmann::json::parse(readTextFile(dir / "end.json").value_or("{}")), 0, {}};
     EXPECT_TRUE(std::regex_search(journey.message(), std::regex(down.transportText))) << journey.message();
     EXPECT_TRUE(journey.active("Canvas/LoginPanel"));
     EXPECT_FALSE(journey.active("Canvas/OTPPanel"));

@@ -4,6 +4,7 @@
 
 #include "engine/core/Scene.h"
 #include "game/hud/GameOver.h"
+#include "game/hud/RunSubmission.h"
 #include "game/net/ProfileSync.h"
 #include "game/run/GameStart.h"
 #include "game/run/GameplayManager.h"
@@ -59,11 +60,7 @@ class RunFlow : public petrun::test::ServiceAppFixture {
     grantCoins(kEmail, 200);
     ProfileSync::FetchPlayerData();
     settle();
-    ProfileSync::BuyPowerUp(1, "magnet", nullptr, nullptr);
-    settle();
-    ProfileSync::AddCoins(-100, nullptr, nullptr);
-    settle();
-    ProfileSync::FetchPlayerData();
+    ProfileSync::BuyItem("magnet", 100);
     settle();
     ASSERT_EQ(GameDataManager::GetInventoryCount("magnet"), 1);
     ASSERT_FLOAT_EQ(GameDataManager::GetCoins(), 100.0f);
@@ -162,19 +159,20 @@ TEST_F(RunFlow, AGuestPracticeRunGoesFromTheCountdownToItsCardAndBackToTheMenu) 
 
 namespace {
 
-/// The run scene in the fixture's own engine, the player signed in and its life taken.
+/// The run scene in the fixture's own engine, the player signed in and, in a live run, its life
+/// taken at the countdown.
 class RunReportTest : public petrun::test::ServiceAppFixture {
  protected:
   void startRun() {
     signIn(kEmail);
-    ProfileSync::AddLives(-1, nullptr, nullptr);
+    ProfileSync::FetchPlayerData();
     settle();
-    serviceClockAheadMs += 3'000;  // the run below lasts two seconds
     engine.scenes().registerScene("Gameplay", [](petrun::engine::Scene& scene) {
       petrun::game::buildGameplayScene(scene, {.runFlow = true});
     });
     engine.scenes().loadScene("Gameplay");
     settle();
+    serviceClockAheadMs += 3'000;  // the run below lasts two seconds
     petrun::game::GameStart::instance()->cancelInvoke();
     petrun::engine::GameObject& marker = engine.scenes().activeScene().createObject("Marker");
     marker.transform().setPosition({30.0f, 0.0f});  // 0.15 mi, plausible in 2 s
@@ -191,27 +189,25 @@ class RunReportTest : public petrun::test::ServiceAppFixture {
   }
 };
 
-TEST_F(RunReportTest, ARunIsLoggedOnlyWhenItLastedTwoWholeSeconds) {
+TEST_F(RunReportTest, APracticeRunIsLoggedOnlyWhenItLastedTwoWholeSeconds) {
+  GameDataManager::isPractice = true;
   startRun();
-  auto* over = engine.scenes().activeScene().find("GameOverPanel")->getComponent<petrun::game::GameOver>();
-  const std::string before = leaderboard();
-  petrun::game::GameplayManager::instance()->durationTime = 1.9f;
-  over->submitRun();
+  auto& manager = *petrun::game::GameplayManager::instance();
+  manager.durationTime = 1.9f;
+  EXPECT_EQ(petrun::game::submitRunResult(), "") << "1.9 s is not logged";
+  manager.durationTime = 2.0f;
+  const std::string logged = petrun::game::submitRunResult();
+  ASSERT_FALSE(logged.empty());
   settle();
-  EXPECT_EQ(leaderboard(), before) << "1.9 s is not logged";
-  petrun::game::GameplayManager::instance()->durationTime = 2.0f;
-  over->submitRun();
-  settle();
-  const auto ranked = nlohmann::json::parse(leaderboard())["leaderboardDataList"];
-  ASSERT_EQ(ranked.size(), 1u) << ranked;
-  EXPECT_NEAR(ranked[0]["distance"].get<double>(), 0.15, 1e-6);
+  EXPECT_EQ(courier->delivery(logged), petrun::game::Delivery::Acknowledged);
+  EXPECT_EQ(petrun::game::submitRunResult(), "") << "a run's result is journaled once";
 }
 
 }  // namespace
 
 namespace {
 
-TEST_F(RunReportTest, ARejectedSessionAtTheResultsSendsThePlayerBackWithoutCreditingTheRun) {
+TEST_F(RunReportTest, ARejectedSessionAtTheResultsSendsThePlayerBackAndTheRunStillReachesTheAccount) {
   startRun();
   engine.scenes().registerScene("Loader", [](petrun::engine::Scene&) {});
   petrun::game::GameplayManager::instance()->pointsObs = 12;
@@ -226,7 +222,11 @@ TEST_F(RunReportTest, ARejectedSessionAtTheResultsSendsThePlayerBackWithoutCredi
   EXPECT_EQ(GameDataManager::SceneToLoad, "MainMenu");
   EXPECT_TRUE(GameDataManager::autoKickUser);
   EXPECT_EQ(GameDataManager::GetEmail(), "") << "the refused sign-in was forgotten";
-  EXPECT_EQ(serviceCents(kEmail), centsBefore) << "the run was not credited";
+  // Never lost: the service took the life and the result before the sign-in was refused, or
+  // they wait in the journal for the player's next sign-in.
+  const bool taken = serviceCents(kEmail) == centsBefore + 1200;
+  const bool waiting = !GameDataManager::journal().pendingFor(kEmail).empty();
+  EXPECT_NE(taken, waiting) << "taken " << taken << ", waiting " << waiting;
 }
 
 }  // namespace

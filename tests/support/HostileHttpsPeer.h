@@ -35,6 +35,7 @@ enum class Misbehaviour {
   Dropped,         ///< reads the request, then closes the connection without a reply
   LostReply,       ///< forwards the request to the upstream service, then closes without its reply
   Slow,            ///< replies as Good, but only after `delay` (cut short when the peer stops)
+  Late,            ///< forwards at once and holds the service's reply back for `delay`
   Garbage,         ///< 200 with bytes that are not JSON (control characters and invalid UTF-8)
   Truncated,       ///< 200 announcing a longer body than it sends, then closes
   Oversized,       ///< 200 with a body of `oversizedBytes` (an unterminated JSON array)
@@ -259,6 +260,8 @@ class HostileHttpsPeer {
       case Misbehaviour::LostReply:
         (void)upstream(request);
         return false;
+      case Misbehaviour::Late:
+        return forward(ssl, request, behaviour.delay);
       case Misbehaviour::Slow: {
         std::unique_lock lock(mutex_);
         if (wake_.wait_for(lock, behaviour.delay, [this] { return stopping_; })) return false;
@@ -288,9 +291,14 @@ class HostileHttpsPeer {
     return forward(ssl, request);
   }
 
-  bool forward(SSL* ssl, const Request& request) {
+  /// Passes the request on and its reply back, `hold` later.
+  bool forward(SSL* ssl, const Request& request, std::chrono::milliseconds hold = {}) {
     const httplib::Result result = upstream(request);
     if (!result) return false;
+    if (hold.count() > 0) {
+      std::unique_lock lock(mutex_);
+      if (wake_.wait_for(lock, hold, [this] { return stopping_; })) return false;
+    }
     return send(ssl, result->status, result->body, result->get_header_value("Content-Type"));
   }
 
@@ -301,7 +309,7 @@ class HostileHttpsPeer {
     client.set_read_timeout(std::chrono::seconds(15));
     httplib::Headers headers;
     for (const auto& [name, value] : request.headers) {
-      if (name == "authorization" || name == "x-access-token") headers.emplace(name, value);
+      if (name == "authorization" || name == "x-access-token" || name == "idempotency-key") headers.emplace(name, value);
     }
     const auto it = request.headers.find("content-type");
     const std::string contentType = it == request.headers.end() ? "application/x-www-form-urlencoded" : it->second;

@@ -19,6 +19,7 @@
 #include "engine/services/Resources.h"
 #include "game/menu/MesgBar.h"
 #include "game/menu/WaitingLoader.h"
+#include "game/net/JournalCourier.h"
 #include "game/net/Session.h"
 #include "game/net/WebServiceManager.h"
 #include "game/scenes/PersistentServices.h"
@@ -40,8 +41,9 @@ struct SwitchableNetwork final : engine::NetworkReachability {
 
 /// The game's web service pipeline against a real loopback HTTPS service: GameDataManager bound
 /// to a temp data folder, settings whose three bases point at the server and whose pin is the
-/// server's key, the message bar, the busy indicator and a WebServiceManager over libcurl with
-/// the player's profile credentials and a device network the test can switch off.
+/// server's key, the message bar, the busy indicator, a WebServiceManager over libcurl with
+/// the player's profile credentials and a device network the test can switch off, and the
+/// journal's courier.
 /// They live as persistent components of a headless engine whose frame hook polls the HTTP
 /// client; poll() runs frames until nothing is in flight.
 class LoopbackServiceFixture : public ::testing::Test {
@@ -94,11 +96,15 @@ class LoopbackServiceFixture : public ::testing::Test {
   /// How the session retries; a test may shorten the waits.
   virtual game::SessionDef sessionDef() const { return {}; }
 
-  /// Creates the manager (after the test has adjusted the profile or settings).
+  /// Creates the manager and the journal's courier beside it, as the app's builder does (after
+  /// the test has adjusted the profile or settings).
   game::WebServiceManager& manager() {
     if (!web) {
       web = &engine.scenes().activeScene().createObject("WebServiceManager").addComponent<game::WebServiceManager>(webDef());
       game::connectWebFeedback(*web, *waitingLoader, *mesgBar);
+      courier = &engine.scenes().activeScene().createObject("JournalCourier").addComponent<game::JournalCourier>();
+      courier->sessionLink = playerSession().confirmed().connect([this] { courier->flush(); });
+      game::connectProgressNotices(courier, *mesgBar);
       engine.runFrames(1);
     }
     return *web;
@@ -112,6 +118,7 @@ class LoopbackServiceFixture : public ::testing::Test {
     attributes->AuthToken = "game-token-1";
     attributes->authData = protocol::AuthData{"access-1", "refresh-1"};
     protocol::PlayerData data;
+    data.id = "7";
     data.lives = lives;
     data.coins = std::move(coins);
     data.inventory = inventory;
@@ -159,6 +166,7 @@ class LoopbackServiceFixture : public ::testing::Test {
   game::MesgBar* mesgBar = nullptr;
   game::Session* session = nullptr;
   game::WebServiceManager* web = nullptr;
+  game::JournalCourier* courier = nullptr;
 };
 
 /// Records a request's callbacks.

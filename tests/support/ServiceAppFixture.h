@@ -19,6 +19,7 @@
 #include "engine/services/Resources.h"
 #include "game/menu/MesgBar.h"
 #include "game/menu/WaitingLoader.h"
+#include "game/net/JournalCourier.h"
 #include "game/net/Session.h"
 #include "game/net/WebServiceManager.h"
 #include "game/scenes/PersistentServices.h"
@@ -34,8 +35,8 @@ namespace petrun::test {
 
 /// A real petrun-service on loopback (SQLite in a temporary folder, codes delivered to an outbox
 /// folder) and the game's request pipeline pinned to its key: GameDataManager bound to a game
-/// data folder, the message bar, the busy indicator and a WebServiceManager over libcurl in a
-/// headless engine whose frame hook polls the client.
+/// data folder, the message bar, the busy indicator, a WebServiceManager over libcurl and the
+/// journal's courier in a headless engine whose frame hook polls the client.
 class ServiceAppFixture : public ::testing::Test {
  protected:
   static constexpr const char* kSecret = "e2e-client-secret-0123456789abcd";
@@ -62,6 +63,8 @@ class ServiceAppFixture : public ::testing::Test {
     web = &services.addComponent<game::WebServiceManager>(
         game::WebServiceManagerDef{&http, &reader, nullptr, session, gameSettings(), &gameLog});
     game::connectWebFeedback(*web, indicator, *mesgBar);
+    courier = &services.addComponent<game::JournalCourier>();
+    courier->sessionLink = session->confirmed().connect([this] { courier->flush(); });
     game::connectSessionFeedback(*session, *mesgBar);
     engine.runFrames(1);
   }
@@ -167,6 +170,7 @@ class ServiceAppFixture : public ::testing::Test {
   game::Session* session = nullptr;
   game::MesgBar* mesgBar = nullptr;
   game::WebServiceManager* web = nullptr;
+  game::JournalCourier* courier = nullptr;
 };
 
 }  // namespace petrun::test

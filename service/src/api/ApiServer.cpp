@@ -1,7 +1,11 @@
 #include "api/ApiServer.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "api/HttpServer.h"
 #include "core/ClientAddress.h"
+#include "core/Crypto.h"
 
 namespace petrun::service {
 
@@ -30,6 +34,23 @@ std::string rawQueryValue(const HttpRequest& req, std::string_view key) {
     rest = rest.substr(amp + 1);
   }
   return {};
+}
+
+constexpr std::size_t kMaxKeyLength = 128;
+
+/// The request's "Idempotency-Key" (printable ASCII without spaces, 1 to 128 characters) with a
+/// hash of what it asks: method, path and every field. Nullopt when the header holds no such key.
+std::optional<RequestKey> requestKeyOf(const HttpRequest& req) {
+  RequestKey key{req.header("Idempotency-Key"), ""};
+  if (key.key.empty()) return key;
+  if (key.key.size() > kMaxKeyLength ||
+      !std::all_of(key.key.begin(), key.key.end(), [](unsigned char c) { return c > 0x20 && c < 0x7f; })) {
+    return std::nullopt;
+  }
+  std::string asked = req.method + " " + req.path + "\n";
+  for (const auto& [field, value] : req.params) asked += field + "=" + value + "\n";
+  key.fingerprint = crypto::sha256Hex(asked);
+  return key;
 }
 
 std::string errorCodeFor(int status) {
@@ -125,16 +146,26 @@ void ApiServer::routes() {
   route("GET", "/api/v1/leaderboard-guest/getTop100", [this](const Req&) { return board_.guestTop(); });
 
   gameRoute("GET", "/api/v1/profile/getPlayerData", [this](const Caller& c, const Req&) { return profiles_.getPlayerData(c); });
-  gameRoute("POST", "/api/v1/profile/updatePlayerData",
-            [this](const Caller& c, const Req& req) { return profiles_.updatePlayerData(c, req.params); });
-  gameRoute("POST", "/api/v1/profile/addPlayerCoins",
-            [this](const Caller& c, const Req& req) { return profiles_.addPlayerCoins(c, req.params); });
-  gameRoute("POST", "/api/v1/profile/addRun", [this](const Caller& c, const Req& req) { return profiles_.addRun(c, req.params); });
+  using Change = ApiReply (ProfileService::*)(const Caller&, const Form&, const RequestKey&);
+  const std::pair<const char*, Change> changes[] = {
+      {"updatePlayerData", &ProfileService::updatePlayerData}, {"addPlayerCoins", &ProfileService::addPlayerCoins},
+      {"addRun", &ProfileService::addRun},                     {"spendLife", &ProfileService::spendLife},
+      {"usePowerUp", &ProfileService::usePowerUp},             {"buyItem", &ProfileService::buyItem},
+      {"buyLives", &ProfileService::buyLives},
+  };
+  for (const auto& [name, change] : changes) {
+    gameRoute("POST", std::string("/api/v1/profile/") + name, [this, change = change](const Caller& c, const Req& req) {
+      const auto key = requestKeyOf(req);
+      return key ? (profiles_.*change)(c, req.params, *key) : ApiReply::refused({400, "ERR_FIELD", "Idempotency-Key"});
+    });
+  }
   gameRoute("GET", "/api/v1/leaderboard/getTop100", [this](const Caller& c, const Req&) { return board_.top(c); });
   gameRoute("POST", "/api/v1/rewards/updateUserRewards", [this](const Caller& c, const Req& req) {
+    const auto key = requestKeyOf(req);
+    if (!key) return ApiReply::refused({400, "ERR_FIELD", "Idempotency-Key"});
     Form body = req.params;
     body.erase("wallet");
-    return profiles_.claimReward(c, rawQueryValue(req, "wallet"), body);
+    return profiles_.claimReward(c, rawQueryValue(req, "wallet"), body, *key);
   });
 }
 

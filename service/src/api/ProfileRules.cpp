@@ -11,6 +11,21 @@ Refusal refusal(const char* code, const char* field) { return Refusal{400, code,
 /// Allows for the float rounding of distances and durations the game reports.
 constexpr double kSpeedTolerance = 1.001;
 
+/// The count of one power-up kind; null for a name that is none.
+int64_t* slotOf(PowerUps& inventory, std::string_view kind) {
+  if (kind == "magnet") return &inventory.magnet;
+  if (kind == "snail") return &inventory.snail;
+  if (kind == "shield") return &inventory.shield;
+  return nullptr;
+}
+
+/// A life spent now opens a run: its earnings and its ranking count from now.
+void startRun(Profile& p, int64_t nowMs) {
+  p.lifeSpentMs = nowMs;
+  p.liveRunOpen = true;
+  p.earnedCents = 0;
+}
+
 int64_t sum(std::vector<Grant>::const_iterator from, std::vector<Grant>::const_iterator to) {
   int64_t cents = 0;
   for (; from != to; ++from) cents += from->cents;
@@ -53,20 +68,19 @@ int64_t ProfileRules::nextLifeMs(const Profile& p) const {
 
 std::optional<Refusal> ProfileRules::applyUpdate(Profile& p, const ProfileUpdate& u, int64_t nowMs) const {
   const bool carriesResults = u.lives.has_value() || u.distance.has_value();
-  if (u.inventory) {
-    if (auto problem = applyInventory(p, *u.inventory, carriesResults, nowMs)) return problem;
-  }
-
   int64_t deduction = 0;
   if (u.coinsCents) {
     if (*u.coinsCents > p.coinsCents) return refusal("ERR_BALANCE", "coins");
     deduction = p.coinsCents - *u.coinsCents;
   }
+  if (u.inventory) {
+    if (auto problem = applyInventory(p, *u.inventory, carriesResults, deduction)) return problem;
+  }
   if (u.lives) {
     if (auto problem = applyLives(p, *u.lives, deduction, nowMs)) return problem;
   }
   if (u.coinsCents) {
-    pay(p, deduction);  // the game's own deduction settles what it owes
+    pay(p, deduction);  // what the game deducted beyond its purchases settles what it owes
     p.coinsCents = *u.coinsCents;
   }
   if (p.coinsCents < owedCents(p)) return refusal("ERR_BALANCE", "coins");
@@ -81,22 +95,18 @@ std::optional<Refusal> ProfileRules::applyLives(Profile& p, int64_t sent, int64_
   const int64_t change = sent - p.livesSeen;
   if (change > 0) {
     if (p.lives + change > config_.livesMax) return refusal("ERR_LIVES", "lives");
-    const int64_t price = change * config_.lifePriceCents;
+    const int64_t price = livesPriceCents(change);
     if (deduction < price || available(p) < price) return refusal("ERR_LIVES_UNPAID", "lives");
     deduction -= price;
   }
-  if (change < 0 && p.lives > 0) {  // a run starts: its earnings and its ranking count from now
-    p.lifeSpentMs = nowMs;
-    p.liveRunOpen = true;
-    p.earnedCents = 0;
-  }
+  if (change < 0 && p.lives > 0) startRun(p, nowMs);
   setLives(p, std::max<int64_t>(0, p.lives + change), nowMs);
   p.livesSeen = sent;
   return std::nullopt;
 }
 
 std::optional<Refusal> ProfileRules::applyInventory(Profile& p, const PowerUps& sent, bool carriesResults,
-                                                    int64_t nowMs) const {
+                                                    int64_t& deduction) const {
   const std::array<std::pair<const char*, int64_t>, 3> raises{{{"magnet", sent.magnet - p.inventory.magnet},
                                                                {"snail", sent.snail - p.inventory.snail},
                                                                {"shield", sent.shield - p.inventory.shield}}};
@@ -107,10 +117,57 @@ std::optional<Refusal> ProfileRules::applyInventory(Profile& p, const PowerUps& 
     if (carriesResults || !price) return refusal("ERR_INVENTORY", "inventory");
     cost += raise * *price;
   }
-  if (cost > available(p)) return refusal("ERR_BALANCE", "inventory");
-  if (cost > 0) owe(p, cost, nowMs);
+  if (cost > deduction) return refusal("ERR_INVENTORY_UNPAID", "inventory");
+  deduction -= cost;
   p.inventory = sent;
   return std::nullopt;
+}
+
+std::optional<Refusal> ProfileRules::spendLife(Profile& p, int64_t nowMs) const {
+  if (p.lives <= 0) return refusal("ERR_NO_LIFE", "lives");
+  startRun(p, nowMs);
+  setLives(p, p.lives - 1, nowMs);
+  p.livesSeen = p.lives;
+  return std::nullopt;
+}
+
+std::optional<Refusal> ProfileRules::usePowerUp(Profile& p, std::string_view kind) const {
+  int64_t* held = slotOf(p.inventory, kind);
+  if (held == nullptr) return refusal("ERR_FIELD", "powerUp");
+  if (*held <= 0) return refusal("ERR_INVENTORY", "powerUp");
+  --*held;
+  return std::nullopt;
+}
+
+std::optional<Refusal> ProfileRules::buyItem(Profile& p, std::string_view kind) const {
+  int64_t* held = slotOf(p.inventory, kind);
+  const auto price = catalogue_.priceCents(kind);
+  if (held == nullptr || !price) return refusal("ERR_ITEM", "item");
+  if (available(p) < *price) return refusal("ERR_BALANCE", "coins");
+  p.coinsCents -= *price;
+  ++*held;
+  return std::nullopt;
+}
+
+std::optional<Refusal> ProfileRules::buyLives(Profile& p, int64_t count, int64_t nowMs) const {
+  if (p.lives + count > config_.livesMax) return refusal("ERR_LIVES", "lives");
+  const int64_t price = livesPriceCents(count);
+  if (available(p) < price) return refusal("ERR_BALANCE", "coins");
+  p.coinsCents -= price;
+  setLives(p, p.lives + count, nowMs);
+  p.livesSeen = p.lives;
+  return std::nullopt;
+}
+
+std::optional<Refusal> ProfileRules::creditRun(Profile& p, int64_t cents, double miles, int64_t nowMs) const {
+  if (auto problem = applyEarnedCoins(p, cents, std::nullopt, nowMs)) return problem;
+  if (miles > p.distance) p.distance = miles;
+  return std::nullopt;
+}
+
+int64_t ProfileRules::livesPriceCents(int64_t count) const {
+  const auto offer = config_.livesOffersCents.find(std::to_string(count));
+  return offer != config_.livesOffersCents.end() ? offer->second : count * config_.lifePriceCents;
 }
 
 std::optional<Refusal> ProfileRules::applyEarnedCoins(Profile& p, int64_t cents,
@@ -120,7 +177,8 @@ std::optional<Refusal> ProfileRules::applyEarnedCoins(Profile& p, int64_t cents,
   const int64_t earnable = std::min(config_.earningsBudgetCents, playedMs * config_.earningsRefillCentsPerSecond / 1000);
   if (p.earnedCents + cents > earnable) return Refusal{400, "ERR_EARNINGS", ""};
   if (inventory) {
-    if (auto problem = applyInventory(p, *inventory, true, 0)) return problem;
+    int64_t nothingDeducted = 0;
+    if (auto problem = applyInventory(p, *inventory, true, nothingDeducted)) return problem;
   }
   p.earnedCents += cents;
   p.coinsCents += cents;
@@ -135,10 +193,10 @@ RunFlag ProfileRules::takeLiveRun(Profile& p, double miles, double seconds, int6
   return plausibleRun(miles, seconds);
 }
 
-std::optional<Refusal> ProfileRules::applyClaim(Profile& p, int64_t cents, int64_t nowMs) const {
+std::optional<Refusal> ProfileRules::applyClaim(Profile& p, int64_t cents) const {
   if (cents != config_.claimAmountCents) return refusal("ERR_CLAIM_AMOUNT", "coins");
   if (available(p) < cents) return refusal("ERR_BALANCE", "coins");
-  owe(p, cents, nowMs);
+  p.coinsCents -= cents;
   return std::nullopt;
 }
 
@@ -153,8 +211,6 @@ void ProfileRules::setLives(Profile& p, int64_t lives, int64_t nowMs) const {
   p.lives = lives;
   p.lastLivesMs = nowMs;
 }
-
-void ProfileRules::owe(Profile& p, int64_t cents, int64_t nowMs) { p.owed.push_back(Grant{cents, nowMs}); }
 
 void ProfileRules::pay(Profile& p, int64_t cents) {
   auto grant = p.owed.begin();

@@ -1,5 +1,8 @@
 #include "api/ProfileService.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "api/FormReader.h"
 #include "api/UrlForm.h"
 #include "core/Validation.h"
@@ -11,27 +14,64 @@ namespace {
 constexpr double kMaxMiles = 1'000'000;
 constexpr double kMaxCoins = 1'000'000'000;
 constexpr double kMaxRunSeconds = 7 * 24 * 3600;
+constexpr std::size_t kMaxRunIdLength = 64;
 
 float coinsOf(int64_t cents) { return static_cast<float>(static_cast<double>(cents) / 100.0); }
 
 Refusal noProfile() { return {401, "ERR_TOKEN", ""}; }
+
+/// A run id as the game makes them: letters, digits, '-' and '_'.
+bool isRunId(const std::string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) {
+    return std::isalnum(c) != 0 || c == '-' || c == '_';
+  });
+}
+
+/// The optional "runId" field: absent, or an id (refused otherwise).
+std::optional<std::string> runIdOf(FormReader& reader) {
+  auto runId = reader.text("runId", kMaxRunIdLength, false);
+  if (runId && !isRunId(*runId)) reader.refuse("ERR_FIELD", "runId");
+  return runId;
+}
 }  // namespace
 
 template <typename Change>
-ApiReply ProfileService::changeProfile(const Caller& caller, Change&& change) {
+ApiReply ProfileService::changeProfile(const Caller& caller, const RequestKey& key, Change&& change,
+                                       const nlohmann::json* extra) {
   const int64_t now = clock_();
   return storage_.transaction(true, [&](StorageSession& s) {
     auto stored = s.profile(caller.playerId);
     if (!stored) return ApiReply::refused(noProfile());
+    if (auto again = repeated(s, caller, key)) return *again;
     Profile profile = *stored;
     rules_.settle(profile, now);
-    if (const std::optional<Refusal> problem = change(s, profile, now)) return ApiReply::refused(*problem);
-    if (profile != *stored) s.saveProfile(profile, &*stored);
-    return profileReply(profile, now);
+    ApiReply reply;
+    if (const std::optional<Refusal> problem = change(s, profile, now)) {
+      reply = ApiReply::refused(*problem);
+    } else {
+      if (profile != *stored) s.saveProfile(profile, &*stored);
+      reply = profileReply(profile, now, extra ? *extra : nlohmann::json::object());
+    }
+    remember(s, caller, key, reply, now);
+    return reply;
   });
 }
 
-ApiReply ProfileService::profileReply(const Profile& p, int64_t nowMs) const {
+std::optional<ApiReply> ProfileService::repeated(StorageSession& s, const Caller& caller, const RequestKey& key) const {
+  if (key.key.empty()) return std::nullopt;
+  const std::optional<StoredReply> stored = s.storedReply(caller.playerId, key.key);
+  if (!stored) return std::nullopt;
+  if (stored->fingerprint != key.fingerprint) return ApiReply::refused({422, "ERR_KEY_REUSED", "Idempotency-Key"});
+  return ApiReply{static_cast<int>(stored->status), stored->body};
+}
+
+void ProfileService::remember(StorageSession& s, const Caller& caller, const RequestKey& key, const ApiReply& reply,
+                              int64_t nowMs) const {
+  if (key.key.empty()) return;
+  s.saveReply(caller.playerId, key.key, StoredReply{key.fingerprint, reply.status, reply.body}, nowMs);
+}
+
+ApiReply ProfileService::profileReply(const Profile& p, int64_t nowMs, const nlohmann::json& extra) const {
   protocol::PlayerData data;
   data.id = std::to_string(p.id);
   data.email = p.email;
@@ -46,7 +86,13 @@ ApiReply ProfileService::profileReply(const Profile& p, int64_t nowMs) const {
   data.lastlivestime = p.lastLivesMs;
   data.nextlifetime = rules_.nextLifeMs(p);
   data.currentTime = nowMs;
-  return ApiReply{200, protocol::player_json::write(data)};
+  std::string body = protocol::player_json::write(data);
+  if (!extra.empty()) {
+    nlohmann::ordered_json merged = nlohmann::ordered_json::parse(body);
+    for (const auto& [member, value] : extra.items()) merged[member] = value;
+    body = merged.dump();
+  }
+  return ApiReply{200, std::move(body)};
 }
 
 ApiReply ProfileService::getPlayerData(const Caller& caller) {
@@ -55,13 +101,13 @@ ApiReply ProfileService::getPlayerData(const Caller& caller) {
   // has not seen yet, is written.
   Profile profile = caller.player.profile;
   if (!rules_.settleForGame(profile, now)) return profileReply(profile, now);
-  return changeProfile(caller, [this](StorageSession&, Profile& p, int64_t at) {
+  return changeProfile(caller, {}, [this](StorageSession&, Profile& p, int64_t at) {
     rules_.settleForGame(p, at);
     return std::optional<Refusal>();
   });
 }
 
-ApiReply ProfileService::updatePlayerData(const Caller& caller, const Form& form) {
+ApiReply ProfileService::updatePlayerData(const Caller& caller, const Form& form, const RequestKey& key) {
   FormReader reader(form);
   ProfileUpdate update;
   update.coinsCents = reader.cents("coins", kMaxCoins, false);
@@ -78,22 +124,59 @@ ApiReply ProfileService::updatePlayerData(const Caller& caller, const Form& form
     reader.refuse("ERR_MISSING_FIELD", "coins");
   }
   if (reader.problem()) return ApiReply::refused(*reader.problem());
-  return changeProfile(caller, [&](StorageSession&, Profile& profile, int64_t now) {
+  return changeProfile(caller, key, [&](StorageSession&, Profile& profile, int64_t now) {
     return rules_.applyUpdate(profile, update, now);
   });
 }
 
-ApiReply ProfileService::addPlayerCoins(const Caller& caller, const Form& form) {
+ApiReply ProfileService::addPlayerCoins(const Caller& caller, const Form& form, const RequestKey& key) {
   FormReader reader(form);
   const auto cents = reader.cents("coins", kMaxCoins, true);
   const auto inventory = reader.powerUps("inventory", false);
   if (reader.problem()) return ApiReply::refused(*reader.problem());
-  return changeProfile(caller, [&](StorageSession&, Profile& profile, int64_t now) {
+  return changeProfile(caller, key, [&](StorageSession&, Profile& profile, int64_t now) {
     return rules_.applyEarnedCoins(profile, *cents, inventory, now);
   });
 }
 
-ApiReply ProfileService::addRun(const Caller& caller, const Form& form) {
+ApiReply ProfileService::spendLife(const Caller& caller, const Form& form, const RequestKey& key) {
+  FormReader reader(form);
+  runIdOf(reader);
+  if (reader.problem()) return ApiReply::refused(*reader.problem());
+  return changeProfile(caller, key, [&](StorageSession&, Profile& profile, int64_t now) {
+    return rules_.spendLife(profile, now);
+  });
+}
+
+ApiReply ProfileService::usePowerUp(const Caller& caller, const Form& form, const RequestKey& key) {
+  FormReader reader(form);
+  const auto kind = reader.text("powerUp", 16, true);
+  runIdOf(reader);
+  if (reader.problem()) return ApiReply::refused(*reader.problem());
+  return changeProfile(caller, key, [&](StorageSession&, Profile& profile, int64_t) {
+    return rules_.usePowerUp(profile, *kind);
+  });
+}
+
+ApiReply ProfileService::buyItem(const Caller& caller, const Form& form, const RequestKey& key) {
+  FormReader reader(form);
+  const auto item = reader.text("item", 32, true);
+  if (reader.problem()) return ApiReply::refused(*reader.problem());
+  return changeProfile(caller, key, [&](StorageSession&, Profile& profile, int64_t) {
+    return rules_.buyItem(profile, *item);
+  });
+}
+
+ApiReply ProfileService::buyLives(const Caller& caller, const Form& form, const RequestKey& key) {
+  FormReader reader(form);
+  const auto lives = reader.integer("lives", 1, config_.livesMax, true);
+  if (reader.problem()) return ApiReply::refused(*reader.problem());
+  return changeProfile(caller, key, [&](StorageSession&, Profile& profile, int64_t now) {
+    return rules_.buyLives(profile, *lives, now);
+  });
+}
+
+ApiReply ProfileService::addRun(const Caller& caller, const Form& form, const RequestKey& key) {
   FormReader reader(form);
   RunRecord run;
   run.playerId = caller.playerId;
@@ -103,6 +186,7 @@ ApiReply ProfileService::addRun(const Caller& caller, const Form& form) {
   const auto powerups = reader.powerUps("powerups", true);
   run.duration = reader.number("duration", 0.0, kMaxRunSeconds, true).value_or(0);
   run.type = reader.text("type", 16, true).value_or("");
+  run.runId = runIdOf(reader);
   if (!reader.problem() && run.type != "live" && run.type != "practice") reader.refuse("ERR_FIELD", "type");
   if (reader.problem()) return ApiReply::refused(*reader.problem());
 
@@ -110,8 +194,34 @@ ApiReply ProfileService::addRun(const Caller& caller, const Form& form) {
       protocol::Inventory{static_cast<int32_t>(powerups->magnet), static_cast<int32_t>(powerups->snail),
                       static_cast<int32_t>(powerups->shield)});
   run.createdMs = clock_();
-  const bool raised = storage_.transaction(true, [&](StorageSession& s) {
-    if (run.type != "live") {
+  const bool live = run.type == "live";
+  bool raised = false;
+  if (run.runId) {
+    // The whole result at once: logged, ranked when backed, and a live run's coins and best
+    // distance credited, or nothing when the coins are beyond what the time played allows.
+    nlohmann::json judged = nlohmann::json::object();
+    ApiReply reply = changeProfile(
+        caller, key,
+        [&](StorageSession& s, Profile& profile, int64_t now) -> std::optional<Refusal> {
+          if (live) {
+            if (auto problem = rules_.creditRun(profile, run.coins * 100, run.distance, now)) return problem;
+            run.flag = rules_.takeLiveRun(profile, run.distance, run.duration, now);
+          } else {
+            run.flag = rules_.plausibleRun(run.distance, run.duration);
+          }
+          s.saveRun(run);
+          raised = live && !run.flagged() && s.rankIfBetter(run.playerId, run.distance, now);
+          judged["flagged"] = run.flagged();
+          return std::nullopt;
+        },
+        &judged);
+    if (raised && ranked_) ranked_(RankEntry{run.playerId, run.distance, run.createdMs});
+    if (run.flagged() && flagged_) flagged_(run.flag);
+    return reply;
+  }
+
+  raised = storage_.transaction(true, [&](StorageSession& s) {
+    if (!live) {
       run.flag = rules_.plausibleRun(run.distance, run.duration);
       s.saveRun(run);
       return false;
@@ -132,7 +242,8 @@ ApiReply ProfileService::addRun(const Caller& caller, const Form& form) {
   return ApiReply::json({{"success", "OK"}, {"flagged", run.flagged()}});
 }
 
-ApiReply ProfileService::claimReward(const Caller& caller, const std::string& wallet, const Form& form) {
+ApiReply ProfileService::claimReward(const Caller& caller, const std::string& wallet, const Form& form,
+                                     const RequestKey& key) {
   FormReader reader(form);
   const auto cents = reader.cents("coins", kMaxCoins, true);
   if (reader.problem()) return ApiReply::refused(*reader.problem());
@@ -144,13 +255,18 @@ ApiReply ProfileService::claimReward(const Caller& caller, const std::string& wa
   };
   if (!isCallers(wallet) && !isCallers(url::decode(wallet, false))) return ApiReply::refused({403, "ERR_WALLET", "wallet"});
 
-  const ApiReply reply = changeProfile(caller, [&](StorageSession& s, Profile& profile, int64_t now) {
-    auto problem = rules_.applyClaim(profile, *cents, now);
+  const ApiReply reply = changeProfile(caller, key, [&](StorageSession& s, Profile& profile, int64_t now) {
+    auto problem = rules_.applyClaim(profile, *cents);
     if (!problem) s.saveClaim(profile.id, *cents, now);
     return problem;
   });
   if (reply.status != 200) return reply;
   return ApiReply::json({{"message", "Success"}});
+}
+
+void ProfileService::purgeExpired() {
+  const int64_t before = clock_() - config_.requestKeyKeepMs;
+  storage_.transaction(true, [&](StorageSession& s) { s.purgeReplies(before); });
 }
 
 }  // namespace petrun::service

@@ -117,6 +117,11 @@ void ServiceApp::maintenanceLoop() {
       } catch (const std::exception& error) {
         log_.warning(std::string("purge of expired codes and tokens failed: ") + error.what());
       }
+      try {
+        profiles_->purgeExpired();
+      } catch (const std::exception& error) {
+        log_.warning(std::string("purge of old idempotency keys failed: ") + error.what());
+      }
     }
     lock.lock();
   }

@@ -1,5 +1,7 @@
 #include "core/ServiceConfig.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 
@@ -71,6 +73,8 @@ ServiceConfig parseServiceConfig(std::string_view jsonText, ServiceConfig config
       {"livesMax", into(config.livesMax)},
       {"lifePeriodMs", into(config.lifePeriodMs)},
       {"lifePriceCents", into(config.lifePriceCents)},
+      {"livesOffersCents", into(config.livesOffersCents)},
+      {"requestKeyKeepMs", into(config.requestKeyKeepMs)},
       {"claimAmountCents", into(config.claimAmountCents)},
       {"owedGraceMs", into(config.owedGraceMs)},
       {"maxEarnedCentsPerCall", into(config.maxEarnedCentsPerCall)},
@@ -149,6 +153,13 @@ ServiceConfig parseServiceConfig(std::string_view jsonText, ServiceConfig config
   if (config.reservedConnections < 0 || config.reservedConnections >= config.maxConnections) {
     throw ConfigError("reservedConnections must be at least 0 and below maxConnections");
   }
+  for (const auto& [lives, cents] : config.livesOffersCents) {
+    if (lives.empty() || lives.size() > 2 || !std::all_of(lives.begin(), lives.end(), [](unsigned char c) { return std::isdigit(c) != 0; }) || lives[0] == '0' ||
+        cents < 0) {
+      throw ConfigError("config key \"livesOffersCents\" maps a number of lives (1 to 99) to a price of 0 or more");
+    }
+  }
+  if (config.requestKeyKeepMs < 1) throw ConfigError("requestKeyKeepMs must be positive");
   return config;
 }
 

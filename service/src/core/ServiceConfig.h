@@ -49,9 +49,13 @@ struct ServiceConfig {
 
   int livesMax = 3;
   int64_t lifePeriodMs = 20 * 60'000;  ///< one life comes back per period
-  int64_t lifePriceCents = 15'000;     ///< per life
+  int64_t lifePriceCents = 15'000;     ///< per life, where no offer below names the number bought
+  /// The lives offers: price of buying that many lives at once ("1", "2", ...), in cents.
+  std::map<std::string, int64_t> livesOffersCents{{"1", 15'000}, {"2", 28'000}};
   int64_t claimAmountCents = 500'000;
   int64_t owedGraceMs = 60'000;        ///< how long the game has to deduct a grant itself
+  /// How long the reply of a change made under an idempotency key is kept to answer a repeat.
+  int64_t requestKeyKeepMs = 30LL * 24 * 3'600'000;
   int64_t maxEarnedCentsPerCall = 1'000'000;  ///< bound of one "addPlayerCoins"
   /// Earnings per second of play since a life was spent: twice the coins a second of the densest
   /// platform layout collected whole at the top speed (`configForLevels` computes it from the level data).

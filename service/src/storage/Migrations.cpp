@@ -142,6 +142,20 @@ ALTER TABLE codes ADD COLUMN requester TEXT NOT NULL DEFAULT '';
 ALTER TABLE codes ADD COLUMN shared_failures BIGINT NOT NULL DEFAULT 0;
 ALTER TABLE codes DROP COLUMN last_failure_ms;
 )"},
+      // Replies of changes made under an idempotency key, answered again to a repeat of the request.
+      {9, R"(
+CREATE TABLE request_keys (
+  player_id BIGINT NOT NULL REFERENCES players (id),
+  key TEXT NOT NULL,
+  fingerprint TEXT NOT NULL,
+  status BIGINT NOT NULL,
+  body TEXT NOT NULL,
+  created_ms BIGINT NOT NULL,
+  PRIMARY KEY (player_id, key)
+);
+CREATE INDEX request_keys_created ON request_keys (created_ms);
+ALTER TABLE runs ADD COLUMN run_id TEXT;
+)"},
   };
   return kSteps;
 }

@@ -84,6 +84,13 @@ struct RateCount {
   int64_t lastMs = 0;  ///< the latest counted event
 };
 
+/// The reply a change made under an idempotency key gave, kept with the key to answer a repeat.
+struct StoredReply {
+  std::string fingerprint;  ///< what the request asked (its route and fields), to tell a key used again for another request
+  int64_t status = 0;
+  std::string body;
+};
+
 /// Why a run was stored flagged: kept, never ranked.
 enum class RunFlag : int64_t {
   None = 0,
@@ -106,6 +113,7 @@ struct RunRecord {
   std::string type;     ///< "live" or "practice"
   RunFlag flag = RunFlag::None;
   int64_t createdMs = 0;
+  std::optional<std::string> runId;  ///< the game's own id of the run; absent from older games
   bool flagged() const { return flag != RunFlag::None; }
 };
 

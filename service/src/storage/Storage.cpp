@@ -219,13 +219,28 @@ RateCount StorageSession::eventCount(const std::string& key, int64_t windowMs, i
   return RateCount{row.integer(0), row.integer(1), row.integer(2)};
 }
 
+std::optional<StoredReply> StorageSession::storedReply(int64_t playerId, const std::string& key) {
+  const SqlRows rows =
+      db_.query("SELECT fingerprint, status, body FROM request_keys WHERE player_id = $1 AND key = $2", {playerId, key});
+  if (rows.empty()) return std::nullopt;
+  return StoredReply{rows.front().text(0).value_or(""), rows.front().integer(1), rows.front().text(2).value_or("")};
+}
+
+void StorageSession::saveReply(int64_t playerId, const std::string& key, const StoredReply& reply, int64_t atMs) {
+  db_.query(
+      "INSERT INTO request_keys (player_id, key, fingerprint, status, body, created_ms) VALUES ($1, $2, $3, $4, $5, $6)",
+      {playerId, key, reply.fingerprint, reply.status, reply.body, atMs});
+}
+
+void StorageSession::purgeReplies(int64_t beforeMs) { db_.query("DELETE FROM request_keys WHERE created_ms < $1", {beforeMs}); }
+
 void StorageSession::saveRun(const RunRecord& run) {
   db_.query(
-      "INSERT INTO runs (player_id, coins, level, distance, powerups, duration, type, flagged, created_ms, flag_reason) "
-      "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
+      "INSERT INTO runs (player_id, coins, level, distance, powerups, duration, type, flagged, created_ms, flag_reason, run_id) "
+      "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)",
       {run.playerId, run.coins, run.level, run.distance, run.powerups, run.duration, run.type,
        int64_t{run.flagged() ? 1 : 0}, run.createdMs,
-       run.flagged() ? SqlValue(std::string(runFlagName(run.flag))) : SqlValue(std::monostate{})});
+       run.flagged() ? SqlValue(std::string(runFlagName(run.flag))) : SqlValue(std::monostate{}), nullable(run.runId)});
 }
 
 bool StorageSession::rankIfBetter(int64_t playerId, double distance, int64_t atMs) {

@@ -61,6 +61,12 @@ class StorageSession {
   /// transaction, so concurrent decisions on one key take turns.
   RateCount eventCount(const std::string& key, int64_t windowMs, int64_t nowMs);
 
+  /// The reply stored with the player's idempotency key, if the key was used before.
+  std::optional<StoredReply> storedReply(int64_t playerId, const std::string& key);
+  void saveReply(int64_t playerId, const std::string& key, const StoredReply& reply, int64_t atMs);
+  /// Forgets the replies of keys first used before `beforeMs`.
+  void purgeReplies(int64_t beforeMs);
+
   void saveRun(const RunRecord& run);
   /// Raises the player's ranked distance when `distance` beats it (ties keep the earlier time).
   /// Returns whether it did and the player is on the board (not hidden).

@@ -1,4 +1,6 @@
+#include <functional>
 #include <future>
+#include <set>
 
 #include "support/ServiceFixture.h"
 
@@ -12,6 +14,17 @@ class Profiles : public ServiceFixture {
 constexpr int64_t kMinute = 60'000;
 
 std::string coins(const nlohmann::json& profile) { return profile["coins"].get<std::string>(); }
+
+/// A change as the game's journal sends it: the game token and the change's idempotency key.
+httplib::Headers keyed(const Session& s, const std::string& key) {
+  return {{"x-access-token", s.game}, {"Idempotency-Key", key}};
+}
+
+/// The profile without its clock reading, to compare two readings of it.
+nlohmann::json timeless(nlohmann::json profile) {
+  profile.erase("currentTime");
+  return profile;
+}
 
 TEST_P(Profiles, LivesComeBackOneAtATimeOnTheServiceClock) {
   const Session s = signIn("lives@example.com");
@@ -61,34 +74,33 @@ TEST_P(Profiles, AStaleLivesCountSpendsOnlyWhatTheGameUsed) {
   EXPECT_EQ(p["nextlifetime"], spent + 40 * kMinute);
 }
 
-TEST_P(Profiles, APurchaseIsChargedOnceWhetherOrNotTheGameDeductsIt) {
-  const Session honest = signIn("honest@example.com");
-  grantCoins(honest, 1000);
-  ASSERT_EQ(update(honest, {{"inventory", R"({"magnet":1,"snail":0,"shield":0})"}}), 200);
-  EXPECT_EQ(coins(profile(honest)), "1000") << "the game deducts the price itself from this balance";
-  ASSERT_EQ(update(honest, {{"coins", "900"}}), 200);
+TEST_P(Profiles, AnAbsoluteInventoryRaiseMustCarryItsPriceInTheSameRequest) {
+  const Session s = signIn("absolute@example.com");
+  grantCoins(s, 1000);
+  const auto unpaid = post("/api/v1/profile/updatePlayerData", {{"inventory", R"({"magnet":1,"snail":0,"shield":0})"}}, game(s));
+  EXPECT_EQ(unpaid->status, 400);
+  EXPECT_EQ(json(unpaid)["error"], "ERR_INVENTORY_UNPAID");
+  EXPECT_EQ(update(s, {{"inventory", R"({"magnet":0,"snail":0,"shield":2})"}, {"coins", "850"}}), 400) << "two shields cost 300";
+  ASSERT_EQ(update(s, {{"inventory", R"({"magnet":0,"snail":0,"shield":2})"}, {"coins", "700"}}), 200);
   now += 2 * kMinute;
-  auto p = profile(honest);
-  EXPECT_EQ(coins(p), "900");
-  EXPECT_EQ(p["inventory"]["magnet"], 1);
-
-  const Session skipper = signIn("skipper@example.com");
-  grantCoins(skipper, 1000);
-  ASSERT_EQ(update(skipper, {{"inventory", R"({"magnet":0,"snail":0,"shield":2})"}}), 200);
-  now += kMinute - 1;
-  EXPECT_EQ(coins(profile(skipper)), "1000");
-  now += 1;
-  EXPECT_EQ(coins(profile(skipper)), "700") << "two shields at 150, collected after the grace period";
-  EXPECT_EQ(update(skipper, {{"inventory", R"({"magnet":0,"snail":0,"shield":9})"}}), 400) << "7 more cost 1050";
+  auto p = profile(s);
+  EXPECT_EQ(coins(p), "700");
+  EXPECT_EQ(p["inventory"]["shield"], 2);
+  EXPECT_EQ(p["inventory"]["magnet"], 0);
 }
 
-TEST_P(Profiles, OnlyGrantsOlderThanTheGracePeriodAreCollected) {
+TEST_P(Profiles, GrantsAnEarlierVersionLeftUnpaidAreCollectedOnlyAfterTheirGracePeriod) {
   const Session s = signIn("grants@example.com");
   grantCoins(s, 1000);
-  ASSERT_EQ(update(s, {{"inventory", R"({"magnet":1,"snail":0,"shield":0})"}}), 200);  // never deducted
-  now += kMinute - 1'000;
-  ASSERT_EQ(update(s, {{"inventory", R"({"magnet":1,"snail":0,"shield":1})"}}), 200);
-  now += 1'000;
+  const int64_t id = std::stoll(profile(s)["id"].get<std::string>());
+  {
+    Storage storage(makeDatabaseFactory(databaseAddress()), 1);
+    storage.transaction(true, [&](StorageSession& db) {
+      Profile p = *db.profile(id);
+      p.owed = {Grant{10'000, now - kMinute}, Grant{15'000, now - 1'000}};  // a magnet long ago, a shield just now
+      db.saveProfile(p);
+    });
+  }
   EXPECT_EQ(coins(profile(s)), "900") << "the magnet is overdue, the shield is not";
   ASSERT_EQ(update(s, {{"coins", "750"}}), 200) << "the game deducts the shield from the balance shown";
   now += 2 * kMinute;
@@ -98,25 +110,39 @@ TEST_P(Profiles, OnlyGrantsOlderThanTheGracePeriodAreCollected) {
 TEST_P(Profiles, FiftyConcurrentIdenticalRequestsNeitherDoubleSpendNorLoseUpdates) {
   const Session s = signIn("busy@example.com");
   grantCoins(s, 1000);
-  const auto concurrently = [&](const std::string& path, const httplib::Params& form) {
-    std::vector<std::future<int>> replies;
+  const auto concurrently = [&](const std::string& path, const httplib::Params& form, const httplib::Headers& headers) {
+    std::vector<std::future<std::string>> replies;
     for (int i = 0; i < 50; ++i) {
-      replies.push_back(std::async(std::launch::async, [&] { return post(path, form, game(s))->status; }));
+      replies.push_back(std::async(std::launch::async, [&] {
+        const auto reply = post(path, form, headers);
+        return reply ? std::to_string(reply->status) + " " + reply->body : std::string("no reply");
+      }));
     }
+    std::set<std::string> distinct;
     int ok = 0;
-    for (auto& reply : replies) ok += reply.get() == 200 ? 1 : 0;
-    return ok;
+    for (auto& reply : replies) {
+      const std::string text = reply.get();
+      ok += text.starts_with("200 ") ? 1 : 0;
+      distinct.insert(text);
+    }
+    return std::make_pair(ok, distinct.size());
   };
 
-  EXPECT_EQ(concurrently("/api/v1/profile/updatePlayerData", {{"inventory", R"({"magnet":1,"snail":0,"shield":0})"}}), 50);
-  EXPECT_EQ(concurrently("/api/v1/profile/updatePlayerData", {{"coins", "900"}}), 50);
+  EXPECT_EQ(concurrently("/api/v1/profile/updatePlayerData",
+                         {{"inventory", R"({"magnet":1,"snail":0,"shield":0})"}, {"coins", "900"}}, game(s))
+                .first,
+            50);
+  httplib::Headers once = game(s);
+  once.emplace("Idempotency-Key", "one-shield");
+  EXPECT_EQ(concurrently("/api/v1/profile/buyItem", {{"item", "shield"}}, once), std::make_pair(50, std::size_t{1}))
+      << "one purchase, fifty identical replies";
   spendLife(s);
   now += kMinute;  // a minute of play earns up to 960 coins
-  EXPECT_EQ(concurrently("/api/v1/profile/addPlayerCoins", {{"coins", "10"}}), 50);
-  now += 2 * kMinute;
+  EXPECT_EQ(concurrently("/api/v1/profile/addPlayerCoins", {{"coins", "10"}}, game(s)).first, 50);
   const auto p = profile(s);
-  EXPECT_EQ(coins(p), "1400") << "one magnet paid once, fifty earnings of 10 all kept";
+  EXPECT_EQ(coins(p), "1250") << "one magnet and one shield paid once, fifty earnings of 10 all kept";
   EXPECT_EQ(p["inventory"]["magnet"], 1);
+  EXPECT_EQ(p["inventory"]["shield"], 1);
 }
 
 TEST_P(Profiles, CoinsMayOnlyGoDownAndLivesMustBePaidFor) {
@@ -169,8 +195,7 @@ TEST_P(Profiles, EarningsAreBoundByTheTimePlayedSinceTheLastSpentLife) {
 TEST_P(Profiles, RunResultsMayOnlyUseUpPowerUpsAndTheBestDistanceOnlyRises) {
   const Session s = signIn("run@example.com");
   grantCoins(s, 1000);
-  ASSERT_EQ(update(s, {{"inventory", R"({"magnet":2,"snail":0,"shield":0})"}}), 200);
-  ASSERT_EQ(update(s, {{"coins", "800"}}), 200);
+  ASSERT_EQ(update(s, {{"inventory", R"({"magnet":2,"snail":0,"shield":0})"}, {"coins", "800"}}), 200);
 
   const auto raised = post("/api/v1/profile/updatePlayerData",
                            {{"lives", "2"}, {"distance", "3.5"}, {"inventory", R"({"magnet":2,"snail":1,"shield":0})"}},
@@ -201,9 +226,9 @@ TEST_P(Profiles, AClaimNeedsTheCallersOwnWalletAndTheClaimAmount) {
   reply = post(path + "Claim+Pet@example.com", {{"coins", "5000"}}, game(s));
   ASSERT_EQ(reply->status, 200) << reply->body;
   EXPECT_EQ(json(reply)["message"], "Success");
-  EXPECT_EQ(json(post(path + s.email, {{"coins", "5000"}}, game(s)))["error"], "ERR_BALANCE")
-      << "1000 left once the first claim is paid";
-  ASSERT_EQ(update(s, {{"coins", "1000"}}), 200);
+  EXPECT_EQ(coins(profile(s)), "1000") << "the claim is paid out of the balance at once";
+  EXPECT_EQ(json(post(path + s.email, {{"coins", "5000"}}, game(s)))["error"], "ERR_BALANCE");
+  ASSERT_EQ(update(s, {{"coins", "1000"}}), 200) << "an older game's own deduction from its balance takes nothing more";
   now += 2 * kMinute;
   EXPECT_EQ(coins(profile(s)), "1000");
 }
@@ -256,6 +281,17 @@ TEST_P(Profiles, HostileInputIsRefusedWith400AndChangesNothing) {
        {{"coins", "1"}, {"level", "1"}, {"distance", "1"}, {"powerups", R"({"magnet":0,"snail":0,"shield":0})"},
         {"duration", "60"}, {"type", "live' OR 1=1"}},
        "type"},
+      {"addRun",
+       {{"coins", "1"}, {"level", "1"}, {"distance", "1"}, {"powerups", R"({"magnet":0,"snail":0,"shield":0})"},
+        {"duration", "60"}, {"type", "live"}, {"runId", "run 1'--"}},
+       "runId"},
+      {"spendLife", {{"runId", std::string(65, 'r')}}, "runId"},
+      {"usePowerUp", {}, "powerUp"},
+      {"usePowerUp", {{"powerUp", "laser"}}, "powerUp"},
+      {"buyItem", {}, "item"},
+      {"buyItem", {{"item", "laser"}}, "item"},
+      {"buyLives", {{"lives", "0"}}, "lives"},
+      {"buyLives", {{"lives", "1"}, {"lives", "1"}}, "lives"},
   };
   for (const Case& c : cases) {
     const auto reply = post(std::string("/api/v1/profile/") + c.path, c.form, game(s));
@@ -263,6 +299,11 @@ TEST_P(Profiles, HostileInputIsRefusedWith400AndChangesNothing) {
     const auto body = json(reply);
     EXPECT_TRUE(body["error"].get<std::string>().starts_with("ERR_")) << reply->body;
     EXPECT_EQ(body.value("field", ""), c.field) << reply->body;
+  }
+  for (const std::string& key : {std::string("two words"), std::string(129, 'k')}) {
+    const auto reply = post("/api/v1/profile/spendLife", {}, keyed(s, key));
+    EXPECT_EQ(reply->status, 400) << key;
+    EXPECT_EQ(json(reply).value("field", ""), "Idempotency-Key") << reply->body;
   }
   const auto oversize = post("/api/v1/profile/updatePlayerData", {{"name", big}}, game(s));
   EXPECT_EQ(oversize->status, 400);
@@ -284,6 +325,142 @@ TEST_P(Profiles, NamesFollowTheGamesRule) {
   EXPECT_EQ(p["isinitialized"], true);
   EXPECT_EQ(update(s, {{"name", "a.b"}}), 400);
   EXPECT_EQ(update(s, {{"name", ""}}), 400);
+}
+
+TEST_P(Profiles, EachChangeUnderAnIdempotencyKeyIsAppliedOnceAndItsReplyRepeated) {
+  const Session s = signIn("once@example.com");
+  grantCoins(s, 1000);
+  struct Change {
+    const char* path;
+    httplib::Params form;
+    const char* key;
+    std::function<void(const nlohmann::json&)> expect;
+  };
+  const std::vector<Change> changes{
+      {"buyItem", {{"item", "magnet"}}, "k-buy", [](const nlohmann::json& p) { EXPECT_EQ(p["inventory"]["magnet"], 1); }},
+      {"usePowerUp", {{"powerUp", "magnet"}, {"runId", "r-1"}}, "k-use",
+       [](const nlohmann::json& p) { EXPECT_EQ(p["inventory"]["magnet"], 0); }},
+      {"spendLife", {{"runId", "r-1"}}, "k-life", [](const nlohmann::json& p) { EXPECT_EQ(p["lives"], 2); }},
+      {"addRun",
+       {{"coins", "40"}, {"level", "1"}, {"distance", "0.5"}, {"powerups", R"({"magnet":1,"snail":0,"shield":0})"},
+        {"duration", "20"}, {"type", "live"}, {"runId", "r-1"}},
+       "k-run",
+       [](const nlohmann::json& p) {
+         EXPECT_EQ(coins(p), "940");
+         EXPECT_EQ(p["distance"], 0.5);
+         EXPECT_EQ(p["flagged"], false);
+       }},
+      {"buyLives", {{"lives", "1"}}, "k-lives",
+       [](const nlohmann::json& p) {
+         EXPECT_EQ(p["lives"], 3);
+         EXPECT_EQ(coins(p), "790");
+       }},
+      {"updatePlayerData", {{"name", "Once"}}, "k-name", [](const nlohmann::json& p) { EXPECT_EQ(p["name"], "Once"); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.path);
+    const std::string path = std::string("/api/v1/profile/") + change.path;
+    const auto first = post(path, change.form, keyed(s, change.key));
+    ASSERT_EQ(first->status, 200) << first->body;
+    change.expect(json(first));
+    const auto applied = timeless(profile(s));
+    now += 30'000;  // the repeat comes later, as a retry would
+    const auto again = post(path, change.form, keyed(s, change.key));
+    EXPECT_EQ(again->status, 200);
+    EXPECT_EQ(again->body, first->body) << "the stored reply, word for word";
+    EXPECT_EQ(timeless(profile(s)), applied) << "applied once";
+  }
+
+  const auto before = timeless(profile(s));
+  const auto reused = post("/api/v1/profile/buyItem", {{"item", "shield"}}, keyed(s, "k-buy"));
+  EXPECT_EQ(reused->status, 422);
+  EXPECT_EQ(json(reused)["error"], "ERR_KEY_REUSED");
+  EXPECT_EQ(timeless(profile(s)), before) << "a key used for another request changes nothing";
+
+  const Session other = signIn("other-once@example.com");
+  grantCoins(other, 100);
+  EXPECT_EQ(post("/api/v1/profile/buyItem", {{"item", "magnet"}}, keyed(other, "k-buy"))->status, 200)
+      << "keys belong to the player who used them";
+  EXPECT_EQ(profile(other)["inventory"]["magnet"], 1);
+
+  const Session poor = signIn("poor-once@example.com");
+  EXPECT_EQ(json(post("/api/v1/profile/buyItem", {{"item", "magnet"}}, keyed(poor, "k-poor")))["error"], "ERR_BALANCE");
+  grantCoins(poor, 500);
+  EXPECT_EQ(json(post("/api/v1/profile/buyItem", {{"item", "magnet"}}, keyed(poor, "k-poor")))["error"], "ERR_BALANCE")
+      << "a refused change stays refused under its key";
+  EXPECT_EQ(profile(poor)["inventory"]["magnet"], 0);
+
+  ASSERT_EQ(post("/api/v1/profile/spendLife", {}, game(s))->status, 200);
+  ASSERT_EQ(post("/api/v1/profile/spendLife", {}, game(s))->status, 200);
+  EXPECT_EQ(profile(s)["lives"], 1) << "without a key every request is a change of its own";
+}
+
+TEST_P(Profiles, ChangesApplyToTheServicesOwnCountsSoDevicesNeverOverwriteEachOther) {
+  const Session phone = signIn("two@example.com");
+  const Session tablet = signIn("two@example.com");
+  grantCoins(phone, 400);
+  const auto change = [&](const Session& device, const std::string& path, const httplib::Params& form) {
+    const auto reply = post("/api/v1/profile/" + path, form, game(device));
+    return reply->status == 200 ? std::string("OK") : json(reply).value("error", "?");
+  };
+  EXPECT_EQ(change(phone, "spendLife", {}), "OK");
+  EXPECT_EQ(change(tablet, "spendLife", {}), "OK");
+  auto p = profile(phone);
+  EXPECT_EQ(p["lives"], 1) << "each device's life spent";
+
+  EXPECT_EQ(change(phone, "buyItem", {{"item", "shield"}}), "OK");
+  EXPECT_EQ(change(tablet, "buyItem", {{"item", "shield"}}), "OK");
+  EXPECT_EQ(change(tablet, "buyItem", {{"item", "shield"}}), "ERR_BALANCE") << "100 left, a shield costs 150";
+  EXPECT_EQ(change(phone, "usePowerUp", {{"powerUp", "shield"}}), "OK");
+  EXPECT_EQ(change(tablet, "usePowerUp", {{"powerUp", "shield"}}), "OK");
+  EXPECT_EQ(change(tablet, "usePowerUp", {{"powerUp", "shield"}}), "ERR_INVENTORY");
+  EXPECT_EQ(change(phone, "spendLife", {}), "OK");
+  EXPECT_EQ(change(tablet, "spendLife", {}), "ERR_NO_LIFE");
+
+  grantCoins(phone, 500);
+  EXPECT_EQ(change(phone, "buyLives", {{"lives", "2"}}), "OK") << "the offer of two lives";
+  EXPECT_EQ(change(tablet, "buyLives", {{"lives", "2"}}), "ERR_LIVES") << "never above three";
+  EXPECT_EQ(change(tablet, "buyLives", {{"lives", "1"}}), "OK");
+  p = profile(tablet);
+  EXPECT_EQ(p["lives"], 3);
+  EXPECT_EQ(coins(p), "170") << "400 + 500 granted - 2 shields - 280 for two lives - 150 for one";
+  EXPECT_EQ(p["inventory"]["shield"], 0);
+}
+
+TEST_P(Profiles, ARunResultWithItsIdIsCreditedLoggedAndRankedInOneChange) {
+  const Session s = signIn("runs@example.com");
+  ASSERT_EQ(update(s, {{"name", "Runner"}}), 200);
+  const auto run = [&](const char* runId, const char* type, const char* coinsEarned, const char* miles) {
+    return post("/api/v1/profile/addRun",
+                {{"coins", coinsEarned}, {"level", "2"}, {"distance", miles},
+                 {"powerups", R"({"magnet":0,"snail":0,"shield":0})"}, {"duration", "20"}, {"type", type}, {"runId", runId}},
+                game(s));
+  };
+  const auto ranked = [&] { return json(get("/api/v1/leaderboard/getTop100", game(s)))["leaderboardDataList"]; };
+
+  ASSERT_EQ(post("/api/v1/profile/spendLife", {{"runId", "a"}}, game(s))->status, 200);
+  EXPECT_EQ(json(run("a", "live", "1000", "0.5"))["error"], "ERR_EARNINGS") << "no time has passed since the life";
+  EXPECT_TRUE(ranked().empty()) << "a refused result is not logged either";
+  now += 30'000;
+  const auto credited = run("a", "live", "50", "0.5");
+  ASSERT_EQ(credited->status, 200) << credited->body;
+  EXPECT_EQ(coins(json(credited)), "50") << "the reply is the profile with the run's coins";
+  EXPECT_EQ(json(credited)["distance"], 0.5);
+  EXPECT_EQ(json(credited)["flagged"], false);
+  ASSERT_EQ(ranked().size(), 1u);
+  EXPECT_EQ(ranked()[0]["distance"], 0.5);
+
+  ASSERT_EQ(run("b", "practice", "70", "2")->status, 200);
+  auto p = profile(s);
+  EXPECT_EQ(coins(p), "50") << "a practice run earns nothing";
+  EXPECT_EQ(p["distance"], 0.5);
+
+  const auto old = post("/api/v1/profile/addRun",
+                        {{"coins", "70"}, {"level", "1"}, {"distance", "1"},
+                         {"powerups", R"({"magnet":0,"snail":0,"shield":0})"}, {"duration", "20"}, {"type", "live"}},
+                        game(s));
+  EXPECT_EQ(json(old)["success"], "OK") << "without a run id only the log, as older games expect";
+  EXPECT_EQ(coins(profile(s)), "50");
 }
 
 PETRUN_SERVICE_SUITE(Profiles);

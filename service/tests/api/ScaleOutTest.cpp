@@ -41,9 +41,10 @@ constexpr int64_t kAfterGrace = 2 * 60'000;
 TEST_P(ScaleOut, PurchasesClaimsAndLivesSplitAcrossProcessesAreChargedOnce) {
   const Session s = signIn("split@example.com");
   grantCoins(s, 6'000);
-  auto statuses = split(20, "/api/v1/profile/updatePlayerData", {{"inventory", R"({"magnet":1,"snail":0,"shield":0})"}}, game(s));
-  EXPECT_EQ(count(statuses, 200), 20) << "the same absolute inventory each time";
-  now += kAfterGrace;
+  httplib::Headers once = game(s);
+  once.emplace("Idempotency-Key", "split-purchase-1");
+  auto statuses = split(20, "/api/v1/profile/buyItem", {{"item", "magnet"}}, once);
+  EXPECT_EQ(count(statuses, 200), 20) << "one purchase under one key, whichever process takes it";
   EXPECT_EQ(profile(s)["coins"], "5900") << "one magnet at 100";
 
   statuses = split(20, "/api/v1/rewards/updateUserRewards?wallet=" + s.email, {{"coins", "5000"}}, game(s));

@@ -30,11 +30,11 @@ TEST_P(StorageEngines, MigrationsRunOnceAndKeepTheData) {
   int64_t id = 0;
   {
     auto storage = open();
-    EXPECT_EQ(storage->schemaVersion(), 8);
+    EXPECT_EQ(storage->schemaVersion(), 9);
     id = storage->transaction(true, [](StorageSession& s) { return s.playerForEmail("keep@example.com", 5, 3); });
   }
   auto reopened = open();
-  EXPECT_EQ(reopened->schemaVersion(), 8);
+  EXPECT_EQ(reopened->schemaVersion(), 9);
   const auto profile = reopened->transaction(false, [&](StorageSession& s) { return s.profile(id); });
   ASSERT_TRUE(profile);
   EXPECT_EQ(profile->email, "keep@example.com");
@@ -47,7 +47,7 @@ TEST_P(StorageEngines, SeveralProcessesCanStartOnTheSameDatabaseAtOnce) {
   for (int i = 0; i < 4; ++i) {
     starts.push_back(std::async(std::launch::async, [&] { return open()->schemaVersion(); }));
   }
-  for (auto& start : starts) EXPECT_EQ(start.get(), 8);
+  for (auto& start : starts) EXPECT_EQ(start.get(), 9);
 }
 
 TEST_P(StorageEngines, AFailedTransactionChangesNothing) {
@@ -278,7 +278,7 @@ TEST(SqliteStorage, TheWriteAheadLogStaysBoundedUnderSustainedWritesAndReads) {
       for (int64_t i = 0; !stop; ++i) {
         storage.transaction(true, [&](StorageSession& s) {
           const int64_t id = s.playerForEmail("p" + std::to_string(w) + "-" + std::to_string(i % 2000) + "@example.com", i, 3);
-          s.saveRun(RunRecord{id, 1, 1, 1.0, padding, 1.0, "practice", RunFlag::None, i});
+          s.saveRun(RunRecord{id, 1, 1, 1.0, padding, 1.0, "practice", RunFlag::None, i, std::nullopt});
         });
       }
     });

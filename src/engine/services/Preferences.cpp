@@ -40,7 +40,14 @@ void Preferences::load() {
   if (log_) log_->error("preferences file is damaged, moved aside: " + file_.string());
 }
 
-void Preferences::save() const { writeFileAtomically(file_, values_.dump()); }
+void Preferences::save() const {
+  try {
+    writeFileAtomically(file_, values_.dump());
+  } catch (const std::exception& error) {
+    // A full or read-only folder: the values stay in memory for this app run.
+    if (log_) log_->error(std::string("preferences not written: ") + error.what());
+  }
+}
 
 int Preferences::getInt(const std::string& key, int defaultValue) const {
   return typedValue(values_, key, kInt, defaultValue);

@@ -13,7 +13,8 @@ class Log;
 /// Key-value preferences (int, float, text) kept in one JSON file in the data folder.
 ///
 /// Responsible for: typed access with a default for missing keys, and writing the whole file
-/// (atomically) after every change, so a preference set is never lost. A damaged file is moved
+/// (atomically) after every change, so a preference set is never lost; a file that cannot be
+/// written (a full or read-only folder) is logged and the values live on in memory. A damaged file is moved
 /// aside with a ".damaged" suffix and the preferences start empty. A key holds one type at a time;
 /// reading it as another type yields the default.
 class Preferences {

@@ -43,7 +43,7 @@ void LivesItem::onTap() {
   if (session == nullptr) return;
   // A refused sign-in is shown by the menu, which hears it from the session.
   session->whenValid(lifetime_.guard([this](const SessionResult& result) {
-    if (result.valid()) ProfileSync::FetchPlayerData(lifetime_.guard([this] { buyLife(); }));
+    if (result.valid()) buyLife();
   }));
 }
 
@@ -56,17 +56,8 @@ void LivesItem::buyLife() {
     refuse();
     return;
   }
-  ProfileSync::AddCoinsAndLives(-static_cast<float>(itemCost),
-                                [](const std::string&, int64_t status) {
-                                  if (status != 200) {
-                                    // The service kept its coins and lives: show its values again.
-                                    if (MesgBar* bar = MesgBar::instance()) bar->show("Purchase failed, please try again", true);
-                                    ProfileSync::FetchPlayerData();
-                                    return;
-                                  }
-                                  GameDataManager::profileChanged().emit();
-                                },
-                                nullptr, lives);
+  // Journaled and shown at once; a refusal by the service is told by the message bar.
+  ProfileSync::BuyLives(lives, itemCost);
 }
 
 }  // namespace petrun::game

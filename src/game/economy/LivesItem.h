@@ -18,10 +18,9 @@ namespace petrun::game {
 ///
 /// Responsible for the offer's price and button look (orange when the balance reaches the
 /// price, gray otherwise) and for buying: the cap of three lives ("You can only have three
-/// LIVES at a time") and the balance are tested before anything is sent; then the session
-/// check, a profile fetch, the cap and balance tested again, and coins and lives changed together;
-/// the accepted purchase raises `GameDataManager::profileChanged` so every display refreshes, a
-/// refused one shows "Purchase failed, please try again" and fetches the service's profile again.
+/// LIVES at a time") and the balance shown are tested before anything is sent; then the session
+/// check, the cap and balance tested again, and the purchase journaled as one change
+/// (`ProfileSync::BuyLives`, shown at once) that the service prices and grants with its payment.
 /// The references are set by the builder; replies after the offer is gone are dropped.
 class LivesItem final : public engine::Component {
   PETRUN_COMPONENT(LivesItem)

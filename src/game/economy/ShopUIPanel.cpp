@@ -10,7 +10,6 @@
 #include "game/audio/SoundManager.h"
 #include "game/economy/ShopItem.h"
 #include "game/menu/AnimateValue.h"
-#include "game/menu/MesgBar.h"
 #include "game/menu/PopIn.h"
 #include "game/net/ProfileSync.h"
 #include "game/net/Session.h"
@@ -26,6 +25,15 @@ void showCount(engine::Text* text, std::string_view powerUp) {
   if (text != nullptr) text->setText(std::to_string(GameDataManager::GetInventoryCount(powerUp)));
 }
 }  // namespace
+
+void ShopUIPanel::awake() {
+  // An acknowledged or refused purchase changes what the panel shows.
+  profileChanged_ = GameDataManager::profileChanged().connect([this] {
+    if (!gameObject().activeInHierarchy()) return;
+    showOwned();
+    showBalance();
+  });
+}
 
 void ShopUIPanel::start() { loadCatalogue(); }
 
@@ -87,7 +95,7 @@ void ShopUIPanel::buyItem(const ShopItemData& item) {
   if (session == nullptr) return;
   // A refused sign-in is shown by the menu, which hears it from the session.
   session->whenValid(lifetime_.guard([this, item](const SessionResult& result) {
-    if (result.valid()) ProfileSync::FetchPlayerData(lifetime_.guard([this, item] { grant(item); }));
+    if (result.valid()) grant(item);
   }));
 }
 
@@ -95,30 +103,10 @@ void ShopUIPanel::grant(const ShopItemData& item) {
   // The shop was closed while the session check or the profile was awaited: no purchase.
   if (!isActiveAndEnabled()) return;
   if (GameDataManager::GetCoins() < static_cast<float>(item.cost)) return;
-  ProfileSync::BuyPowerUp(1, item.shortCode,
-                          lifetime_.guard([this, item](const std::string&, int64_t status) {
-                            if (status != 200) {
-                              if (MesgBar* bar = MesgBar::instance()) bar->show("Purchase failed, please try again", true);
-                              return;
-                            }
-                            showOwned();
-                            ProfileSync::FetchPlayerData(lifetime_.guard([this, item] { deduct(item); }));
-                          }),
-                          nullptr);
-}
-
-void ShopUIPanel::deduct(const ShopItemData& item) {
-  ProfileSync::AddCoins(-static_cast<float>(item.cost),
-                        lifetime_.guard([this](const std::string&, int64_t status) {
-                          if (status != 200) {
-                            // A refused deduction leaves the service's balance: show that one.
-                            ProfileSync::FetchPlayerData(lifetime_.guard([this] { showBalance(); }));
-                            return;
-                          }
-                          if (GameDataManager::GetCoins() < 0) return;
-                          showBalance();
-                        }),
-                        nullptr);
+  // One change, granted and paid together by the service; shown at once.
+  ProfileSync::BuyItem(item.shortCode, item.cost);
+  showOwned();
+  showBalance();
 }
 
 }  // namespace petrun::game

@@ -22,11 +22,11 @@ class ShopItem;
 /// The shop panel of the main menu: power-ups for coins.
 ///
 /// Responsible for building one row per catalogue entry on its first showing (resource
-/// "Data/ShopData", in catalogue order), for the balance and the owned counts it shows, and for
-/// a purchase against the service in order: session check, profile fetch, price test on the
-/// fetched balance, the power-up added to the inventory, profile fetch, then the price deducted.
-/// A refused inventory update ("Purchase failed, please try again") stops the purchase before
-/// any coin is taken; a refused deduction shows the service's balance again. It opens by being activated and closes itself. The references and
+/// "Data/ShopData", in catalogue order), for the balance and the owned counts it shows (refreshed
+/// whenever the shown profile changes), and for a purchase: the session check, the price tested
+/// on the balance shown, then one journaled change (`ProfileSync::BuyItem`, shown at once) that
+/// the service prices and grants with its payment, or refuses whole. It opens by being activated
+/// and closes itself. The references and
 /// `ShopItemPrefab` are set by the builder; replies that arrive after the panel is gone are dropped.
 class ShopUIPanel final : public engine::Component {
   PETRUN_COMPONENT(ShopUIPanel)
@@ -36,6 +36,7 @@ class ShopUIPanel final : public engine::Component {
   static constexpr float kCountSeconds = 0.5f;
   static constexpr const char* kCatalogue = "Data/ShopData";
 
+  void awake() override;
   void start() override;
   void onEnable() override;
   void onDisable() override;
@@ -67,9 +68,9 @@ class ShopUIPanel final : public engine::Component {
   /// The balance counted to the profile's and every row's look for it.
   void showBalance();
   void grant(const ShopItemData& item);
-  void deduct(const ShopItemData& item);
 
   engine::Event<> coinsChanged_;
+  engine::Connection profileChanged_;
   Lifetime lifetime_;
 };
 

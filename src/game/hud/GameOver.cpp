@@ -1,18 +1,15 @@
 #include "game/hud/GameOver.h"
 
-#include <cmath>
-
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Engine.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
 #include "game/hud/GameplayUIManager.h"
+#include "game/hud/RunSubmission.h"
 #include "game/menu/BrowserPage.h"
+#include "game/net/JournalCourier.h"
 #include "game/net/ProfileSync.h"
 #include "game/net/Session.h"
-#include "game/net/WebServiceManager.h"
 #include "game/run/GameplayManager.h"
 #include "game/run/PlatformManager.h"
 #include "game/run/RunPowerUps.h"
@@ -43,62 +40,58 @@ bool isGuest() { return GameDataManager::isGuest || GameDataManager::GetEmail().
 
 }  // namespace
 
-RunReport GameOver::currentRun() {
-  RunReport report;
-  if (const GameplayManager* manager = GameplayManager::instance()) {
-    report.coins = manager->pointsObs;
-    report.durationSeconds = manager->durationTime;
+void GameOver::awake() {
+  SceneSingleton::awake();
+  journalChanged_ = GameDataManager::journal().changed().connect([this] { showSaveState(); });
+  if (JournalCourier* courier = JournalCourier::instance()) {
+    attempted_ = courier->attempted().connect([this] { showSaveState(); });
   }
-  if (const PlatformManager* platforms = PlatformManager::instance()) report.levelIndex = platforms->enviromentCount;
-  if (const GameplayUIManager* hud = GameplayUIManager::instance()) {
-    report.miles = hud->getMiles();
-    report.magnet = hud->powerUpUsed.magnet;
-    report.snail = hud->powerUpUsed.snail;
-    report.shield = hud->powerUpUsed.shield;
-  }
-  report.practice = GameDataManager::isPractice;
-  return report;
-}
-
-RequestParameters GameOver::runBody(const RunReport& report) {
-  // An ordered object keeps "magnet", "snail", "shield" in this order.
-  nlohmann::ordered_json powerups;
-  powerups["magnet"] = report.magnet;
-  powerups["snail"] = report.snail;
-  powerups["shield"] = report.shield;
-  return {{"coins", int64_t{report.coins}},
-          {"level", int64_t{report.levelIndex} + 1},
-          {"distance", report.miles},
-          {"powerups", powerups.dump()},
-          {"duration", std::floor(report.durationSeconds)},
-          {"type", std::string(report.practice ? "practice" : "live")}};
 }
 
 void GameOver::onEnable() {
   playSlot(kOpenSound);
-  const RunReport run = currentRun();
+  const RunFigures run = runFigures();
   setText(distanceValue, formatMiles(run.miles));
   const GameplayManager* manager = GameplayManager::instance();
   setText(powerUpsValue, std::to_string(manager ? manager->powerUpConsumCount : 0));
   setText(coinsValue, std::to_string(run.coins));
-  setText(levelValue, std::to_string(run.levelIndex + 1));
-  // The panel may be gone when the answer comes; the scene's own panel is looked up again.
-  const auto afterCheck = [](void (GameOver::*submit)()) {
-    return [submit](const SessionResult& result) {
-      GameOver* self = GameOver::instance();
-      if (self == nullptr) return;
-      if (result.valid()) {
-        (self->*submit)();
-      } else if (result.outcome != SessionOutcome::Unavailable) {
-        self->onSessionRejected(result.outcome == SessionOutcome::Outdated);
-      }
-    };
-  };
-  if (Session* session = Session::instance()) {
-    if (!GameDataManager::isPractice) session->whenValid(afterCheck(&GameOver::submitRunResults));
-    if (!isGuest()) session->whenValid(afterCheck(&GameOver::submitRun));
+  setText(levelValue, std::to_string(run.level));
+  // The result is in the journal before anything can go wrong with the session or the network.
+  if (resultEntry_.empty()) {
+    bestBefore_ = GameDataManager::GetDistance();
+    resultEntry_ = submitRunResult();
+  }
+  showSaveState();
+  if (!isGuest()) {
+    if (Session* session = Session::instance()) {
+      // The panel may be gone when the answer comes; the scene's own panel is looked up again.
+      session->whenValid([](const SessionResult& result) {
+        GameOver* self = GameOver::instance();
+        if (self == nullptr) return;
+        if (result.valid()) {
+          if (JournalCourier* courier = JournalCourier::instance()) courier->flush();
+        } else if (result.outcome != SessionOutcome::Unavailable) {
+          self->onSessionRejected(result.outcome == SessionOutcome::Outdated);
+        }
+      });
+    }
   }
   popIn();
+}
+
+void GameOver::showSaveState() {
+  if (saveNote == nullptr || resultEntry_.empty()) return;
+  const JournalCourier* courier = JournalCourier::instance();
+  const Delivery delivery = courier ? courier->delivery(resultEntry_) : Delivery::Waiting;
+  if (delivery == Delivery::Acknowledged) {
+    saveNote->setText(kSaved);
+  } else if (delivery == Delivery::Refused) {
+    saveNote->setText(kRefused);
+  } else if (courier != nullptr && !courier->pausing() && GameDataManager::journal().isPending(resultEntry_)) {
+    saveNote->setText(kSaving);
+  } else {
+    saveNote->setText(kKept);
+  }
 }
 
 void GameOver::popIn() {
@@ -131,8 +124,8 @@ void GameOver::showCards() {
     setText(popupWinPracticeCoins, coins);
     return;
   }
-  const float miles = currentRun().miles;
-  const float best = GameDataManager::GetDistance();
+  const float miles = runFigures().miles;
+  const float best = bestBefore_;
   if (miles > best) {
     show(popupNewRecord, true);
     show(badgeIcon, true);
@@ -147,24 +140,6 @@ void GameOver::showCards() {
     show(popupWin, true);
     show(characterIcon, true);
   }
-}
-
-void GameOver::submitRunResults() {
-  const RunReport run = currentRun();
-  ProfileSync::SaveRunResult(static_cast<float>(run.coins), run.miles,
-                             [miles = run.miles](const std::string&, int64_t) {
-                               GameDataManager::SetDistanceIfHigher(miles);
-                               GameDataManager::profileChanged().emit();
-                             },
-                             nullptr);
-}
-
-void GameOver::submitRun() {
-  const RunReport run = currentRun();
-  if (std::floor(run.durationSeconds) <= 1.0f) return;
-  WebServiceManager* web = WebServiceManager::instance();
-  if (web == nullptr) return;
-  web->APIRequest("GS", "profile/addRun", RequestMethod::Post, runBody(run), nullptr, nullptr, RequestOptions::carrying(Auth::Game));
 }
 
 void GameOver::onSessionRejected(bool outdated) {

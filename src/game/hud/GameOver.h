@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Event.h"
 #include "engine/core/SceneSingleton.h"
-#include "game/net/RequestParameters.h"
 
 namespace petrun::engine {
 class GameObject;
@@ -13,27 +13,16 @@ class Text;
 
 namespace petrun::game {
 
-struct PowerUpCounts;
-
-/// The figures of a finished run that its report to the service carries.
-struct RunReport {
-  int32_t coins = 0;
-  /// 0-based level index; the report says index + 1.
-  int32_t levelIndex = 0;
-  float miles = 0.0f;
-  int32_t magnet = 0, snail = 0, shield = 0;
-  float durationSeconds = 0.0f;
-  bool practice = false;
-};
-
 /// The results panel of the run, activated 1 s after the run ended.
 ///
 /// Responsible for the run's figures and the card that fits the player (guest, practice,
-/// signed-in live, new best distance), the two session checks that lead to crediting a live
-/// run's coins and distance (`SaveRunResult`) and to logging the run ("profile/addRun", for
-/// signed-in players, runs longer than 1 s), a rejected session (back to the menu; for an outdated
-/// app the update card alone, with the store link), and the ways on: restart, quit, and the
-/// guest's sign-in. The references are set by the scene builder.
+/// signed-in live, new best distance, judged against the best before this run); for the run's
+/// result, journaled as the panel opens and before any session check (`submitRunResult`), and
+/// for what the ordinary card says of it: "saved" only once the service has acknowledged it,
+/// otherwise that it is kept on this device; for the session check that follows (a rejected
+/// session goes back to the menu, an outdated app shows the update card alone, with the store
+/// link, a confirmed one sends the journal); and for the ways on: restart, quit, and the guest's
+/// sign-in. The references are set by the scene builder.
 class GameOver final : public engine::SceneSingleton<GameOver> {
   PETRUN_COMPONENT(GameOver)
 
@@ -58,9 +47,17 @@ class GameOver final : public engine::SceneSingleton<GameOver> {
   engine::GameObject* badge = nullptr;
   engine::Text* newDistance = nullptr;
   engine::Text* previousDistance = nullptr;
+  /// The ordinary card's line about the run's coins and distance reaching the account.
+  engine::Text* saveNote = nullptr;
   /// The part that scales as the panel opens.
   engine::GameObject* panel = nullptr;
 
+  static constexpr const char* kSaving = "Saving your coins and distance...";
+  static constexpr const char* kSaved = "Your coins and distance are saved.";
+  static constexpr const char* kKept = "Kept on this device: it reaches your account once the game is back online.";
+  static constexpr const char* kRefused = "This run could not be saved to your account.";
+
+  void awake() override;
   void onEnable() override;
   void update() override;
 
@@ -72,20 +69,20 @@ class GameOver final : public engine::SceneSingleton<GameOver> {
   void updateBtnHandler();
   void onClose();
 
-  void submitRunResults();
-  void submitRun();
   void onSessionRejected(bool outdated);
-
-  /// The "profile/addRun" body, in the order the service reads it.
-  static RequestParameters runBody(const RunReport& report);
-  /// The figures of the run in this scene.
-  static RunReport currentRun();
+  /// Shows in `saveNote` where the run's result stands.
+  void showSaveState();
 
  private:
   void showCards();
   void popIn();
 
   bool cardsShown_ = false;
+  /// The best distance before this run's result was journaled.
+  float bestBefore_ = 0.0f;
+  /// The journal entry of this run's result; empty when none was written.
+  std::string resultEntry_;
+  engine::Connection journalChanged_, attempted_;
   /// The session was refused as outdated: the update card is the only one.
   bool outdated_ = false;
 };

@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/audio/SoundManager.h"
-#include "game/hud/GameplayUIManager.h"
+#include "game/hud/RunSubmission.h"
 #include "game/run/GameplayManager.h"
 #include "game/run/RunPowerUps.h"
 #include "game/state/GameDataManager.h"
@@ -99,13 +99,9 @@ void PauseUIPanel::showHolder(bool alert) {
 }
 
 void PauseUIPanel::onProceedToHome() {
-  // A live run left from here is credited by the main menu (its coins, best distance and the
-  // inventory spent in it); a practice run earns nothing.
-  GameDataManager::onPauseFromFlag = !GameDataManager::isPractice;
-  const GameplayManager* manager = GameplayManager::instance();
-  GameDataManager::onPauseCoin = manager ? manager->pointsObs : 0;
-  const GameplayUIManager* hud = GameplayUIManager::instance();
-  GameDataManager::onPauseMiles = hud ? hud->getMiles() : 0.0f;
+  // A live run left from here is submitted as a finished one: its coins, distance and duration
+  // so far. A practice run left early earns and logs nothing.
+  if (!GameDataManager::isPractice) submitRunResult();
   time().setTimeScale(1.0f);
   if (auto* s = sound()) s->playBubblePopSound2();
   clearRunPowerUps();

@@ -14,8 +14,8 @@ namespace petrun::game {
 /// The pause overlay of the run: opening it stops game time (time scale 0).
 ///
 /// Responsible for resuming (the captured time scale comes back), restarting the run, leaving
-/// for the main menu (a live run asks first, and is then credited by the menu: the run's coins,
-/// distance and the inventory spent in it), the sound and vibration switches, and Escape /
+/// for the main menu (a live run asks first, and its result is then journaled as a finished
+/// run's: coins, distance and duration so far), the sound and vibration switches, and Escape /
 /// controller Start as resume and back keys. The panel's frame takes the height of what it
 /// shows (`pauseHeight` for the buttons, `alertHeight` for the question). The component sits on
 /// the panel's root object; its activation is the opening. The references are set by the scene

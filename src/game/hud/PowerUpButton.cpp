@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
 #include "game/hud/GameplayUIManager.h"
+#include "game/net/ProfileSync.h"
 #include "game/run/GameplayManager.h"
 #include "game/run/Hero.h"
 #include "game/state/GameDataManager.h"
@@ -74,11 +75,12 @@ void PowerUpButton::activate(Kind kind) {
   }
   popButton();
   flag = true;
-  // The run's picked-up pool is spent first; only a live run reaches the inventory.
+  // The run's picked-up pool is spent first; only a live run reaches the inventory, and that use
+  // is journaled at once, so it stays spent whatever becomes of the run.
   if (GameDataManager::GetRunPowerUpCount(name) > 0) {
     GameDataManager::AddRunPowerUp(-1, name);
   } else {
-    GameDataManager::UseInventory(1, name);
+    ProfileSync::UsePowerUp(name, manager->runId);
   }
   effectRunning_ = true;
   effectElapsed_ = 0.0f;

@@ -15,8 +15,8 @@ namespace petrun::game {
 /// One of the run's three power-up buttons (magnet, snail, shield), also a plain count display.
 ///
 /// Responsible for the count shown (the run's picked-up pool, plus the profile inventory in a
-/// live run), spending one on a tap (the pool first, then the inventory, which is written to the
-/// local profile file), the 10 s effect with a draining fill, the 25 s lock-out of every shown
+/// live run), spending one on a tap (the pool first, then the inventory, whose use is journaled at
+/// the tap and so reaches the service whatever becomes of the run), the 10 s effect with a draining fill, the 25 s lock-out of every shown
 /// button that each activation starts, and the shake on a refused tap and the pop on an accepted
 /// one. Both countdowns run on scaled time in `update`, so a paused game holds them; when the
 /// run ends they stop where they stand and the effect is left on.

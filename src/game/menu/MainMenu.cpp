@@ -66,13 +66,7 @@ void MainMenu::start() {
     refreshLives();
     setActive(LoginBtn, false);
     checkAutoLivePopup();
-    if (GameDataManager::onPauseFromFlag) {
-      // Taken once: a later visit to the menu must not credit the same run again.
-      GameDataManager::onPauseFromFlag = false;
-      whenSessionValid([this] { savePausedRun(); });
-    } else {
-      ProfileSync::FetchPlayerData();
-    }
+    ProfileSync::FetchPlayerData();
   }
   wireButtons();
   UpdateUI();
@@ -302,18 +296,6 @@ void MainMenu::guestLoginProceed() {
   setText(nameText, "Guest");
   GameDataManager::initiated = true;
   refreshLives();
-}
-
-void MainMenu::savePausedRun() {
-  ProfileSync::SaveRunCoins(static_cast<float>(GameDataManager::onPauseCoin),
-                            lifetime_.guard([this](const std::string&, int64_t) { onPausedRunSaved(); }), nullptr,
-                            GameDataManager::onPauseMiles);
-}
-
-void MainMenu::onPausedRunSaved() {
-  GameDataManager::SetDistanceIfHigher(GameDataManager::onPauseMiles);
-  ProfileSync::FetchPlayerData();
-  udpateCoins();
 }
 
 void MainMenu::showSignedOut() {

@@ -21,8 +21,7 @@ namespace petrun::game {
 ///
 /// Responsible for the start-up of an app run (the stored app version; the stored player shown
 /// while the Session resumes the sign-in, or the login panel), for the later visits after a run
-/// (guest, signed out by a refused session, signed in: refresh and credit a run left from the
-/// pause panel), for the shown name, coins (counting up) and lives, the hero choice and its
+/// (guest, signed out by a refused session, signed in: the profile fetched again), for the shown name, coins (counting up) and lives, the hero choice and its
 /// animation, starting live and practice runs through the loading screen, opening the panels by
 /// activating them, a session check when the app regains focus, fetching the profile once a
 /// sign-in is confirmed, and showing the player signed out (`userKick`) when the Session says so.
@@ -66,7 +65,6 @@ class MainMenu final : public engine::SceneSingleton<MainMenu> {
   void showLoginPanel();
   /// The guest choice of the login panel: hides it and shows the menu for a guest.
   void guestLoginProceed();
-  void savePausedRun();
   /// Shows the player signed out by the service: a refused session (`versionChanged` false,
   /// "Session Expired") or an outdated app (the update pop-up).
   void userKick(bool versionChanged);
@@ -125,7 +123,6 @@ class MainMenu final : public engine::SceneSingleton<MainMenu> {
   void openPanel(engine::GameObject* panel);
   void showName();
   void showPracticeButton();
-  void onPausedRunSaved();
   /// Runs `proceed` once the Session holds the sign-in valid.
   void whenSessionValid(std::function<void()> proceed);
   /// A sign-in was confirmed or renewed: one the menu waits for goes on to the profile.

@@ -46,9 +46,9 @@ class MesgBar final : public engine::PersistentSingleton<MesgBar> {
   engine::GameObject* mesgBar = nullptr;
   engine::Text* txt = nullptr;
   engine::Image* holder = nullptr;
-  /// The subscription that shows the web pipeline's error texts, set by the builder; it ends
-  /// with the bar.
-  engine::Connection serviceErrorLink;
+  /// The subscriptions that show the web pipeline's error texts, refused purchases and a data
+  /// folder that cannot keep progress, set by the builder; they end with the bar.
+  engine::Connection serviceErrorLink, refusalLink, storageLink;
   /// The subscription that shows what the session tells the player, set by the builder.
   engine::Connection sessionProblemLink;
 

@@ -77,14 +77,13 @@ void ClaimPanel::onClaimResponse(const std::string& text, int64_t) {
     return;
   }
   if (SoundManager* sound = SoundManager::instance()) sound->play(kClaimSoundSlot, false, true);
-  ProfileSync::AddCoins(-targetCoins,
-                        [this, alive = std::weak_ptr<int>(lifetime_)](const std::string& body, int64_t code) {
-                          if (!alive.expired()) onCoinsDeducted(body, code);
-                        },
-                        nullptr);
+  // The service paid the claim out of the balance: its profile shows what is left.
+  ProfileSync::FetchPlayerData([this, alive = std::weak_ptr<int>(lifetime_)] {
+    if (!alive.expired()) onCoinsDeducted();
+  });
 }
 
-void ClaimPanel::onCoinsDeducted(const std::string&, int64_t) {
+void ClaimPanel::onCoinsDeducted() {
   if (gameObject().activeInHierarchy()) showProgress(0);
   GameDataManager::profileChanged().emit();
   updateClaimButton();

@@ -18,9 +18,9 @@ namespace petrun::game {
 ///
 /// Responsible for the progress bar and the counting coin text on every opening, the claim
 /// button's look, the claim request once the balance reaches `targetCoins` (the account e-mail
-/// in the query, percent-encoded), and taking the claimed coins off the balance only after the
-/// service answered "Success"; any other answer leaves the coins and says on the message bar that
-/// the reward was not claimed. The references are set by the builder before it wakes.
+/// in the query, percent-encoded), and showing the balance the service left (it pays the claim out
+/// of it) after it answered "Success"; any other answer leaves the coins and says on the message
+/// bar that the reward was not claimed. The references are set by the builder before it wakes.
 class ClaimPanel final : public engine::Component {
   PETRUN_COMPONENT(ClaimPanel)
  public:
@@ -37,7 +37,7 @@ class ClaimPanel final : public engine::Component {
   void showProgress(float from);
   void updateClaimButton();
   void onClaimResponse(const std::string& text, int64_t code);
-  void onCoinsDeducted(const std::string& text, int64_t code);
+  void onCoinsDeducted();
 
   engine::Text* cointText = nullptr;
   engine::Image* fillBarImage = nullptr;

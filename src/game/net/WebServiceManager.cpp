@@ -196,6 +196,7 @@ void WebServiceManager::addHeaders(HttpRequest& request, const RequestState& sta
   };
   addToken("x-access-token", "", gameToken);
   addToken("Authorization", "Bearer ", bearerToken);
+  addToken("Idempotency-Key", "", state.options.idempotencyKey);
 }
 
 void WebServiceManager::handleReply(const StatePtr& state, const HttpReply& reply) {

@@ -42,6 +42,9 @@ struct RequestOptions {
   /// Told why, before onFail, when the request got no usable reply from the transfer or the
   /// renewal of its game token.
   std::function<void(ServiceFailure)> onNoReply;
+  /// When not empty, sent as the "Idempotency-Key" header: the service applies a change sent
+  /// again under the same key once and answers the repeat as the first.
+  std::string idempotencyKey;
 
   /// The defaults, carrying the credential `kind`.
   static RequestOptions carrying(Auth kind) {

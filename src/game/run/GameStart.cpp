@@ -17,7 +17,6 @@ namespace petrun::game {
 void GameStart::awake() {
   SceneSingleton::awake();
   registerInvokable("countdownTick", [this] { countdownTick(); });
-  registerInvokable("returnToMenu", [this] { returnToMenu(); });
 }
 
 void GameStart::start() {
@@ -29,52 +28,22 @@ void GameStart::start() {
   if (auto* manager = GameplayManager::instance()) manager->speed = 0;
   if (auto* rig = CameraManager::instance()) rig->shakeCamera(false);
   if (auto* hero = Hero::instance(); hero && hero->animator) hero->animator->setBool("isIdle", true);
-  if (GameDataManager::isPractice) {
-    startCounting();
-  } else {
-    consumeLife();
+  if (!GameDataManager::isPractice) {
+    if (const GameplayManager* manager = GameplayManager::instance()) ProfileSync::SpendLife(manager->runId);
   }
+  startCounting();
 }
 
 void GameStart::returnToMenuWithoutLife() {
   GameDataManager::showAutoLivePopup = true;
   time().setTimeScale(1.0f);
   if (auto* sound = SoundManager::instance()) sound->playBubblePopSound2();
-  // Nothing was collected yet: both figures are 0, but the write keeps the profile in step.
-  const float coins = GameplayManager::instance() ? static_cast<float>(GameplayManager::instance()->pointsObs) : 0.0f;
-  ProfileSync::SaveRunCoins(coins, [](const std::string&, int64_t) { GameDataManager::SetDistanceIfHigher(0.0f); }, nullptr, 0.0f);
   clearRunPowerUps();
   GameDataManager::SceneToLoad = "MainMenu";
   engine().scenes().loadScene("Loader");
-}
-
-void GameStart::consumeLife() {
-  // A reply comes in a later frame; the scene may be gone by then, so only the scene's own
-  // instance is touched, through the static lookup.
-  ProfileSync::AddLives(
-      -1,
-      [](const std::string&, int64_t status) {
-        GameStart* self = GameStart::instance();
-        if (self == nullptr) return;
-        if (status != 200) {
-          self->invoke("returnToMenu", kOfflineReturnSeconds);
-          return;
-        }
-        GameDataManager::profileChanged().emit();
-        self->startCounting();
-      },
-      [](const std::string&) {
-        if (GameStart* self = GameStart::instance()) self->invoke("returnToMenu", kOfflineReturnSeconds);
-      });
 }
 
 void GameStart::startCounting() { invokeRepeating("countdownTick", kStepSeconds, kStepSeconds); }
-
-void GameStart::returnToMenu() {
-  clearRunPowerUps();
-  GameDataManager::SceneToLoad = "MainMenu";
-  engine().scenes().loadScene("Loader");
-}
 
 void GameStart::countdownTick() {
   tick += 1;

@@ -14,19 +14,16 @@ namespace petrun::game {
 /// Opens every run with the count "1", "2", "3", "GO" at one-second steps of scaled time, then
 /// gives the run its initial speed.
 ///
-/// Responsible for the life a live run costs: it is taken on the service (`AddLives(-1)`) before
-/// the count starts. A live run with no life goes back to the main menu through the loader, with
-/// the lives offer asked for; when the life request fails (no connection, refused), the pipeline
-/// has already shown its error and the game returns to the main menu 2 s later (the local life
-/// count is restored by the request's compensation). A practice run takes nothing.
+/// Responsible for the life a live run costs: it is journaled as spent on this run when the count
+/// starts (`ProfileSync::SpendLife`), and the journal takes it to the service; the count does not
+/// wait for the service. A live run with no life goes back to the main menu through the loader,
+/// with the lives offer asked for. A practice run takes nothing.
 class GameStart final : public engine::SceneSingleton<GameStart> {
   PETRUN_COMPONENT(GameStart)
 
  public:
   /// Seconds between two steps of the count.
   static constexpr float kStepSeconds = 1.0f;
-  /// Seconds the message bar shows the request's error before the game leaves for the menu.
-  static constexpr float kOfflineReturnSeconds = 2.0f;
   /// The tick at which the run starts moving; the HUD shows "0.00 mi" before it.
   static constexpr int kStartTick = 5;
 
@@ -41,9 +38,7 @@ class GameStart final : public engine::SceneSingleton<GameStart> {
 
  private:
   void returnToMenuWithoutLife();
-  void consumeLife();
   void startCounting();
-  void returnToMenu();
   void showTick(const std::string& text);
 };
 

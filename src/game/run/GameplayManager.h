@@ -1,7 +1,10 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Event.h"
 #include "engine/core/SceneSingleton.h"
+#include "game/state/ProgressJournal.h"
 #include "protocol/RunSpeeds.h"
 
 namespace petrun::engine {
@@ -44,6 +47,10 @@ class GameplayManager final : public engine::SceneSingleton<GameplayManager> {
   engine::Text* logText = nullptr;
   bool gameplayState = false;
   engine::Transform* heroTransform = nullptr;
+  /// The run's id: its life, the power-ups used in it and its result carry it to the service.
+  std::string runId = ProgressJournal::newId();
+  /// The run's result is in the journal (journaled once: at the results, or when it was left).
+  bool resultJournaled = false;
 
   /// Raised once when the run stops, after speed and state are set; listeners stop whatever
   /// would still change the run (the power-up countdowns). Must not destroy the manager.

@@ -290,7 +290,8 @@ void buildGameOverPanel(engine::Scene& scene, GameplayUIManager& hud) {
   over.levelValue = &figure(figures, "Level", "LEVEL", 390.0f);
 
   GameObject& win = card(panel, "PopupWin", "RUN OVER");
-  label(win, "Hint", at({0.5f, 0.0f}, {0.0f, 250.0f}, {900.0f, 60.0f}), "Your coins and distance are saved.", 42.0f, kInk);
+  over.saveNote = &label(win, "Hint", at({0.5f, 0.0f}, {0.0f, 245.0f}, {900.0f, 110.0f}), GameOver::kSaving, 38.0f, kInk);
+  over.saveNote->setWrap(true);
   restartAndQuit(win, over);
   over.popupWin = &win;
 

@@ -15,6 +15,7 @@
 #include "game/economy/PurchaseLivesPanel.h"
 #include "game/economy/ShopUIPanel.h"
 #include "game/hud/LivesGadget.h"
+#include "game/menu/PendingChangesNote.h"
 #include "game/menu/CoverBackground.h"
 #include "game/menu/LoginPanel.h"
 #include "game/menu/MainMenu.h"
@@ -129,6 +130,12 @@ void buildMenuControls(engine::GameObject& safe, MainMenu& menu) {
   menu.nameText->getComponent<engine::RectTransform>()->setAnchoredPosition({0.0f, 0.0f});
   menu.CoinText = &plate(safe, "Coins", at({0.0f, 1.0f}, {40.0f, -160.0f}, {360.0f, 100.0f}, {0.0f, 1.0f}), "icon_coin");
   menu.CoinText->setText("0");
+  engine::GameObject& note = element(safe, "PendingNote", at({0.0f, 1.0f}, {48.0f, -270.0f}, {760.0f, 56.0f}, {0.0f, 1.0f}));
+  engine::Text& waiting = label(note, "Text", stretched(), "", 32.0f);
+  waiting.setBold(false);
+  waiting.setAlignment(engine::Text::Align::MiddleLeft);
+  waiting.gameObject().setActive(false);
+  note.addComponent<PendingChangesNote>().text = &waiting;
 
   engine::Image& gadget = image(safe, "LivesGadget", at({1.0f, 1.0f}, {-50.0f, -40.0f}, {470.0f, 120.0f}, {1.0f, 1.0f}), "panel_dark");
   gadget.setSliced(32.0f);

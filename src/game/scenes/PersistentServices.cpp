@@ -12,6 +12,7 @@
 #include "game/meta/FPS.h"
 #include "game/meta/NotificationConsole.h"
 #include "game/meta/SafeArea.h"
+#include "game/net/JournalCourier.h"
 #include "game/net/Session.h"
 #include "game/net/WebServiceManager.h"
 #include "game/scenes/GameServices.h"
@@ -84,6 +85,22 @@ void connectWebFeedback(WebServiceManager& web, WaitingLoader& indicator, MesgBa
   bar.serviceErrorLink = web.errorText().connect([&bar](const std::string& text) { bar.show(text, true); });
 }
 
+void connectProgressNotices(JournalCourier* courier, MesgBar& bar) {
+  if (courier != nullptr) {
+    bar.refusalLink = courier->refused().connect([&bar](const JournalEntry& entry, const std::string&) {
+      if (entry.kind == ChangeKind::BuyItem || entry.kind == ChangeKind::BuyLives) {
+        bar.show("Purchase failed, please try again", true);
+      }
+    });
+  }
+  const auto tell = [&bar] {
+    GameDataManager::storageNoticeShown();
+    bar.show("Progress cannot be kept on this device: its storage is full or read-only.", true);
+  };
+  bar.storageLink = GameDataManager::storageFailed().connect(tell);
+  if (GameDataManager::storageNoticeDue()) tell();
+}
+
 void connectSessionFeedback(Session& session, MesgBar& bar) {
   bar.sessionProblemLink = session.problem().connect([&bar](const std::string& text) { bar.show(text, true); });
 }
@@ -94,6 +111,7 @@ void addPersistentServices(engine::Scene& scene) {
   // The sign-in is kept whether or not the app has a network backend.
   Session& session = scene.createObject("Session").addComponent<Session>();
   connectSessionFeedback(session, bar);
+  JournalCourier* courier = nullptr;
   if (const GameServices* services = scene.engine().services().find<GameServices>()) {
     if (services->http != nullptr && services->certificates != nullptr) {
       WebServiceManagerDef def{services->http, services->certificates, services->reachability, &session,
@@ -101,12 +119,15 @@ void addPersistentServices(engine::Scene& scene) {
       // Copies brought by a later scene connect to each other and are destroyed together.
       connectWebFeedback(scene.createObject("WebServiceManager").addComponent<WebServiceManager>(std::move(def)),
                          indicator, bar);
+      courier = &scene.createObject("JournalCourier").addComponent<JournalCourier>();
+      courier->sessionLink = session.confirmed().connect([courier] { courier->flush(); });
     }
     if (services->audio != nullptr && services->sounds != nullptr) buildSoundService(scene, *services->audio, *services->sounds);
     if (services->notifications != nullptr) {
       scene.createObject("NotificationConsole").addComponent<NotificationConsole>(NotificationConsoleDef{services->notifications, {}});
     }
   }
+  connectProgressNotices(courier, bar);
   buildFrameRate(scene);
 }
 

@@ -1,5 +1,6 @@
 #include "game/state/GameDataManager.h"
 
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -17,6 +18,10 @@ namespace petrun::game {
 
 namespace {
 GameDataManagerDef bound;
+std::unique_ptr<ProgressJournal> boundJournal;
+bool storageFailing = false;
+bool storageNoticeGiven = false;
+uint64_t acknowledged = 0;
 
 engine::Log& requireLog() {
   if (!bound.log) throw std::logic_error("GameDataManager used before bind()");
@@ -47,8 +52,46 @@ engine::Event<>& GameDataManager::profileChanged() {
   return event;
 }
 
+engine::Event<>& GameDataManager::storageFailed() {
+  static engine::Event<> event;
+  return event;
+}
+
+bool GameDataManager::storageNoticeDue() { return storageFailing && !storageNoticeGiven; }
+void GameDataManager::storageNoticeShown() { storageNoticeGiven = true; }
+
+void GameDataManager::noteStorageFailure(const std::string& why) {
+  if (bound.log) bound.log->error("the data folder cannot be written (" + why + "); progress goes on in memory");
+  if (storageFailing) return;
+  storageFailing = true;
+  storageFailed().emit();
+}
+
+void GameDataManager::writeDataFile(const std::filesystem::path& file, std::string_view text,
+                                    engine::FileAccess access) {
+  try {
+    engine::writeFileAtomically(file, text, access);
+  } catch (const std::exception& error) {
+    noteStorageFailure(error.what());
+  }
+}
+
+ProgressJournal& GameDataManager::journal() {
+  if (!boundJournal) throw std::logic_error("GameDataManager used before bind()");
+  return *boundJournal;
+}
+
+uint64_t GameDataManager::acknowledgedChanges() { return acknowledged; }
+
 void GameDataManager::bind(GameDataManagerDef def) {
   bound = std::move(def);
+  storageFailing = storageNoticeGiven = false;
+  acknowledged = 0;
+  boundJournal.reset();
+  if (!bound.dataFolder.empty()) {
+    boundJournal = std::make_unique<ProgressJournal>(bound.dataFolder / "Journal.JSON", bound.log,
+                                                     [](const std::string& why) { noteStorageFailure(why); });
+  }
   playerAttributes.reset();
   localMagnet = localShield = localSnail = 0;
   SceneToLoad = "MainMenu";
@@ -56,9 +99,6 @@ void GameDataManager::bind(GameDataManagerDef def) {
   isGuest = isPractice = isGameplayActive = false;
   vibrationFlag = true;
   showAutoLivePopup = showAutoLoginPopup = autoKickUser = isVertionChange = false;
-  onPauseFromFlag = false;
-  onPauseCoin = 0;
-  onPauseMiles = 0;
   livesFetchedAt.reset();
 }
 
@@ -92,7 +132,7 @@ std::string GameDataManager::loadProfileText() {
 
 void GameDataManager::writeProfile(std::string_view text) {
   // It holds the player's tokens: readable by the player's own account only.
-  engine::writeFileAtomically(PlayerDataFilePath(), text, engine::FileAccess::OwnerOnly);
+  writeDataFile(PlayerDataFilePath(), text, engine::FileAccess::OwnerOnly);
 }
 
 void GameDataManager::EnsureLoaded() {
@@ -108,8 +148,9 @@ void GameDataManager::EnsureLoaded() {
     }
   } catch (const protocol::PlayerJsonError& error) {
     const auto aside = freeDamagedName(PlayerDataFilePath());
-    std::filesystem::rename(PlayerDataFilePath(), aside);
-    keepPrivate(aside);
+    std::error_code unmoved;  // a read-only folder keeps the damaged file where it is
+    std::filesystem::rename(PlayerDataFilePath(), aside, unmoved);
+    if (!unmoved) keepPrivate(aside);
     requireLog().error("profile file is damaged (" + std::string(error.what()) + "), moved aside to " +
                        aside.filename().string() + "; continuing with the default profile");
     loadDefaultProfile();
@@ -172,33 +213,30 @@ bool GameDataManager::ApplyServerProfile(std::string_view replyText) {
   return true;
 }
 
+bool GameDataManager::ApplyAcknowledgedProfile(std::string_view replyText) {
+  ++acknowledged;
+  return ApplyServerProfile(replyText);
+}
+
+protocol::PlayerData GameDataManager::ShownPlayerData() {
+  if (isGuest) return GetPlayerData();
+  return withPending(GetPlayerData(), journal().pendingFor(GetEmail()));
+}
+
 int64_t GameDataManager::GetServerTime() { return GetPlayerData().currentTime; }
 int64_t GameDataManager::GetNextLifeTime() { return GetPlayerData().nextlifetime; }
 
 float GameDataManager::GetCoins() {
   if (isGuest || isPractice) return 0;
-  return storedCoins();
-}
-
-float GameDataManager::storedCoins() { return protocol::player_json::parseFloatOrZero(GetPlayerData().coins.value_or("")); }
-void GameDataManager::changeCoins(float delta) {
-  GetPlayerData().coins = protocol::player_json::formatFloat(storedCoins() + delta);
+  return protocol::player_json::parseFloatOrZero(ShownPlayerData().coins.value_or(""));
 }
 
 int32_t GameDataManager::GetLives() {
   EnsureLoaded();
-  return playerAttributes->PlayerData ? playerAttributes->PlayerData->lives : 0;
+  return playerAttributes->PlayerData ? ShownPlayerData().lives : 0;
 }
 
-void GameDataManager::setLives(int32_t lives) { GetPlayerData().lives = lives; }
-
-float GameDataManager::GetDistance() { return GetPlayerData().distance; }
-
-void GameDataManager::SetDistanceIfHigher(float distance) {
-  if (!(distance > GetDistance())) return;  // also refuses NaN
-  GetPlayerData().distance = distance;
-  SavePlayerAttributes();
-}
+float GameDataManager::GetDistance() { return ShownPlayerData().distance; }
 
 void GameDataManager::SetSelectedPlayer(int32_t index) {
   EnsureLoaded();
@@ -220,26 +258,12 @@ void GameDataManager::ClearUser() {
 
 // ---- power-ups ---------------------------------------------------------------------------------
 
-int32_t* GameDataManager::inventorySlot(std::string_view powerUp) {
-  protocol::PlayerData& data = GetPlayerData();
-  if (!data.inventory) data.inventory.emplace();
-  if (powerUp == Magnet) return &data.inventory->magnet;
-  if (powerUp == Shield) return &data.inventory->shield;
-  if (powerUp == Snail) return &data.inventory->snail;
-  return nullptr;
-}
-
 int32_t GameDataManager::GetInventoryCount(std::string_view powerUp) {
-  const protocol::Inventory inventory = GetPlayerData().inventory.value_or(protocol::Inventory{});
+  const protocol::Inventory inventory = ShownPlayerData().inventory.value_or(protocol::Inventory{});
   if (powerUp == Magnet) return inventory.magnet;
   if (powerUp == Shield) return inventory.shield;
   if (powerUp == Snail) return inventory.snail;
   return 0;
-}
-
-void GameDataManager::UseInventory(int32_t count, std::string_view powerUp) {
-  if (int32_t* slot = inventorySlot(powerUp)) *slot -= count;
-  SavePlayerAttributes();
 }
 
 int32_t* GameDataManager::runCounter(std::string_view powerUp) {

@@ -100,37 +100,39 @@ TEST_F(LivesPanelTest, TheCapAndTheBalanceAreTestedBeforeAnythingIsSent) {
   }
 }
 
-TEST_F(LivesPanelTest, TwoLivesBuyOneAndThePanelShowsTheNewCount) {
-  open(2, "150", 600);
-  server.script("/api/v2/auth/check", 200, "{}");
-  petrun::protocol::PlayerData fetched = GameDataManager::GetPlayerData();
-  server.script("/api/v1/profile/getPlayerData", 200, petrun::protocol::player_json::write(fetched));
-  server.script("/api/v1/profile/updatePlayerData", 200, "{}");
-  offer(0).onTap();
-  poll();
-  const auto updates = server.requestsTo("/api/v1/profile/updatePlayerData");
-  ASSERT_EQ(updates.size(), 1u);
-  EXPECT_EQ(updates[0].param("coins"), "0");
-  EXPECT_EQ(updates[0].param("lives"), "3");
-  EXPECT_EQ(GameDataManager::GetLives(), 3);
-  EXPECT_EQ(panel->LifeText->text(), "3");
-  EXPECT_EQ(timer(), "Full ") << "the full count stops the countdown";
-  EXPECT_EQ(offer(0).buttonBg->sprite(), "button_gray");
-}
-
-TEST_F(LivesPanelTest, ARefusedLivesPurchaseShowsTheServicesCoinsAndLivesAgain) {
-  open(2, "150", 600);
-  const std::string held = petrun::protocol::player_json::write(GameDataManager::GetPlayerData());
-  server.script("/api/v2/auth/check", 200, "{}");
-  server.script("/api/v1/profile/getPlayerData", {{200, held}, {200, held}});
-  server.script("/api/v1/profile/updatePlayerData", 400, R"({"error":"ERR_LIVES"})");
-  offer(0).onTap();
-  poll();
-  EXPECT_EQ(server.requestsTo("/api/v1/profile/getPlayerData").size(), 2u) << "fetched again after the refusal";
-  EXPECT_EQ(GameDataManager::GetLives(), 2);
-  EXPECT_FLOAT_EQ(GameDataManager::GetCoins(), 150.0f);
-  EXPECT_EQ(panel->LifeText->text(), "2");
-  EXPECT_EQ(mesgBar->text(), "Purchase failed, please try again");
+TEST_F(LivesPanelTest, ALifeBoughtIsOneChangeAndARefusedOneShowsTheServicesCountsAgain) {
+  for (const bool accepted : {true, false}) {
+    SCOPED_TRACE(accepted);
+    mesgBar->hide();
+    engine.runFrames(90);
+    open(2, "150", 600);
+    petrun::protocol::PlayerData after = GameDataManager::GetPlayerData();
+    if (accepted) {
+      after.lives = 3;
+      after.coins = "0";
+      after.nextlifetime = 0;
+    }
+    server.script("/api/v2/auth/check", 200, "{}");
+    server.script("/api/v1/profile/getPlayerData", 200, petrun::protocol::player_json::write(after));
+    server.script("/api/v1/profile/buyLives", accepted ? 200 : 400,
+                  accepted ? petrun::protocol::player_json::write(after) : R"({"error":"ERR_LIVES"})");
+    const std::size_t before = server.requestsTo("/api/v1/profile/buyLives").size();
+    offer(0).onTap();
+    poll();
+    const auto bought = server.requestsTo("/api/v1/profile/buyLives");
+    ASSERT_EQ(bought.size(), before + 1);
+    EXPECT_EQ(bought.back().param("lives"), "1");
+    EXPECT_TRUE(server.requestsTo("/api/v1/profile/updatePlayerData").empty());
+    EXPECT_EQ(GameDataManager::GetLives(), accepted ? 3 : 2);
+    EXPECT_FLOAT_EQ(GameDataManager::GetCoins(), accepted ? 0.0f : 150.0f);
+    EXPECT_EQ(panel->LifeText->text(), accepted ? "3" : "2");
+    EXPECT_EQ(mesgBar->isShown() ? mesgBar->text() : "", accepted ? "" : "Purchase failed, please try again");
+    if (accepted) {
+      EXPECT_EQ(timer(), "Full ") << "the full count stops the countdown";
+      EXPECT_EQ(offer(0).buttonBg->sprite(), "button_gray");
+    }
+    panel->gameObject().setActive(false);
+  }
 }
 
 /// The lives display against a service whose profile keeps naming a next life in the past (its

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -128,39 +130,43 @@ TEST_F(ShopPanelTest, AnEmptyPurseOrAnUnknownItemNeverReachesTheService) {
   EXPECT_TRUE(server.requests().empty());
 }
 
-TEST_F(ShopPanelTest, APurchaseGrantsThenDeductsAndARefusedGrantTakesNoCoins) {
+TEST_F(ShopPanelTest, APurchaseIsOneChangeShownAtOnceAndARefusedOneIsTakenBack) {
   struct Case {
-    int grantStatus;
-    std::size_t updates;
+    int status;
     float coins;
     int shields;
     std::string message;
   };
-  const Case cases[] = {{200, 2, 50, 2, ""}, {400, 1, 200, 1, "Purchase failed, please try again"}};
+  const Case cases[] = {{200, 50, 2, ""}, {400, 200, 1, "Purchase failed, please try again"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.grantStatus);
-    const std::size_t before = server.requestsTo("/api/v1/profile/updatePlayerData").size();
+    SCOPED_TRACE(c.status);
+    const std::size_t before = server.requestsTo("/api/v1/profile/buyItem").size();
     mesgBar->hide();
     engine.runFrames(90);
     open("200", {0, 0, 1});
     server.script("/api/v2/auth/check", 200, "{}");
-    server.script("/api/v1/profile/getPlayerData", {{200, profileReply("200", {0, 0, 1})}, {200, profileReply("200", {0, 0, 2})}});
-    server.script("/api/v1/profile/updatePlayerData", {{c.grantStatus, c.grantStatus == 200 ? "{}" : R"({"error":"ERR_INVENTORY"})"}, {200, "{}"}});
+    server.script("/api/v1/profile/getPlayerData", 200, profileReply(c.status == 200 ? "50" : "200", {0, 0, c.shields}));
+    server.script("/api/v1/profile/buyItem", c.status, c.status == 200 ? profileReply("50", {0, 0, 2}) : R"({"error":"ERR_BALANCE"})");
     shop->shopItemArray[1]->onTap();
+    for (int frame = 0; frame < 30 && GameDataManager::journal().pendingFor("ann@example.com").empty(); ++frame) {
+      engine.runFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FLOAT_EQ(GameDataManager::GetCoins(), 50.0f) << "shown as bought while the service is asked";
     poll();
-    auto updates = server.requestsTo("/api/v1/profile/updatePlayerData");
-    updates.erase(updates.begin(), updates.begin() + static_cast<std::ptrdiff_t>(before));
-    ASSERT_EQ(updates.size(), c.updates);
-    EXPECT_EQ(updates[0].param("inventory"), R"({"magnet":0,"snail":0,"shield":2})");
+    auto bought = server.requestsTo("/api/v1/profile/buyItem");
+    bought.erase(bought.begin(), bought.begin() + static_cast<std::ptrdiff_t>(before));
+    ASSERT_EQ(bought.size(), 1u) << "one change: granted and paid together, or neither";
+    EXPECT_EQ(bought[0].param("item"), "shield");
+    EXPECT_TRUE(server.requestsTo("/api/v1/profile/updatePlayerData").empty());
     EXPECT_FLOAT_EQ(GameDataManager::GetCoins(), c.coins);
     EXPECT_EQ(GameDataManager::GetInventoryCount("shield"), c.shields);
     EXPECT_EQ(mesgBar->isShown() ? mesgBar->text() : "", c.message);
-    if (c.updates == 2) {
-      EXPECT_EQ(updates[1].param("coins"), "50");
-      engine.runFrames(40);
-      EXPECT_EQ(shop->CoinText->text(), "50") << "the balance counts down to the new value";
+    engine.runFrames(40);
+    EXPECT_EQ(shop->CoinText->text(), c.status == 200 ? "50" : "200") << "the balance counts to the shown value";
+    EXPECT_EQ(shop->shield->text(), std::to_string(c.shields));
+    if (c.status == 200) {
       for (std::size_t row = 0; row < 3; ++row) EXPECT_EQ(rowSprite(row), "button_gray") << row;
-      EXPECT_EQ(shop->shield->text(), "2");
     }
   }
 }

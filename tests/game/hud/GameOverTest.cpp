@@ -5,31 +5,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/hud/GameOver.h"
-#include "game/net/RequestParameters.h"
 
 namespace petrun::game {
 namespace {
-
-std::string bodyText(const RequestParameters& body) {
-  std::string text;
-  for (const auto& [key, value] : body) text += key + "=" + requestValueText(value) + "&";
-  return text;
-}
-
-TEST(GameOverReport, TheRunBodyKeepsItsFieldOrderAndForms) {
-  struct Case {
-    RunReport run;
-    const char* body;
-  };
-  const Case cases[] = {
-      {{.coins = 0, .levelIndex = 0, .miles = 0.0f, .durationSeconds = 2.0f},
-       "coins=0&level=1&distance=0&powerups={\"magnet\":0,\"snail\":0,\"shield\":0}&duration=2&type=live&"},
-      {{.coins = 42, .levelIndex = 2, .miles = 3.25f, .magnet = 1, .snail = 0, .shield = 2, .durationSeconds = 95.9f,
-        .practice = true},
-       "coins=42&level=3&distance=3.25&powerups={\"magnet\":1,\"snail\":0,\"shield\":2}&duration=95&type=practice&"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(bodyText(GameOver::runBody(c.run)), c.body);
-}
 
 TEST(GameOverCards, EachKindOfRunSeesItsOwnCard) {
   struct Case {
@@ -78,6 +56,34 @@ TEST(GameOverCards, EachKindOfRunSeesItsOwnCard) {
       EXPECT_FALSE(over.popupNewRecord->activeSelf());
     }
   }
+}
+
+TEST(GameOverResult, TheResultIsJournaledAsThePanelOpensAndTheCardSaysItIsKeptUntilTheServiceHasIt) {
+  test::HudWorld world;
+  world.signIn(3);
+  world.frames(2);
+  world.holdCountdown();
+  engine::GameObject& marker = world.world.scene().createObject("Marker");
+  marker.transform().setPosition({300.0f, 0.0f});
+  world.manager().heroTransform = &marker.transform();
+  GameStart::instance()->tick = GameStart::kStartTick;
+  world.manager().pointsObs = 12;
+  world.manager().durationTime = 40.7f;
+  world.frames(1);
+  world.manager().showGameOverPanel(true);
+  world.seconds(1.2f);
+  GameOver& over = *world.hud().gameoverPopup->getComponent<GameOver>();
+  const auto entries = GameDataManager::journal().pendingFor("ann@example.com");
+  ASSERT_EQ(entries.size(), 2u) << "the life spent at the countdown, then the result";
+  const JournalEntry& result = entries[1];
+  EXPECT_EQ(result.kind, ChangeKind::RunResult);
+  EXPECT_EQ(result.runId, world.manager().runId);
+  EXPECT_EQ(result.run, (RunFigures{.coins = 12, .level = 1, .miles = 1.5f, .durationSeconds = 40.0f}));
+  over.nextBtnHandler();
+  EXPECT_EQ(over.saveNote->text(), GameOver::kKept) << "no service here: the run waits on this device";
+  over.gameObject().setActive(false);
+  over.gameObject().setActive(true);
+  EXPECT_EQ(GameDataManager::journal().pendingFor("ann@example.com").size(), 2u) << "opened again, journaled once";
 }
 
 TEST(GameOverCards, AnOutdatedAppSeesTheUpdateCardAloneWithTheStoreLink) {

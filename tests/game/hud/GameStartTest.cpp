@@ -39,17 +39,18 @@ TEST(GameStart, APracticeRunWithoutALifeCountsDownAndTakesNothing) {
   EXPECT_EQ(world.sceneName(), "Gameplay");
 }
 
-TEST(GameStart, ALiveRunWhoseLifeCannotBeTakenReturnsToTheMenuTwoSecondsLater) {
-  test::HudWorld world;  // no web service: the life request fails at once
+TEST(GameStart, ALiveRunJournalsItsLifeAtTheCountAndNeverWaitsForTheService) {
+  test::HudWorld world;  // no web service at all
   world.signIn(2);
   world.frames(2);
-  EXPECT_EQ(GameDataManager::GetLives(), 2) << "the failed request gave the life back";
-  world.seconds(1.8f);
+  const auto entries = GameDataManager::journal().pendingFor("ann@example.com");
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].kind, ChangeKind::SpendLife);
+  EXPECT_EQ(entries[0].runId, world.manager().runId);
+  EXPECT_EQ(GameDataManager::GetLives(), 1) << "shown spent at once";
+  world.seconds(4.1f);
+  EXPECT_EQ(world.manager().speed, world.manager().initialSpeed) << "the run started on the count";
   EXPECT_EQ(world.sceneName(), "Gameplay");
-  EXPECT_EQ(GameStart::instance()->tick, 1) << "no count without the life";
-  world.seconds(0.3f);
-  EXPECT_EQ(world.sceneName(), "Loader");
-  EXPECT_EQ(GameDataManager::SceneToLoad, "MainMenu");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "HudFixture.h"
 #include "engine/ui/Text.h"
 #include "game/hud/LivesGadget.h"
+#include "game/net/ProfileSync.h"
 #include "game/state/ServerClock.h"
 
 namespace petrun::game {
@@ -26,9 +27,10 @@ class LivesGadgetTest : public testing::Test {
           std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count());
     });
   }
-  /// A live run of a signed-in player whose next life comes `secondsLeft` from now.
+  /// A live run of a signed-in player left with `lives` once its countdown took one, the next
+  /// life coming `secondsLeft` from now.
   void start(int lives, double secondsLeft) {
-    world.signIn(lives);
+    world.signIn(lives + 1);
     GameDataManager::GetPlayerData().nextlifetime = static_cast<int64_t>(kNow + secondsLeft * 1000.0);
     world.frames(2);
     world.holdCountdown();
@@ -73,8 +75,7 @@ TEST_F(LivesGadgetTest, CountsDownToTheNextLifeOnTheServiceClockInWholeHours) {
 TEST_F(LivesGadgetTest, ALifeTakenShowsTheCountdownWithTheNewCountAtOnce) {
   start(3, 600.0);
   ASSERT_EQ(gadget().TimerText->text(), "Full ");
-  GameDataManager::GetPlayerData().lives = 2;
-  GameDataManager::profileChanged().emit();
+  ASSERT_FALSE(ProfileSync::SpendLife("next-run").empty());  // journaled; the displays are told
   EXPECT_EQ(gadget().CountText->text(), "2");
   EXPECT_EQ(gadget().TimerText->text(), "00:10:00");
 }

@@ -73,8 +73,14 @@ TEST(PauseUIPanelLeaving, LeavingCreditsALiveRunButNotAPracticeRun) {
     fresh.frames(1);
     EXPECT_EQ(fresh.sceneName(), "Loader");
     EXPECT_EQ(GameDataManager::SceneToLoad, "MainMenu");
-    EXPECT_EQ(GameDataManager::onPauseFromFlag, c.credited);
-    EXPECT_EQ(GameDataManager::onPauseCoin, 7);
+    const auto results = GameDataManager::journal().pendingFor("ann@example.com");
+    ASSERT_EQ(results.size(), c.credited ? 2u : 0u) << "the life, then the run's result";
+    if (c.credited) {
+      EXPECT_EQ(results[1].kind, petrun::game::ChangeKind::RunResult);
+      EXPECT_EQ(results[1].run.coins, 7);
+      EXPECT_FALSE(results[1].run.practice);
+      EXPECT_EQ(results[1].runId, results[0].runId) << "the result belongs to the run whose life it spent";
+    }
     EXPECT_EQ(GameDataManager::localShield, 0);
     EXPECT_FALSE(GameDataManager::isPractice);
     EXPECT_FLOAT_EQ(fresh.engine().time().timeScale(), 1.0f);

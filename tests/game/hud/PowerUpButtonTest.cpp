@@ -25,15 +25,19 @@ class PowerUpButtonTest : public testing::Test {
   }
   PowerUpButton& magnet() { return *world.hud().magnetBtn; }
   PowerUpButton& shield() { return *world.hud().shieldBtn; }
-  int storedMagnets() {
-    const auto text = engine::readTextFile(GameDataManager::PlayerDataFilePath());
-    return petrun::protocol::player_json::readPlayerAttributes(text.value_or("{}")).PlayerData->inventory->magnet;
+  /// The magnets of the inventory the journal holds as used.
+  int journaledMagnets() {
+    int used = 0;
+    for (const JournalEntry& entry : GameDataManager::journal().pendingFor("ann@example.com")) {
+      if (entry.kind == ChangeKind::UsePowerUp && entry.item == "magnet" && entry.runId == world.manager().runId) ++used;
+    }
+    return used;
   }
 
   test::HudWorld world;
 };
 
-TEST_F(PowerUpButtonTest, TheRunPoolIsSpentBeforeTheInventoryWhichIsWrittenToTheProfileFile) {
+TEST_F(PowerUpButtonTest, TheRunPoolIsSpentBeforeTheInventoryWhoseUseIsJournaledAtTheTap) {
   startLive(3, 2);
   EXPECT_EQ(magnet().countTxt->text(), "5");
   const std::pair<const char*, int> afterTaps[] = {{"4", 3}, {"3", 3}, {"2", 2}};
@@ -41,7 +45,7 @@ TEST_F(PowerUpButtonTest, TheRunPoolIsSpentBeforeTheInventoryWhichIsWrittenToThe
     magnet().magnetActivate();
     EXPECT_EQ(magnet().countTxt->text(), shown);
     EXPECT_EQ(GameDataManager::GetInventoryCount("magnet"), inventory);
-    EXPECT_EQ(storedMagnets(), inventory);
+    EXPECT_EQ(journaledMagnets(), 3 - inventory);
     world.seconds(PowerUpButton::kFreezeSeconds + 0.1f);
   }
   EXPECT_EQ(GameDataManager::localMagnet, 0);

@@ -37,9 +37,12 @@ TEST_F(ClaimPanelTest, BelowTheClaimAmountTheButtonIsGreyAndSendsNothing) {
   EXPECT_EQ(claims(), 0u);
 }
 
-TEST_F(ClaimPanelTest, AConfirmedClaimTakesTheAmountOffAndShowsTheRest) {
+TEST_F(ClaimPanelTest, AConfirmedClaimShowsWhatTheServiceLeftOfTheBalance) {
   signIn(2, "7000");
   server.script("/api/v1/rewards/updateUserRewards", 200, R"({"message":"Success"})");
+  petrun::protocol::PlayerData paid = GameDataManager::GetPlayerData();
+  paid.coins = "2000";
+  server.script("/api/v1/profile/getPlayerData", 200, petrun::protocol::player_json::write(paid));
   build();
   open(claim());
   waitProgress();
@@ -56,9 +59,7 @@ TEST_F(ClaimPanelTest, AConfirmedClaimTakesTheAmountOffAndShowsTheRest) {
   EXPECT_EQ(text(claim(), "Window/CoinText"), "2000");
   EXPECT_EQ(sprite(claim(), "Window/ClaimButton"), "button_gray");
   EXPECT_EQ(storedProfile().PlayerData->coins, "2000");
-  const auto updates = server.requestsTo("/api/v1/profile/updatePlayerData");
-  ASSERT_EQ(updates.size(), 1u);
-  EXPECT_EQ(updates[0].param("coins"), "2000");
+  EXPECT_TRUE(server.requestsTo("/api/v1/profile/updatePlayerData").empty()) << "the service paid the claim itself";
 }
 
 TEST_F(ClaimPanelTest, AClaimNotConfirmedChangesNothingAndSaysSo) {

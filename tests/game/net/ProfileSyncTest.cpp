@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <functional>
+#include <chrono>
+#include <string>
+#include <vector>
 
 #include "engine/net/UrlEncoding.h"
+#include "game/net/JournalCourier.h"
 #include "game/net/ProfileSync.h"
 #include "support/LoopbackServiceFixture.h"
 
@@ -11,7 +13,6 @@ namespace {
 
 using petrun::game::GameDataManager;
 using petrun::game::ProfileSync;
-using petrun::protocol::Inventory;
 using petrun::test::CallRecord;
 
 class ProfileSyncTest : public petrun::test::LoopbackServiceFixture {
@@ -19,146 +20,166 @@ class ProfileSyncTest : public petrun::test::LoopbackServiceFixture {
   void SetUp() override {
     LoopbackServiceFixture::SetUp();
     manager();
-    for (const char* path : {"/api/v1/profile/updatePlayerData", "/api/v1/profile/addPlayerCoins"}) server.script(path, 200, "{}");
+  }
+
+  /// The entries in the journal's file.
+  std::vector<petrun::game::JournalEntry> journalFile() const {
+    return petrun::game::journal_json::read(
+        petrun::engine::readTextFile(dir / "Journal.JSON").value_or(R"({"entries":[]})"));
+  }
+
+  /// Lets `seconds` of frame time pass (1/60 s a frame) while replies come in.
+  void runFor(float seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60.0f + 0.5f); ++frame) engine.runFrames(1);
+    poll();
   }
 
 };
 
-TEST_F(ProfileSyncTest, OfflineEveryOperationFailsAndUndoesItsLocalChange) {
-  struct Case {
-    const char* name;
-    int lives;
-    std::function<void(CallRecord&)> operation;
-    int expectedLives;
-    std::string expectedCoins;
-  };
-  const Case cases[] = {
-      {"AddCoins", 2, [](CallRecord& c) { ProfileSync::AddCoins(12.5f, c.onSuccess(), c.onFail()); }, 2, "100"},
-      {"AddCoinsAndLives", 2, [](CallRecord& c) { ProfileSync::AddCoinsAndLives(-30, c.onSuccess(), c.onFail(), 1); }, 2, "100"},
-      {"SaveRunResult", 2, [](CallRecord& c) { ProfileSync::SaveRunResult(15, 80, c.onSuccess(), c.onFail()); }, 2, "100"},
-      {"AddLives", 2, [](CallRecord& c) { ProfileSync::AddLives(-1, c.onSuccess(), c.onFail()); }, 2, "100"},
-      {"AddLives at 0 lives", 0, [](CallRecord& c) { ProfileSync::AddLives(-1, c.onSuccess(), c.onFail()); }, 0, "100"},
-      {"BuyPowerUp", 2, [](CallRecord& c) { ProfileSync::BuyPowerUp(2, "shield", c.onSuccess(), c.onFail()); }, 2, "100"},
-  };
-  server.stop();
-  network.up = false;
-  // A practice or guest run makes GetCoins() read 0; the rollback must still restore the balance.
-  for (const char* flag : {"live", "practice", "guest"}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + " in a " + flag + " run");
-      GameDataManager::isPractice = std::string_view(flag) == "practice";
-      GameDataManager::isGuest = std::string_view(flag) == "guest";
-      signIn(c.lives);
-      mesgBar->hide();
-      CallRecord calls;
-      c.operation(calls);
-      poll();
-      EXPECT_EQ(calls.failures, std::vector<std::string>{"notDone"});
-      EXPECT_TRUE(calls.successes.empty());
-      EXPECT_EQ(mesgBar->text(), "Internet connection is required");
-      const auto stored = storedProfile();
-      EXPECT_EQ(stored.PlayerData->lives, c.expectedLives);
-      EXPECT_EQ(stored.PlayerData->coins, c.expectedCoins);
-      EXPECT_EQ(stored.PlayerData->inventory, (Inventory{1, 1, 1}));
-    }
+/// A profile as the service answers a change with it.
+std::string profileReply(int lives, const char* coins) {
+  return R"({"id":"7","email":"ann@example.com","coins":")" + std::string(coins) + R"(","lives":)" + std::to_string(lives) +
+         R"(,"inventory":{"magnet":1,"snail":1,"shield":1}})";
+}
+
+TEST_F(ProfileSyncTest, EachChangeIsWrittenBeforeItIsShownOrSentThenSentInOrderUnderItsOwnKey) {
+  signIn(2, "400", {1, 1, 1});
+  for (const char* route : {"spendLife", "usePowerUp", "buyItem", "buyLives", "addRun"}) {
+    server.script(std::string("/api/v1/profile/") + route, 200, profileReply(2, "290"));
   }
+  server.script("/api/v1/profile/getPlayerData", 200, profileReply(2, "290"));
+  petrun::game::RunFigures run;
+  run.coins = 40;
+  run.level = 2;
+  run.miles = 1.5f;
+  run.shield = 1;
+  run.durationSeconds = 31;
+  const std::vector<std::string> ids{ProfileSync::SpendLife("run-1"), ProfileSync::UsePowerUp("shield", "run-1"),
+                                     ProfileSync::BuyItem("magnet", 100), ProfileSync::BuyLives(1, 150),
+                                     ProfileSync::SubmitRun("run-1", run)};
+  std::vector<std::string> written;
+  for (const auto& entry : journalFile()) written.push_back(entry.id);
+  EXPECT_EQ(written, ids) << "all five in the file before any reply";
+  EXPECT_EQ(GameDataManager::GetLives(), 2) << "one spent, one bought";
+  EXPECT_FLOAT_EQ(GameDataManager::GetCoins(), 400.0f - 100 - 150 + 40);
+  EXPECT_EQ(GameDataManager::GetInventoryCount("shield"), 0);
+  EXPECT_EQ(GameDataManager::GetInventoryCount("magnet"), 2);
+
+  poll();
+  std::vector<std::pair<std::string, std::string>> sent;
+  for (const auto& r : server.requests()) {
+    if (r.path != "/api/v1/profile/getPlayerData") sent.emplace_back(r.path, r.header("Idempotency-Key"));
+  }
+  const std::vector<std::pair<std::string, std::string>> expected{
+      {"/api/v1/profile/spendLife", ids[0]}, {"/api/v1/profile/usePowerUp", ids[1]}, {"/api/v1/profile/buyItem", ids[2]},
+      {"/api/v1/profile/buyLives", ids[3]}, {"/api/v1/profile/addRun", ids[4]}};
+  EXPECT_EQ(sent, expected);
+  EXPECT_EQ(server.requestsTo("/api/v1/profile/spendLife")[0].param("runId"), "run-1");
+  EXPECT_EQ(server.requestsTo("/api/v1/profile/usePowerUp")[0].param("powerUp"), "shield");
+  EXPECT_EQ(server.requestsTo("/api/v1/profile/buyItem")[0].param("item"), "magnet");
+  EXPECT_EQ(server.requestsTo("/api/v1/profile/buyLives")[0].param("lives"), "1");
+  EXPECT_EQ(server.requestsTo("/api/v1/profile/addRun")[0].body,
+            "coins=40&level=2&distance=1.5&powerups=" + petrun::engine::percentEncode(R"({"magnet":0,"snail":0,"shield":1})") +
+                "&duration=31&type=live&runId=run-1");
+  EXPECT_EQ(server.requestsTo("/api/v1/profile/getPlayerData").size(), 1u) << "one fetch once nothing waits";
+  EXPECT_TRUE(journalFile().empty());
+  EXPECT_EQ(storedProfile().PlayerData->coins, "290") << "the service's profile from its reply";
+  EXPECT_FALSE(waitingLoader->isShown()) << "the journal goes quietly";
 }
 
-TEST_F(ProfileSyncTest, OfflineRollbackKeepsChangesMadeMeanwhile) {
-  signIn();
-  server.stop();
-  network.up = false;
-  CallRecord calls;
-  int changes = 0;
-  const auto listening = GameDataManager::profileChanged().connect([&] {
-    ++changes;
-    EXPECT_EQ(GameDataManager::GetPlayerData().coins, "490") << "raised after the rollback";
-  });
-  ProfileSync::AddCoins(10, calls.onSuccess(), calls.onFail());
-  GameDataManager::GetPlayerData().coins = "500";  // e.g. a profile reply arrived in between
+TEST_F(ProfileSyncTest, AChangeNotTakenIsSentAgainUnderTheSameKeyAfterPausesThatGrow) {
+  signIn(2, "100");
+  server.script("/api/v1/profile/spendLife", {{503, R"({"error":"ERR_BUSY"})"},
+                                              {200, "<html>a proxy's page</html>"},
+                                              {401, R"({"error":"ERR_TOKEN"})"},
+                                              {200, profileReply(1, "100")}});
+  server.script("/api/v1/profile/getPlayerData", 200, profileReply(1, "100"));
+  petrun::game::JournalCourier& sender = *courier;
+  const std::string id = ProfileSync::SpendLife("run-1");
   poll();
-  EXPECT_EQ(storedProfile().PlayerData->coins, "490");
-  EXPECT_EQ(changes, 1);
-  EXPECT_TRUE(logged("coinToSave -= 10"));
+  EXPECT_TRUE(sender.pausing());
+  EXPECT_EQ(GameDataManager::GetLives(), 1) << "the waiting life is shown spent";
+  const auto sentAfter = [&](float seconds) {
+    runFor(seconds);
+    return server.requestsTo("/api/v1/profile/spendLife").size();
+  };
+  EXPECT_EQ(sentAfter(0.9f), 1u) << "the first pause is 1 s";
+  EXPECT_EQ(sentAfter(0.2f), 2u);
+  EXPECT_EQ(sentAfter(1.8f), 2u) << "the second is 2 s";
+  EXPECT_EQ(sentAfter(0.3f), 3u);
+  EXPECT_EQ(sentAfter(4.2f), 4u) << "the third is 4 s";
+  for (const auto& r : server.requestsTo("/api/v1/profile/spendLife")) EXPECT_EQ(r.header("Idempotency-Key"), id);
+  EXPECT_EQ(sender.delivery(id), petrun::game::Delivery::Acknowledged);
+  EXPECT_FALSE(sender.pausing());
+  EXPECT_TRUE(journalFile().empty());
+  EXPECT_EQ(GameDataManager::GetLives(), 1);
 }
 
-TEST_F(ProfileSyncTest, OperationsSendTheirFields) {
-  signIn(2, "100", {1, 2, 3});
-  CallRecord calls;
-  ProfileSync::AddCoins(12.5f, calls.onSuccess(), calls.onFail());
-  ProfileSync::AddCoinsAndLives(-30, calls.onSuccess(), calls.onFail(), 1);
-  ProfileSync::SaveRunResult(15, 80, calls.onSuccess(), calls.onFail());
+TEST_F(ProfileSyncTest, ARefusedChangeLeavesTheJournalAndTheNextOneIsSent) {
+  signIn(2, "100");
+  server.script("/api/v1/profile/buyItem", 400, R"({"error":"ERR_BALANCE","field":"coins"})");
+  server.script("/api/v1/profile/spendLife", 200, profileReply(1, "100"));
+  server.script("/api/v1/profile/getPlayerData", 200, profileReply(1, "100"));
+  petrun::game::JournalCourier& sender = *courier;
+  std::vector<std::string> refusals;
+  const auto listening = sender.refused().connect(
+      [&](const petrun::game::JournalEntry& entry, const std::string& code) { refusals.push_back(entry.item + " " + code); });
+  const std::string purchase = ProfileSync::BuyItem("shield", 80);
+  ProfileSync::SpendLife("run-1");
+  EXPECT_FLOAT_EQ(GameDataManager::GetCoins(), 20.0f);
   poll();
-  std::vector<std::string> bodies;  // the requests run in parallel, so they may arrive in any order
-  for (const auto& r : server.requestsTo("/api/v1/profile/updatePlayerData")) bodies.push_back(r.body);
-  std::sort(bodies.begin(), bodies.end());
-  const std::vector<std::string> expected{
-      "coins=112.5", "coins=82.5&lives=3",
-      "lives=3&distance=80&inventory=" + petrun::engine::percentEncode(R"({"magnet":1,"snail":2,"shield":3})")};
-  EXPECT_EQ(bodies, expected);
-  const auto coins = server.requestsTo("/api/v1/profile/addPlayerCoins");
-  ASSERT_EQ(coins.size(), 1u);
-  EXPECT_EQ(coins[0].body, "coins=15");
-  EXPECT_EQ(storedProfile().PlayerData->coins, "97.5");
-  EXPECT_EQ(calls.successes.size(), 4u);
-}
-
-TEST_F(ProfileSyncTest, SpendingALifeAtZeroSendsZero) {
-  signIn(0);
-  CallRecord calls;
-  ProfileSync::AddLives(-1, calls.onSuccess(), calls.onFail());
-  EXPECT_EQ(storedProfile().PlayerData->lives, 0);
-  poll();
-  const auto updates = server.requestsTo("/api/v1/profile/updatePlayerData");
-  ASSERT_EQ(updates.size(), 1u);
-  EXPECT_EQ(updates[0].param("lives"), "0");
-}
-
-TEST_F(ProfileSyncTest, RunCoinsBelowTheBestDistanceOnlyAddCoins) {
-  signIn(2, "100", {1, 0, 2});
-  CallRecord calls;
-  ProfileSync::SaveRunCoins(12.5f, calls.onSuccess(), calls.onFail(), 10);
-  poll();
-  EXPECT_TRUE(server.requestsTo("/api/v1/profile/updatePlayerData").empty());
-  const auto coins = server.requestsTo("/api/v1/profile/addPlayerCoins");
-  ASSERT_EQ(coins.size(), 1u);
-  EXPECT_EQ(coins[0].param("coins"), "12.5");
-  EXPECT_EQ(coins[0].param("inventory"), R"({"magnet":1,"snail":0,"shield":2})");
-  EXPECT_EQ(storedProfile().PlayerData->coins, "112.5");
-
-  ProfileSync::SaveRunCoins(1, calls.onSuccess(), calls.onFail(), 60);
-  poll();
-  const auto updates = server.requestsTo("/api/v1/profile/updatePlayerData");
-  ASSERT_EQ(updates.size(), 1u);
-  EXPECT_EQ(updates[0].param("distance"), "60");
-  EXPECT_EQ(GameDataManager::GetDistance(), 50) << "callers raise the best distance themselves";
-  EXPECT_EQ(calls.successes.size(), 3u);
-}
-
-TEST_F(ProfileSyncTest, BuyingPowerUpsChangesTheLocalCountOnlyAfterTheReply) {
-  signIn(2, "100", {0, 0, 1});
-  CallRecord calls;
-  ProfileSync::BuyPowerUp(2, "shield", calls.onSuccess(), calls.onFail());
+  EXPECT_EQ(refusals, std::vector<std::string>{"shield ERR_BALANCE"});
+  EXPECT_EQ(sender.delivery(purchase), petrun::game::Delivery::Refused);
+  EXPECT_EQ(server.requestsTo("/api/v1/profile/spendLife").size(), 1u);
+  EXPECT_FLOAT_EQ(GameDataManager::GetCoins(), 100.0f) << "the refused purchase no longer shows";
   EXPECT_EQ(GameDataManager::GetInventoryCount("shield"), 1);
-  poll();
-  const auto updates = server.requestsTo("/api/v1/profile/updatePlayerData");
-  ASSERT_EQ(updates.size(), 1u);
-  EXPECT_EQ(updates[0].param("inventory"), R"({"magnet":0,"snail":0,"shield":3})");
-  EXPECT_EQ(storedProfile().PlayerData->inventory->shield, 3);
-  EXPECT_EQ(calls.successes.size(), 1u);
-  EXPECT_TRUE(logged("[E] playerAttributes.PlayerData.inventory.shield = 1"));
+  EXPECT_TRUE(journalFile().empty());
 }
 
-TEST_F(ProfileSyncTest, ARefusedPowerUpGrantLeavesTheLocalInventoryAndReportsTheStatus) {
-  signIn(2, "100", {0, 0, 1});
-  server.script("/api/v1/profile/updatePlayerData", 400, R"({"error":"ERR_INVENTORY"})");
-  CallRecord calls;
-  ProfileSync::BuyPowerUp(2, "shield", calls.onSuccess(), calls.onFail());
+TEST_F(ProfileSyncTest, ChangesWaitForTheAccountThatMadeThemAndNobodyElseSendsOrSeesThem) {
+  // A life an earlier start of the game spent and could not send.
+  petrun::game::JournalEntry life;
+  life.id = petrun::game::ProgressJournal::newId();
+  life.account = "ann@example.com";
+  life.runId = "run-1";
+  GameDataManager::journal().add(life);
+  GameDataManager::ClearUser();
+  EXPECT_EQ(ProfileSync::SpendLife("run-2"), "") << "nobody signed in: nothing is journaled";
+  GameDataManager::isGuest = true;
+  EXPECT_EQ(ProfileSync::BuyItem("magnet", 100), "") << "a guest's play changes no account";
+  GameDataManager::isGuest = false;
+
+  server.script("/api/v1/profile/spendLife", 200, profileReply(1, "100"));
+  server.script("/api/v1/profile/getPlayerData", 200, profileReply(1, "100"));
+  GameDataManager::playerAttributes->email = "bob@example.com";
+  GameDataManager::playerAttributes->AuthToken = "game-token-bob";
+  GameDataManager::GetPlayerData().lives = 3;
+  courier->flush();
   poll();
-  EXPECT_EQ(GameDataManager::GetInventoryCount("shield"), 1);
-  EXPECT_EQ(storedProfile().PlayerData->inventory->shield, 1);
-  ASSERT_EQ(calls.successes.size(), 1u) << "the caller hears the refusal and its status";
-  EXPECT_EQ(calls.successes[0].second, 400);
+  EXPECT_TRUE(server.requestsTo("/api/v1/profile/spendLife").empty()) << "never sent for another account";
+  EXPECT_EQ(GameDataManager::GetLives(), 3) << "nor shown to it";
+
+  signIn(2, "100");
+  courier->flush();
+  poll();
+  const auto sent = server.requestsTo("/api/v1/profile/spendLife");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].header("Idempotency-Key"), life.id);
+  EXPECT_EQ(sent[0].header("x-access-token"), "game-token-1");
+  EXPECT_TRUE(journalFile().empty());
+}
+
+TEST_F(ProfileSyncTest, AProfileFetchedBeforeAChangeWasAcknowledgedDoesNotReplaceTheNewerOne) {
+  signIn(3, "100");
+  server.script("/api/v1/profile/getPlayerData", {{200, profileReply(3, "100"), std::chrono::milliseconds(400)},
+                                                  {200, profileReply(2, "100")}});
+  server.script("/api/v1/profile/spendLife", 200, profileReply(2, "100"));
+  ProfileSync::FetchPlayerData();  // leaves before the life is spent, answers after it is acknowledged
+  ProfileSync::SpendLife("run-1");
+  poll();
+  EXPECT_EQ(server.requestsTo("/api/v1/profile/getPlayerData").size(), 2u);
+  EXPECT_EQ(storedProfile().PlayerData->lives, 2) << "the late reply's three lives are not taken";
+  EXPECT_EQ(GameDataManager::GetLives(), 2);
 }
 
 TEST_F(ProfileSyncTest, OnlyA200ProfileReplyReplacesTheFetchedProfile) {

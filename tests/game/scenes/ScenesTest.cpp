@@ -363,18 +363,12 @@ TEST_F(ScenesTest, ReturningToTheAppChecksTheSessionOfASignedInPlayerOutsideARun
   }
 }
 
-TEST_F(ScenesTest, ARunLeftFromThePauseIsCreditedOnceThroughTheSessionCheck) {
+TEST_F(ScenesTest, ALaterVisitOfTheMenuFetchesTheProfileAgain) {
   provideBackends();
   signedInEarlier(2);
-  GameDataManager::onPauseFromFlag = true;
-  GameDataManager::onPauseCoin = 12;
+  GameDataManager::initiated = true;
   load("MainMenu", 2);
-  EXPECT_FALSE(GameDataManager::onPauseFromFlag) << "taken, so a later visit does not credit it again";
-  EXPECT_EQ(http.sent, (std::vector<std::string>{"https://auth.test/api/v2/auth/check", kVersionCheck}));
-  http.sent.clear();
-  load("MainMenu", 2);
-  EXPECT_EQ(http.sent, (std::vector<std::string>{"https://game.test/api/v1/profile/getPlayerData", kVersionCheck}))
-      << "the next visit only refreshes";
+  EXPECT_EQ(http.sent, (std::vector<std::string>{"https://game.test/api/v1/profile/getPlayerData", kVersionCheck}));
 }
 
 TEST_F(ScenesTest, ChoosingAHeroShowsItLargeWithItsMarkAndKeepsTheChoiceInTheProfile) {
@@ -430,12 +424,12 @@ TEST_F(ScenesTest, TheFirstServicesPersistAndLaterCopiesDestroyThemselves) {
     EXPECT_EQ(display.targetFrameRate(), 60) << next;
     const Scene& scene = engine.scenes().activeScene();
     for (const char* service :
-         {"Session", "WebServiceManager", "SoundManager", "MesgBar", "WaitingLoader", "ApplicationFrameRate"}) {
+         {"Session", "WebServiceManager", "JournalCourier", "SoundManager", "MesgBar", "WaitingLoader", "ApplicationFrameRate"}) {
       EXPECT_EQ(scene.find(service), nullptr) << service << " copy in " << next;
       EXPECT_NE(engine.scenes().persistentScene().find(service), nullptr) << service;
     }
   }
-  EXPECT_EQ(engine.scenes().persistentScene().roots().size(), 6u);
+  EXPECT_EQ(engine.scenes().persistentScene().roots().size(), 7u);
 
   // The copies took their subscriptions with them; the first pipeline still drives the first
   // indicator and bar.

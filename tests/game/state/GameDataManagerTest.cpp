@@ -121,21 +121,69 @@ TEST_F(GameDataManagerTest, AMemberOfTheWrongFormLosesOnlyItselfAndTheFileIsTheO
       << "and every write keeps it so";
 }
 
-TEST_F(GameDataManagerTest, SettersRewriteTheFileAndEqualDistanceWritesNothing) {
-  GameDataManager::SetDistanceIfHigher(120.5f);
-  EXPECT_FLOAT_EQ(petrun::protocol::player_json::readPlayerAttributes(profileFile()).PlayerData->distance, 120.5f);
-  std::filesystem::remove(GameDataManager::PlayerDataFilePath());
-  GameDataManager::SetDistanceIfHigher(120.5f);
-  GameDataManager::SetDistanceIfHigher(3.0f);
-  GameDataManager::SetDistanceIfHigher(std::nanf(""));
-  EXPECT_EQ(profileFile(), "<none>");
-  EXPECT_FLOAT_EQ(GameDataManager::GetDistance(), 120.5f);
+TEST_F(GameDataManagerTest, ShownValuesAreTheServicesProfileWithTheSignedInPlayersWaitingChanges) {
+  using petrun::game::ChangeKind;
+  using petrun::game::JournalEntry;
+  GameDataManager::SetEmail("ann@example.com");
+  auto& service = GameDataManager::GetPlayerData();
+  service.coins = "500";
+  service.lives = 1;
+  service.distance = 2.0f;
+  service.inventory = petrun::protocol::Inventory{1, 0, 0};
+  auto entry = [n = 0](ChangeKind kind, std::string account = "ann@example.com") mutable {
+    JournalEntry e;
+    e.id = "e" + std::to_string(++n);
+    e.account = std::move(account);
+    e.createdMs = n;
+    e.kind = kind;
+    return e;
+  };
+  auto& journal = GameDataManager::journal();
+  JournalEntry life = entry(ChangeKind::SpendLife);
+  journal.add(life);
+  journal.add(entry(ChangeKind::SpendLife));  // a second life spent on a device that had one: not below 0
+  for (int used = 0; used < 2; ++used) {  // two magnets used where the service holds one: not below 0
+    JournalEntry magnet = entry(ChangeKind::UsePowerUp);
+    magnet.item = "magnet";
+    journal.add(magnet);
+  }
+  JournalEntry shield = entry(ChangeKind::BuyItem);
+  shield.item = "shield";
+  shield.price = 150;
+  journal.add(shield);
+  JournalEntry lives = entry(ChangeKind::BuyLives);
+  lives.lives = 2;
+  lives.price = 280;
+  journal.add(lives);
+  JournalEntry live = entry(ChangeKind::RunResult);
+  live.run = {.coins = 33, .miles = 3.5f};
+  journal.add(live);
+  JournalEntry practice = entry(ChangeKind::RunResult);
+  practice.run = {.coins = 1000, .miles = 9.0f, .practice = true};
+  journal.add(practice);
+  JournalEntry other = entry(ChangeKind::BuyItem, "bob@example.com");
+  other.item = "snail";
+  other.price = 300;
+  journal.add(other);
+
+  EXPECT_FLOAT_EQ(GameDataManager::GetCoins(), 500.0f - 150 - 280 + 33) << "the practice run and Bob's purchase count not";
+  EXPECT_EQ(GameDataManager::GetLives(), 2) << "1 - 1 (not below 0) + 2 bought";
+  EXPECT_EQ(GameDataManager::GetInventoryCount("magnet"), 0);
+  EXPECT_EQ(GameDataManager::GetInventoryCount("shield"), 1);
+  EXPECT_EQ(GameDataManager::GetInventoryCount("snail"), 0);
+  EXPECT_FLOAT_EQ(GameDataManager::GetDistance(), 3.5f);
+  EXPECT_EQ(GameDataManager::GetPlayerData().coins, "500") << "the service's profile itself is left as it came";
+
+  // A profile reply that comes late (it left the service before the life was spent) cannot give it back.
+  journal.remove(lives.id);
+  ASSERT_TRUE(GameDataManager::ApplyServerProfile(R"({"id":"7","coins":"500","lives":3})"));
+  EXPECT_EQ(GameDataManager::GetLives(), 1) << "3 as the late reply says, minus the two lives spent meanwhile";
+
+  GameDataManager::ClearUser();
+  EXPECT_EQ(GameDataManager::GetInventoryCount("shield"), 0) << "after a sign-out the former player's changes wait unseen";
 }
 
-TEST_F(GameDataManagerTest, InventoryCountsAndRunCounters) {
-  GameDataManager::UseInventory(1, "magnet");
-  EXPECT_EQ(GameDataManager::GetInventoryCount("magnet"), -1);
-  EXPECT_EQ(petrun::protocol::player_json::readPlayerAttributes(profileFile()).PlayerData->inventory->magnet, -1);
+TEST_F(GameDataManagerTest, RunCountersAndUnknownPowerUps) {
   EXPECT_EQ(GameDataManager::GetInventoryCount("rocket"), 0);
   GameDataManager::AddRunPowerUp(2, "shield");
   GameDataManager::AddRunPowerUp(5, "rocket");
