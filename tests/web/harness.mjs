@@ -35,7 +35,7 @@ export async function startService() {
   const child = spawn(join(buildDir, 'service/petrun-service'), [
     '--listen', '127.0.0.1:0', '--admin-listen', '127.0.0.1:0', '--cert', cert, '--key', join(dir, 'key.pem'), '--db', `sqlite:${join(dir, 'service.sqlite')}`,
     '--client-secret-file', join(dir, 'client-secret'), '--otp-outbox', outbox, '--web-root', page,
-    '--log-file', join(dir, 'service.log'),
+    '--log-file', join(dir, 'service.log'), '--log-to-stderr',
   ], {stdio: ['ignore', 'ignore', 'pipe']});
   let log = '';
   const port = await new Promise((resolvePort, reject) => {
