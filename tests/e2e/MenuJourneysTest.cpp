@@ -602,11 +602,15 @@ TEST_F(ShortTokenJourneys, TwentySecondsAwayFromTheCodePanelTakeTwentySecondsOff
 
 TEST_F(ShortTokenJourneys, DamagedPreferencesOrAWrongTypedProfileMemberKeepTheSignInAndTheHero) {
   ASSERT_EQ(play("expect-text Canvas/SafeArea/NamePlate/Text Zoe 10\n"
-                 "click Canvas/SafeArea/Heroes/TavikButton\n"
                  "wait 1\n"
                  "quit\n")
                 .exitCode,
             0);
+  // The second hero, chosen as the stored profile keeps it (a click here could land while the
+  // start-up's busy indicator still catches presses on a slow machine).
+  auto chosen = nlohmann::json::parse(readTextFile(dir / "data" / "PlayerData.JSON").value());
+  chosen["selectedPlayer"] = 1;
+  writeFileAtomically(dir / "data" / "PlayerData.JSON", chosen.dump());
   struct Damage {
     const char* name;
     std::function<void()> apply;
