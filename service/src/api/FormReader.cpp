@@ -1,5 +1,6 @@
 #include "api/FormReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -76,6 +77,14 @@ std::optional<bool> FormReader::boolean(const char* key, bool required) {
 std::optional<int64_t> FormReader::cents(const char* key, double maxCoins, bool required) {
   const auto coins = number(key, 0.0, maxCoins, required);
   if (!coins) return std::nullopt;
+  // number() took the text as plain decimals: any digit but 0 past the second decimal is a
+  // fraction of a cent, which would otherwise be rounded into one.
+  const std::string text = *raw(key, required);
+  const auto point = text.find('.');
+  if (point != std::string::npos && text.find_first_not_of('0', std::min(text.size(), point + 3)) != std::string::npos) {
+    refuse("ERR_FIELD", key);
+    return std::nullopt;
+  }
   return std::llround(*coins * 100.0);
 }
 

@@ -23,7 +23,8 @@ class FormReader {
   std::optional<double> number(const char* key, double min, double max, bool required);
   /// "True"/"False" as the game writes booleans, also "true"/"false", "1"/"0".
   std::optional<bool> boolean(const char* key, bool required);
-  /// A decimal coin amount turned into hundredths of a coin.
+  /// A decimal coin amount turned into hundredths of a coin; refused when it holds a fraction of
+  /// a hundredth ("0.005").
   std::optional<int64_t> cents(const char* key, double maxCoins, bool required);
   /// {"magnet":n,"snail":n,"shield":n} with all three counts.
   std::optional<PowerUps> powerUps(const char* key, bool required);

@@ -85,7 +85,8 @@ std::optional<Refusal> ProfileRules::applyUpdate(Profile& p, const ProfileUpdate
   }
   if (p.coinsCents < owedCents(p)) return refusal("ERR_BALANCE", "coins");
 
-  if (u.distance && *u.distance > p.distance) p.distance = *u.distance;
+  // The game reports its best after the run it logged: it may raise the best to a stored run.
+  if (u.distance) p.distance = std::max(p.distance, std::min(*u.distance, p.runBestMiles));
   if (u.name) p.name = *u.name;
   if (u.isinitialized) p.isinitialized = *u.isinitialized;
   return std::nullopt;
@@ -186,6 +187,7 @@ std::optional<Refusal> ProfileRules::applyEarnedCoins(Profile& p, int64_t cents,
 }
 
 RunFlag ProfileRules::takeLiveRun(Profile& p, double miles, double seconds, int64_t nowMs) const {
+  p.runBestMiles = std::max(p.runBestMiles, miles);
   const bool open = p.liveRunOpen;
   p.liveRunOpen = false;
   if (!open) return RunFlag::NoSpentLife;

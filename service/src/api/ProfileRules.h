@@ -15,7 +15,7 @@ namespace petrun::service {
 struct ProfileUpdate {
   std::optional<int64_t> coinsCents;  ///< the absolute balance the game believes in
   std::optional<int64_t> lives;
-  std::optional<double> distance;     ///< miles
+  std::optional<double> distance;     ///< miles; raises the best no further than the longest stored live run
   std::optional<PowerUps> inventory;
   std::optional<std::string> name;
   std::optional<bool> isinitialized;
@@ -65,7 +65,8 @@ class ProfileRules {
   std::optional<Refusal> applyClaim(Profile& profile, int64_t cents) const;
   /// A live run reported now: why it may not rank, or None when it may. It may when a life was
   /// spent since the previous live run, it lasted no longer than the time since then, and it
-  /// covered no more than the top speed allows. Either way it closes the spent life's run.
+  /// covered no more than the top speed allows. Either way it closes the spent life's run, and
+  /// as a stored run it bounds what an absolute best distance may be raised to.
   RunFlag takeLiveRun(Profile& profile, double miles, double seconds, int64_t nowMs) const;
   /// TooFast when a run could not cover that many miles in that many seconds at the top speed.
   RunFlag plausibleRun(double miles, double seconds) const;

@@ -36,8 +36,7 @@ std::optional<std::string> runIdOf(FormReader& reader) {
 }  // namespace
 
 template <typename Change>
-ApiReply ProfileService::changeProfile(const Caller& caller, const RequestKey& key, Change&& change,
-                                       const nlohmann::json* extra) {
+ApiReply ProfileService::changeProfile(const Caller& caller, const RequestKey& key, Change&& change) {
   const int64_t now = clock_();
   return storage_.transaction(true, [&](StorageSession& s) {
     auto stored = s.profile(caller.playerId);
@@ -50,7 +49,7 @@ ApiReply ProfileService::changeProfile(const Caller& caller, const RequestKey& k
       reply = ApiReply::refused(*problem);
     } else {
       if (profile != *stored) s.saveProfile(profile, &*stored);
-      reply = profileReply(profile, now, extra ? *extra : nlohmann::json::object());
+      reply = profileReply(profile, now);
     }
     remember(s, caller, key, reply, now);
     return reply;
@@ -71,7 +70,7 @@ void ProfileService::remember(StorageSession& s, const Caller& caller, const Req
   s.saveReply(caller.playerId, key.key, StoredReply{key.fingerprint, reply.status, reply.body}, nowMs);
 }
 
-ApiReply ProfileService::profileReply(const Profile& p, int64_t nowMs, const nlohmann::json& extra) const {
+ApiReply ProfileService::profileReply(const Profile& p, int64_t nowMs) const {
   protocol::PlayerData data;
   data.id = std::to_string(p.id);
   data.email = p.email;
@@ -86,13 +85,7 @@ ApiReply ProfileService::profileReply(const Profile& p, int64_t nowMs, const nlo
   data.lastlivestime = p.lastLivesMs;
   data.nextlifetime = rules_.nextLifeMs(p);
   data.currentTime = nowMs;
-  std::string body = protocol::player_json::write(data);
-  if (!extra.empty()) {
-    nlohmann::ordered_json merged = nlohmann::ordered_json::parse(body);
-    for (const auto& [member, value] : extra.items()) merged[member] = value;
-    body = merged.dump();
-  }
-  return ApiReply{200, std::move(body)};
+  return ApiReply{200, protocol::player_json::write(data)};
 }
 
 ApiReply ProfileService::getPlayerData(const Caller& caller) {
@@ -116,16 +109,26 @@ ApiReply ProfileService::updatePlayerData(const Caller& caller, const Form& form
   update.inventory = reader.powerUps("inventory", false);
   update.name = reader.text("name", static_cast<std::size_t>(config_.nameMaxLength), false);
   update.isinitialized = reader.boolean("isinitialized", false);
-  if (update.name && !validation::isValidName(*update.name, static_cast<std::size_t>(config_.nameMaxLength))) {
-    reader.refuse("ERR_FIELD", "name");
+  if (update.name) {
+    update.name = std::string(validation::trimmedName(*update.name));
+    if (!validation::isValidName(*update.name, static_cast<std::size_t>(config_.nameMaxLength))) {
+      reader.refuse("ERR_FIELD", "name");
+    }
   }
   if (!reader.problem() && !update.coinsCents && !update.lives && !update.distance && !update.inventory &&
       !update.name && !update.isinitialized) {
     reader.refuse("ERR_MISSING_FIELD", "coins");
   }
   if (reader.problem()) return ApiReply::refused(*reader.problem());
-  return changeProfile(caller, key, [&](StorageSession&, Profile& profile, int64_t now) {
-    return rules_.applyUpdate(profile, update, now);
+  return changeProfile(caller, key, [&](StorageSession& s, Profile& profile, int64_t now) -> std::optional<Refusal> {
+    // A name that stands for the one the player has needs no claim: a player who shared a name
+    // before names were held keeps it.
+    const bool newName = update.name && validation::nameKey(*update.name) != validation::nameKey(profile.name.value_or(""));
+    if (auto problem = rules_.applyUpdate(profile, update, now)) return problem;
+    if (newName && !s.claimName(profile.id, validation::nameKey(*update.name))) {
+      return Refusal{409, "ERR_NAME_TAKEN", "name"};
+    }
+    return std::nullopt;
   });
 }
 
@@ -198,11 +201,10 @@ ApiReply ProfileService::addRun(const Caller& caller, const Form& form, const Re
   bool raised = false;
   if (run.runId) {
     // The whole result at once: logged, ranked when backed, and a live run's coins and best
-    // distance credited, or nothing when the coins are beyond what the time played allows.
-    nlohmann::json judged = nlohmann::json::object();
+    // distance credited, or nothing when the coins are beyond what the time played allows. The
+    // reply is the same whether the run was flagged or not: a forger learns nothing from it.
     ApiReply reply = changeProfile(
-        caller, key,
-        [&](StorageSession& s, Profile& profile, int64_t now) -> std::optional<Refusal> {
+        caller, key, [&](StorageSession& s, Profile& profile, int64_t now) -> std::optional<Refusal> {
           if (live) {
             if (auto problem = rules_.creditRun(profile, run.coins * 100, run.distance, now)) return problem;
             run.flag = rules_.takeLiveRun(profile, run.distance, run.duration, now);
@@ -211,10 +213,8 @@ ApiReply ProfileService::addRun(const Caller& caller, const Form& form, const Re
           }
           s.saveRun(run);
           raised = live && !run.flagged() && s.rankIfBetter(run.playerId, run.distance, now);
-          judged["flagged"] = run.flagged();
           return std::nullopt;
-        },
-        &judged);
+        });
     if (raised && ranked_) ranked_(RankEntry{run.playerId, run.distance, run.createdMs});
     if (run.flagged() && flagged_) flagged_(run.flag);
     return reply;
@@ -239,7 +239,7 @@ ApiReply ProfileService::addRun(const Caller& caller, const Form& form, const Re
   });
   if (raised && ranked_) ranked_(RankEntry{run.playerId, run.distance, run.createdMs});
   if (run.flagged() && flagged_) flagged_(run.flag);
-  return ApiReply::json({{"success", "OK"}, {"flagged", run.flagged()}});
+  return ApiReply::json({{"success", "OK"}});
 }
 
 ApiReply ProfileService::claimReward(const Caller& caller, const std::string& wallet, const Form& form,

@@ -60,11 +60,10 @@ class ProfileService {
  private:
   /// Locks the profile, answers a repeated key with its stored reply, settles the profile, lets
   /// `change` work on a copy and saves the copy unless `change` refuses. Replies with the
-  /// profile (with the members of `extra`, read after `change`, added), or with the refusal; the
-  /// reply is stored with the key.
+  /// profile or with the refusal; the reply is stored with the key.
   template <typename Change>
-  ApiReply changeProfile(const Caller& caller, const RequestKey& key, Change&& change, const nlohmann::json* extra = nullptr);
-  ApiReply profileReply(const Profile& profile, int64_t nowMs, const nlohmann::json& extra = nlohmann::json::object()) const;
+  ApiReply changeProfile(const Caller& caller, const RequestKey& key, Change&& change);
+  ApiReply profileReply(const Profile& profile, int64_t nowMs) const;
   /// The stored reply of the key, when the caller used it before (a reply for another request
   /// under the same key is a refusal).
   std::optional<ApiReply> repeated(StorageSession& s, const Caller& caller, const RequestKey& key) const;

@@ -1,8 +1,24 @@
 #include "core/Validation.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace petrun::service::validation {
+
+std::string_view trimmedName(std::string_view name) {
+  const auto first = name.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
+std::string nameKey(std::string_view name) {
+  std::string key;
+  for (const char c : trimmedName(name)) {
+    if (c == ' ' && !key.empty() && key.back() == ' ') continue;
+    key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return key;
+}
 
 std::string maskEmail(std::string_view email) {
   const std::size_t at = email.find('@');

@@ -16,6 +16,12 @@ namespace petrun::service::validation {
 using protocol::isValidName;
 using protocol::normalizedEmail;
 
+/// The name without the spaces around it.
+std::string_view trimmedName(std::string_view name);
+/// What two names that stand for the same player share: trimmed, runs of spaces as one, ASCII
+/// letters in lower case ("Top  Dog " and "top dog" are one name).
+std::string nameKey(std::string_view name);
+
 /// App versions are dotted ("1.0.5") and compare part by part, by the rule shared with the game.
 using protocol::compareDottedVersions;
 using protocol::parseDottedVersion;

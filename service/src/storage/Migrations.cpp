@@ -156,6 +156,31 @@ CREATE TABLE request_keys (
 CREATE INDEX request_keys_created ON request_keys (created_ms);
 ALTER TABLE runs ADD COLUMN run_id TEXT;
 )"},
+      // The longest stored live run of each player, the most a profile's best distance may be
+      // raised to; taken from the runs once (the runs have no index by player).
+      {10, R"(
+ALTER TABLE players ADD COLUMN run_best_miles DOUBLE PRECISION NOT NULL DEFAULT 0;
+CREATE TABLE run_bests AS SELECT player_id, MAX(distance) AS miles FROM runs WHERE type = 'live' GROUP BY player_id;
+CREATE UNIQUE INDEX run_bests_player ON run_bests (player_id);
+UPDATE players SET run_best_miles = COALESCE((SELECT miles FROM run_bests WHERE run_bests.player_id = players.id), 0);
+DROP TABLE run_bests;
+)"},
+      // Display names held, by their key (core/Validation's nameKey: trimmed, spaces collapsed,
+      // lower case), one holder each. Of the players who already shared a name the first holds
+      // it; the others keep theirs as it is.
+      {11, R"(
+CREATE TABLE player_names (
+  name_key TEXT PRIMARY KEY,
+  player_id BIGINT NOT NULL REFERENCES players (id)
+);
+CREATE INDEX player_names_player ON player_names (player_id);
+INSERT INTO player_names (name_key, player_id)
+  SELECT name_key, MIN(id) FROM (
+    SELECT id, LOWER(TRIM(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(name,
+      '  ', ' '), '  ', ' '), '  ', ' '), '  ', ' '), '  ', ' '), '  ', ' '))) AS name_key
+    FROM players WHERE name IS NOT NULL) named
+  WHERE name_key <> '' GROUP BY name_key;
+)"},
   };
   return kSteps;
 }

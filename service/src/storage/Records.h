@@ -32,6 +32,7 @@ struct Profile {
   std::vector<Grant> owed;   ///< unpaid grants, oldest first
   PowerUps inventory;
   double distance = 0;       ///< best distance the game reported, miles
+  double runBestMiles = 0;   ///< longest stored live run: the most `distance` may be raised to
   int64_t lives = 0;
   int64_t lifeAnchorMs = 0;  ///< start of the regeneration period under way
   int64_t lastLivesMs = 0;   ///< last change of the lives count

@@ -9,7 +9,8 @@ namespace petrun::service {
 namespace {
 constexpr const char* kProfileColumns =
     "id, email, name, isinitialized, coins_cents, magnet, snail, shield, "
-    "distance, lives, life_anchor_ms, last_lives_ms, lives_seen, earned_cents, life_spent_ms, live_run_open";
+    "distance, lives, life_anchor_ms, last_lives_ms, lives_seen, earned_cents, life_spent_ms, live_run_open, "
+    "run_best_miles";
 
 /// kProfileColumns of the players table named `p` in a join.
 const std::string& joinedProfileColumns() {
@@ -42,6 +43,7 @@ Profile readProfile(const SqlRow& row) {
   p.earnedCents = row.integer(13);
   p.lifeSpentMs = row.integer(14);
   p.liveRunOpen = row.integer(15) != 0;
+  p.runBestMiles = row.real(16);
   return p;
 }
 
@@ -117,10 +119,10 @@ void StorageSession::saveProfile(const Profile& p, const Profile* stored) {
   db_.query(
       "UPDATE players SET name = $2, isinitialized = $3, coins_cents = $4, magnet = $5, snail = $6, shield = $7, "
       "distance = $8, lives = $9, life_anchor_ms = $10, last_lives_ms = $11, lives_seen = $12, earned_cents = $13, "
-      "life_spent_ms = $14, live_run_open = $15 WHERE id = $1",
+      "life_spent_ms = $14, live_run_open = $15, run_best_miles = $16 WHERE id = $1",
       {p.id, nullable(p.name), int64_t{p.isinitialized ? 1 : 0}, p.coinsCents, p.inventory.magnet, p.inventory.snail,
        p.inventory.shield, p.distance, p.lives, p.lifeAnchorMs, p.lastLivesMs, p.livesSeen, p.earnedCents,
-       p.lifeSpentMs, int64_t{p.liveRunOpen ? 1 : 0}});
+       p.lifeSpentMs, int64_t{p.liveRunOpen ? 1 : 0}, p.runBestMiles});
   if (stored && stored->owed == p.owed) return;
   db_.query("DELETE FROM grants WHERE player_id = $1", {p.id});
   for (const Grant& grant : p.owed) {
@@ -241,6 +243,15 @@ void StorageSession::saveRun(const RunRecord& run) {
       {run.playerId, run.coins, run.level, run.distance, run.powerups, run.duration, run.type,
        int64_t{run.flagged() ? 1 : 0}, run.createdMs,
        run.flagged() ? SqlValue(std::string(runFlagName(run.flag))) : SqlValue(std::monostate{}), nullable(run.runId)});
+}
+
+bool StorageSession::claimName(int64_t playerId, const std::string& key) {
+  db_.query("INSERT INTO player_names (name_key, player_id) VALUES ($1, $2) ON CONFLICT (name_key) DO NOTHING",
+            {key, playerId});
+  const SqlRows holder = db_.query("SELECT player_id FROM player_names WHERE name_key = $1", {key});
+  if (holder.empty() || holder.front().integer(0) != playerId) return false;
+  db_.query("DELETE FROM player_names WHERE player_id = $1 AND name_key <> $2", {playerId, key});
+  return true;
 }
 
 bool StorageSession::rankIfBetter(int64_t playerId, double distance, int64_t atMs) {

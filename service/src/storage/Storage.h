@@ -67,6 +67,12 @@ class StorageSession {
   /// Forgets the replies of keys first used before `beforeMs`.
   void purgeReplies(int64_t beforeMs);
 
+  /// Makes the name of `key` (validation::nameKey) the player's, in place of the one it held;
+  /// false, changing nothing, when another player holds it. Two players claiming one name at
+  /// once on any engine: the second waits for the first's transaction and is refused if it
+  /// committed.
+  bool claimName(int64_t playerId, const std::string& key);
+
   void saveRun(const RunRecord& run);
   /// Raises the player's ranked distance when `distance` beats it (ties keep the earlier time).
   /// Returns whether it did and the player is on the board (not hidden).

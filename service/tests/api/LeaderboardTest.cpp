@@ -71,33 +71,35 @@ TEST_P(Leaderboard, RanksByBestDistanceWithTiesToTheFirstAndShowsTheCallersOwnRo
 
 TEST_P(Leaderboard, AnImpossibleRunIsKeptFlaggedAndNeverRanks) {
   const Session s = signIn("fast@example.com");
-  EXPECT_EQ(run(s, "11", "100")["flagged"], false) << "100 s at 22 units/s reach 11 miles";
-  EXPECT_EQ(run(s, "11.5", "100")["flagged"], true);
-  const auto me = json(get("/api/v1/leaderboard/getTop100", game(s)))["userData"][0];
-  EXPECT_EQ(me["distance"], 11);
-  EXPECT_EQ(me["rank"], 1);
+  const auto me = [&] { return json(get("/api/v1/leaderboard/getTop100", game(s)))["userData"][0]; };
+  ASSERT_FALSE(run(s, "11", "100").contains("error"));
+  EXPECT_EQ(me()["distance"], 11) << "100 s at 22 units/s reach 11 miles";
+  ASSERT_FALSE(run(s, "11.5", "100").contains("error"));
+  EXPECT_EQ(me()["distance"], 11);
+  EXPECT_EQ(me()["rank"], 1);
 }
 
 TEST_P(Leaderboard, ALiveRunRanksOnlyWhenASpentLifeAndTheClockBackIt) {
   const Session s = signIn("claims@example.com");
-  const auto rank = [&] { return json(get("/api/v1/leaderboard/getTop100", game(s)))["userData"][0]["rank"]; };
+  const auto me = [&] { return json(get("/api/v1/leaderboard/getTop100", game(s)))["userData"][0]; };
 
-  EXPECT_EQ(report(s, "1", "60")["flagged"], true) << "no life spent";
+  report(s, "1", "60");
+  EXPECT_EQ(me()["rank"], 0) << "no life spent";
   spendLife(s);
   now += 10'000;
-  EXPECT_EQ(report(s, "3000", "604800")["flagged"], true) << "longer than the time since the life was spent";
-  EXPECT_EQ(report(s, "1", "10")["flagged"], true) << "that life's run was already reported";
-  EXPECT_EQ(rank(), 0);
+  report(s, "3000", "604800");
+  EXPECT_EQ(me()["rank"], 0) << "longer than the time since the life was spent";
+  report(s, "1", "10");
+  EXPECT_EQ(me()["rank"], 0) << "that life's run was already reported";
 
   spendLife(s);
   now += 60'000;
-  EXPECT_EQ(report(s, "6", "64")["flagged"], false) << "within the few seconds of slack";
-  EXPECT_EQ(rank(), 1);
+  report(s, "6", "64");
+  EXPECT_EQ(me()["rank"], 1) << "within the few seconds of slack";
   spendLife(s);
   now += 100'000;
-  EXPECT_EQ(report(s, "12", "100")["flagged"], true) << "faster than the top speed";
-  const auto me = json(get("/api/v1/leaderboard/getTop100", game(s)))["userData"][0];
-  EXPECT_EQ(me["distance"], 6);
+  report(s, "12", "100");
+  EXPECT_EQ(me()["distance"], 6) << "faster than the top speed";
 }
 
 TEST(Ranking, RanksByDistanceThenTimeThenIdAndFollowsReplacements) {

@@ -203,7 +203,15 @@ TEST_P(Profiles, RunResultsMayOnlyUseUpPowerUpsAndTheBestDistanceOnlyRises) {
   EXPECT_EQ(json(raised)["error"], "ERR_INVENTORY");
   EXPECT_EQ(post("/api/v1/profile/addPlayerCoins", {{"coins", "5"}, {"inventory", R"({"magnet":3,"snail":0,"shield":0})"}},
                  game(s))->status, 400);
-  ASSERT_EQ(update(s, {{"lives", "2"}, {"distance", "3.5"}, {"inventory", R"({"magnet":1,"snail":0,"shield":0})"}}), 200);
+  ASSERT_EQ(update(s, {{"distance", "2"}}), 200) << "the field is still taken";
+  EXPECT_EQ(profile(s)["distance"], 0) << "no stored run backs a best distance";
+  // An older game logs its run, then reports its best: no higher than the stored run.
+  ASSERT_EQ(post("/api/v1/profile/addRun",
+                 {{"coins", "0"}, {"level", "1"}, {"distance", "3.5"}, {"powerups", R"({"magnet":1,"snail":0,"shield":0})"},
+                  {"duration", "100"}, {"type", "live"}},
+                 game(s))->status, 200);
+  ASSERT_EQ(update(s, {{"lives", "2"}, {"distance", "999999.9"}, {"inventory", R"({"magnet":1,"snail":0,"shield":0})"}}), 200);
+  EXPECT_EQ(profile(s)["distance"], 3.5);
   ASSERT_EQ(update(s, {{"distance", "1.25"}}), 200);
   const auto p = profile(s);
   EXPECT_EQ(p["distance"], 3.5);
@@ -221,6 +229,9 @@ TEST_P(Profiles, AClaimNeedsTheCallersOwnWalletAndTheClaimAmount) {
   EXPECT_EQ(json(reply)["error"], "ERR_WALLET");
   EXPECT_EQ(json(post(path + s.email, {{"coins", "5000"}}, game(other)))["error"], "ERR_WALLET");
   EXPECT_EQ(json(post(path + s.email, {{"coins", "100"}}, game(s)))["error"], "ERR_CLAIM_AMOUNT");
+  const auto fraction = post(path + s.email, {{"coins", "4999.995"}}, game(s));
+  EXPECT_EQ(fraction->status, 400);
+  EXPECT_EQ(json(fraction).value("field", ""), "coins") << fraction->body;
   EXPECT_EQ(json(post(path + other.email, {{"coins", "5000"}}, game(other)))["error"], "ERR_BALANCE");
 
   reply = post(path + "Claim+Pet@example.com", {{"coins", "5000"}}, game(s));
@@ -249,6 +260,7 @@ TEST_P(Profiles, TheWalletIsTheAccountAddressAsWrittenOrPercentEncoded) {
 TEST_P(Profiles, HostileInputIsRefusedWith400AndChangesNothing) {
   const Session s = signIn("hostile@example.com");
   grantCoins(s, 500);
+  ASSERT_EQ(update(s, {{"coins", "499.990"}}), 200) << "zeros past the hundredths are no fraction of one";
   const auto before = profile(s);
   struct Case {
     const char* path;
@@ -264,6 +276,8 @@ TEST_P(Profiles, HostileInputIsRefusedWith400AndChangesNothing) {
       {"updatePlayerData", {{"coins", "-1"}}, "coins"},
       {"updatePlayerData", {{"coins", "1e3"}}, "coins"},
       {"updatePlayerData", {{"coins", "nan"}}, "coins"},
+      {"updatePlayerData", {{"coins", "0.005"}}, "coins"},
+      {"addPlayerCoins", {{"coins", "1.001"}}, "coins"},
       {"updatePlayerData", {{"lives", "1.5"}}, "lives"},
       {"updatePlayerData", {{"lives", "2"}, {"lives", "1"}}, "lives"},
       {"updatePlayerData", {{"distance", "inf"}}, "distance"},
@@ -317,14 +331,56 @@ TEST_P(Profiles, HostileInputIsRefusedWith400AndChangesNothing) {
   EXPECT_EQ(after, before);
 }
 
-TEST_P(Profiles, NamesFollowTheGamesRule) {
+TEST_P(Profiles, NamesFollowTheGamesRuleTrimmedAndAreOnePlayersEach) {
   const Session s = signIn("name@example.com");
-  ASSERT_EQ(update(s, {{"isinitialized", "True"}, {"name", "Player_1 a-b"}}), 200);
+  const Session other = signIn("other@example.com");
+  ASSERT_EQ(update(s, {{"isinitialized", "True"}, {"name", "  Player_1 a-b "}}), 200);
   const auto p = profile(s);
   EXPECT_EQ(p["name"], "Player_1 a-b");
   EXPECT_EQ(p["isinitialized"], true);
-  EXPECT_EQ(update(s, {{"name", "a.b"}}), 400);
-  EXPECT_EQ(update(s, {{"name", ""}}), 400);
+  ASSERT_EQ(update(other, {{"name", "Top  Dog"}}), 200);
+
+  const struct {
+    std::string name;
+    int status;
+    const char* error;
+  } cases[] = {
+      {"a.b", 400, "ERR_FIELD"},
+      {"", 400, "ERR_FIELD"},
+      {"   ", 400, "ERR_FIELD"},
+      {std::string("nul\0x", 5), 400, "ERR_FIELD"},
+      {"esc\x1b[2J", 400, "ERR_FIELD"},
+      {"line\r\nbreak", 400, "ERR_FIELD"},
+      {"del\x7f", 400, "ERR_FIELD"},
+      {"top dog", 409, "ERR_NAME_TAKEN"},
+      {" TOP   DOG ", 409, "ERR_NAME_TAKEN"},
+  };
+  for (const auto& c : cases) {
+    const auto reply = post("/api/v1/profile/updatePlayerData", {{"name", c.name}}, game(s));
+    EXPECT_EQ(reply->status, c.status) << c.name << ": " << reply->body;
+    EXPECT_EQ(json(reply).value("error", ""), c.error) << c.name;
+    EXPECT_EQ(json(reply).value("field", ""), "name") << c.name;
+  }
+  EXPECT_EQ(profile(s)["name"], "Player_1 a-b") << "a refused name changes nothing";
+  ASSERT_EQ(update(s, {{"name", "player_1  A-B"}}), 200) << "the player's own name in other letters";
+  EXPECT_EQ(profile(s)["name"], "player_1  A-B");
+
+  ASSERT_EQ(update(other, {{"name", "Underdog"}}), 200);
+  EXPECT_EQ(update(s, {{"name", "Top Dog"}}), 200) << "a name given up is free again";
+  EXPECT_EQ(update(other, {{"name", "top dog"}}), 409);
+}
+
+TEST_P(Profiles, OfPlayersClaimingOneNameAtOnceOneGetsIt) {
+  std::vector<Session> players;
+  for (int i = 0; i < 6; ++i) players.push_back(signIn("racer" + std::to_string(i) + "@example.com"));
+  std::vector<std::future<int>> claims;
+  for (const Session& s : players) {
+    claims.push_back(std::async(std::launch::async, [&, s] { return update(s, {{"name", "Racer"}}); }));
+  }
+  std::multiset<int> statuses;
+  for (auto& claim : claims) statuses.insert(claim.get());
+  EXPECT_EQ(statuses.count(200), 1u);
+  EXPECT_EQ(statuses.count(409), players.size() - 1);
 }
 
 TEST_P(Profiles, EachChangeUnderAnIdempotencyKeyIsAppliedOnceAndItsReplyRepeated) {
@@ -348,7 +404,6 @@ TEST_P(Profiles, EachChangeUnderAnIdempotencyKeyIsAppliedOnceAndItsReplyRepeated
        [](const nlohmann::json& p) {
          EXPECT_EQ(coins(p), "940");
          EXPECT_EQ(p["distance"], 0.5);
-         EXPECT_EQ(p["flagged"], false);
        }},
       {"buyLives", {{"lives", "1"}}, "k-lives",
        [](const nlohmann::json& p) {
@@ -446,7 +501,6 @@ TEST_P(Profiles, ARunResultWithItsIdIsCreditedLoggedAndRankedInOneChange) {
   ASSERT_EQ(credited->status, 200) << credited->body;
   EXPECT_EQ(coins(json(credited)), "50") << "the reply is the profile with the run's coins";
   EXPECT_EQ(json(credited)["distance"], 0.5);
-  EXPECT_EQ(json(credited)["flagged"], false);
   ASSERT_EQ(ranked().size(), 1u);
   EXPECT_EQ(ranked()[0]["distance"], 0.5);
 
@@ -461,6 +515,47 @@ TEST_P(Profiles, ARunResultWithItsIdIsCreditedLoggedAndRankedInOneChange) {
                         game(s));
   EXPECT_EQ(json(old)["success"], "OK") << "without a run id only the log, as older games expect";
   EXPECT_EQ(coins(profile(s)), "50");
+}
+
+TEST_P(Profiles, AFlaggedRunIsAnsweredWordForWordAsAnUnflaggedOne) {
+  const Session fair = signIn("fair@example.com");
+  const Session forger = signIn("forger@example.com");
+  ASSERT_EQ(update(fair, {{"name", "Fair"}}), 200);
+  ASSERT_EQ(update(forger, {{"name", "Forger"}}), 200);
+  // The reply as sent, but for the player's own id, address and name.
+  const auto ownerless = [](const httplib::Result& reply) {
+    auto body = nlohmann::ordered_json::parse(reply->body);
+    for (const char* own : {"id", "email", "name"}) body.erase(own);
+    return body.dump();
+  };
+  const auto run = [&](const Session& s, const char* seconds, std::optional<std::string> runId) {
+    httplib::Params form{{"coins", "0"}, {"level", "1"}, {"distance", "0.5"},
+                         {"powerups", R"({"magnet":0,"snail":0,"shield":0})"}, {"duration", seconds}, {"type", "live"}};
+    if (runId) form.emplace("runId", *runId);
+    return post("/api/v1/profile/addRun", form, game(s));
+  };
+  const auto ranked = [&] {
+    std::set<std::string> names;
+    const auto board = json(get("/api/v1/leaderboard/getTop100", game(fair)));
+    for (const auto& row : board["leaderboardDataList"]) {
+      names.insert(row["name"].get<std::string>());
+    }
+    return names;
+  };
+
+  for (const char* runId : {"journal", ""}) {
+    const std::optional<std::string> id = *runId ? std::optional<std::string>(runId) : std::nullopt;
+    for (const Session* s : {&fair, &forger}) ASSERT_EQ(post("/api/v1/profile/spendLife", {}, game(*s))->status, 200);
+    now += 30'000;
+    const auto honest = run(fair, "20", id);
+    const auto forged = run(forger, "0.1", id);  // half a mile in a tenth of a second
+    SCOPED_TRACE(id ? "with a run id" : "without a run id");
+    ASSERT_EQ(honest->status, 200) << honest->body;
+    EXPECT_EQ(forged->status, 200);
+    EXPECT_EQ(ownerless(forged), ownerless(honest));
+    EXPECT_EQ(json(forged).count("flagged"), 0u) << forged->body;
+    EXPECT_EQ(ranked(), std::set<std::string>{"Fair"}) << "the forged run was flagged all the same";
+  }
 }
 
 PETRUN_SERVICE_SUITE(Profiles);

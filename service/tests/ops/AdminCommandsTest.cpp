@@ -32,7 +32,6 @@ class AdminCommandsTest : public ServiceFixture {
                            {"powerups", R"({"magnet":0,"snail":0,"shield":0})"}, {"duration", "100"}, {"type", "live"}},
                           game(s));
     ASSERT_EQ(run->status, 200);
-    ASSERT_EQ(json(run)["flagged"], false);
   }
   /// The guest board's names on each process, once both show `expected` (up to 20 s).
   bool boardsShow(const std::vector<std::string>& expected) {
@@ -87,13 +86,13 @@ TEST_P(AdminCommandsTest, EndSessionsGrantCoinsAndFlaggedRunsAreAuditedWithWhoWh
                               {"powerups", R"({"magnet":0,"snail":0,"shield":0})"}, {"duration", "10"},
                               {"type", "practice"}},
                              game(s));
-  ASSERT_EQ(json(practice)["flagged"], true);
+  ASSERT_EQ(practice->status, 200);
   now += 1'000;
   const auto live = post("/api/v1/profile/addRun",
                          {{"coins", "1"}, {"level", "1"}, {"distance", "0.1"},
                           {"powerups", R"({"magnet":0,"snail":0,"shield":0})"}, {"duration", "10"}, {"type", "live"}},
                          game(s));
-  ASSERT_EQ(json(live)["flagged"], true);
+  ASSERT_EQ(live->status, 200);
   const auto flagged = admin_->flaggedRuns(10, "");
   ASSERT_EQ(flagged.size(), 2u);
   EXPECT_EQ(flagged[0].reason, "no-spent-life") << "newest first";

@@ -30,11 +30,11 @@ TEST_P(StorageEngines, MigrationsRunOnceAndKeepTheData) {
   int64_t id = 0;
   {
     auto storage = open();
-    EXPECT_EQ(storage->schemaVersion(), 9);
+    EXPECT_EQ(storage->schemaVersion(), 11);
     id = storage->transaction(true, [](StorageSession& s) { return s.playerForEmail("keep@example.com", 5, 3); });
   }
   auto reopened = open();
-  EXPECT_EQ(reopened->schemaVersion(), 9);
+  EXPECT_EQ(reopened->schemaVersion(), 11);
   const auto profile = reopened->transaction(false, [&](StorageSession& s) { return s.profile(id); });
   ASSERT_TRUE(profile);
   EXPECT_EQ(profile->email, "keep@example.com");
@@ -42,12 +42,47 @@ TEST_P(StorageEngines, MigrationsRunOnceAndKeepTheData) {
   EXPECT_EQ(profile->lastLivesMs, 5);
 }
 
+TEST_P(StorageEngines, NamesAndRunBestsOfAnOlderDatabaseAreTakenOverWithItsDuplicatesKept) {
+  std::vector<int64_t> ids;
+  {
+    auto storage = open();
+    storage->transaction(true, [&](StorageSession& s) {
+      for (const char* email : {"first@example.com", "second@example.com", "third@example.com"}) {
+        ids.push_back(s.playerForEmail(email, 1, 3));
+      }
+      for (const auto& [type, miles] : {std::pair{"live", 2.5}, std::pair{"live", 1.5}, std::pair{"practice", 9.0}}) {
+        s.saveRun(RunRecord{ids[0], 0, 1, miles, "{}", 100, type, RunFlag::None, 1, std::nullopt});
+      }
+    });
+    // As a database before names were held: two players share one name in other spellings.
+    auto db = makeDatabaseFactory(database_->address())->open();
+    db->executeScript(
+        "UPDATE players SET name = 'Top  Dog' WHERE email = 'first@example.com';"
+        "UPDATE players SET name = ' top dog' WHERE email = 'second@example.com';"
+        "UPDATE players SET name = 'Other' WHERE email = 'third@example.com';"
+        "DROP TABLE player_names; ALTER TABLE players DROP COLUMN run_best_miles;"
+        "DELETE FROM schema_version WHERE version >= 10;");
+  }
+  auto storage = open();
+  ASSERT_EQ(storage->schemaVersion(), 11);
+  storage->transaction(true, [&](StorageSession& s) {
+    EXPECT_EQ(s.profile(ids[0])->runBestMiles, 2.5) << "the longest live run";
+    EXPECT_EQ(s.profile(ids[1])->runBestMiles, 0);
+    EXPECT_EQ(s.profile(ids[1])->name, " top dog") << "a shared name stays as it was";
+    EXPECT_FALSE(s.claimName(ids[1], "top dog")) << "the first player holds it";
+    EXPECT_FALSE(s.claimName(ids[2], "top dog"));
+    EXPECT_TRUE(s.claimName(ids[0], "top dog"));
+    EXPECT_FALSE(s.claimName(ids[0], "other"));
+    EXPECT_TRUE(s.claimName(ids[1], "second"));
+  });
+}
+
 TEST_P(StorageEngines, SeveralProcessesCanStartOnTheSameDatabaseAtOnce) {
   std::vector<std::future<int>> starts;
   for (int i = 0; i < 4; ++i) {
     starts.push_back(std::async(std::launch::async, [&] { return open()->schemaVersion(); }));
   }
-  for (auto& start : starts) EXPECT_EQ(start.get(), 9);
+  for (auto& start : starts) EXPECT_EQ(start.get(), 11);
 }
 
 TEST_P(StorageEngines, AFailedTransactionChangesNothing) {

@@ -6,7 +6,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "game/audio/SoundManager.h"
+#include "game/menu/MesgBar.h"
 #include "game/meta/PanelPopIn.h"
+#include "game/net/ServiceFailure.h"
 #include "game/net/WebServiceManager.h"
 #include "game/state/GameDataManager.h"
 #include "protocol/PlayerJson.h"
@@ -48,8 +50,14 @@ void WalletNamePanel::shake() {
 
 void WalletNamePanel::onNameSaved(const std::string& text, int64_t code) {
   // A refused token, or a name the service did not take (the pipeline shows its error), keeps
-  // the panel open with the name unsaved.
-  if (text == "Invalid Token" || code != 200) return;
+  // the panel open with the name unsaved; a name another player holds is said so.
+  if (text == "Invalid Token") return;
+  if (code != 200) {
+    const std::string words = refusalText(text);
+    MesgBar* bar = MesgBar::instance();
+    if (bar && !words.empty()) bar->show(words, true);
+    return;
+  }
   protocol::PlayerData& data = GameDataManager::GetPlayerData();
   data.name = userName->text();
   data.isinitialized = true;

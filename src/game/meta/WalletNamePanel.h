@@ -16,7 +16,8 @@ namespace petrun::game {
 /// The name pop-up shown while the account has no display name.
 ///
 /// Responsible for checking the typed name (a shake of the input when it is refused), storing
-/// it on the service and then in the local profile, and closing once the service accepted it.
+/// it on the service and then in the local profile, closing once the service accepted it and
+/// saying so when another player holds the name.
 /// It has no close control: it stays until a save succeeds. References set by the builder.
 class WalletNamePanel final : public engine::Component {
   PETRUN_COMPONENT(WalletNamePanel)

@@ -1,5 +1,9 @@
 #include "game/net/ServiceFailure.h"
 
+#include <nlohmann/json.hpp>
+
+#include "common/JsonText.h"
+
 namespace petrun::game {
 
 ServiceFailure failureOfTransfer(engine::TransportFailure failure, bool networkReachable) {
@@ -32,6 +36,13 @@ std::string problemText(ServiceFailure failure) {
     case ServiceFailure::Refused: return "The game service turned the request down.";
     case ServiceFailure::Unreadable: return "The game service sent an unreadable answer.";
   }
+  return "";
+}
+
+std::string refusalText(std::string_view replyBody) {
+  const auto reply = common::parseJson(replyBody);
+  const auto error = reply.is_object() ? reply.find("error") : reply.end();
+  if (error != reply.end() && *error == "ERR_NAME_TAKEN") return "That name is taken";
   return "";
 }
 

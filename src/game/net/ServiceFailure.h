@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/net/HttpClient.h"
 
@@ -29,6 +30,9 @@ ServiceFailure failureOfStatus(int64_t status);
 
 /// What went wrong, in one short sentence for the player ("Can't reach the game service.").
 std::string problemText(ServiceFailure failure);
+/// The player's words for a refusal the service names by its error code ({"error":"ERR_..."})
+/// where the player can do something about it ("That name is taken"); empty for any other reply.
+std::string refusalText(std::string_view replyBody);
 /// problemText followed by what became of the player's progress, which the game keeps on the
 /// device whatever the service answered.
 std::string playerMessage(ServiceFailure failure);

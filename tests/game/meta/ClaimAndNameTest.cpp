@@ -152,9 +152,20 @@ TEST_F(NamePanelTest, AnAcceptedNameIsSavedOnTheServiceThenLocallyAndClosesThePa
 }
 
 TEST_F(NamePanelTest, ANameTheServiceDidNotTakeKeepsThePanelOpen) {
-  for (const auto& [status, body] : {std::pair{200, "Invalid Token"}, std::pair{400, R"({"error":"ERR_NAME"})"}}) {
+  const struct {
+    int status;
+    const char* body;
+    const char* shown;  ///< on the message bar; the pipeline speaks for a refused token
+  } cases[] = {
+      {200, "Invalid Token", "The game service turned the request down. Your progress is kept on this device."},
+      {400, R"({"error":"ERR_FIELD","field":"name"})", ""},
+      {409, R"({"error":"ERR_NAME_TAKEN","field":"name"})", "That name is taken"},
+  };
+  for (const auto& [status, body, shown] : cases) {
     SCOPED_TRACE(body);
     signIn();
+    mesgBar->hide();
+    engine.runFrames(90);
     server.script("/api/v1/profile/updatePlayerData", {{status, body}});
     server.script("/api/v1/auth/login", 200, "Invalid Token");
     if (!panels.userNamePanel) build();
@@ -164,6 +175,7 @@ TEST_F(NamePanelTest, ANameTheServiceDidNotTakeKeepsThePanelOpen) {
     poll();
     EXPECT_TRUE(names()->activeSelf());
     EXPECT_EQ(storedProfile().PlayerData->name, std::nullopt);
+    EXPECT_EQ(mesgBar->isShown() ? mesgBar->text() : "", shown);
     close(names());
   }
 }
